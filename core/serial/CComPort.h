@@ -1,0 +1,53 @@
+// The receiving serial port: one reader thread that hands every chunk to the owner's callback.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "CSerialPort.h"
+
+namespace vantrel {
+
+class CSerialException;
+class CReadComThread;
+
+// Called on the reader thread, once per chunk, never overlapping; `bytes` is a private copy of
+// exactly `count` (>= 1) bytes, freed when the call returns.
+using DataReceivedCallback = void (*)(void* owner, const std::uint8_t* bytes, std::uint32_t count);
+// Called on the reader thread, at most once per opening, when the device fails while open
+// (unplugged, read error). The reader has ended; the owner should Close the port.
+using ReaderErrorCallback = void (*)(void* owner, const CSerialException& error);
+
+class CComPort {
+public:
+    static constexpr std::uint32_t kReadSize = 2048;
+
+    explicit CComPort(SerialDeviceFactory factory = MakeSerialDevice);
+    virtual ~CComPort();
+    CComPort(const CComPort&) = delete;
+    CComPort& operator=(const CComPort&) = delete;
+
+    // 1 when the port is open and its reader runs; 0 when the device does not open.
+    // Raises CSerialException when the port cannot be set up; nothing is held then.
+    int Open(int portNumber, std::uint32_t baudRate);
+    // Stops the reader within its bounded wait, then closes the device. Raises nothing.
+    void Close();
+    bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
+
+    // Set by the owner after a successful Open, `owner` first; kept across closes.
+    std::atomic<void*> owner{nullptr};
+    std::atomic<DataReceivedCallback> onData{nullptr};
+    std::atomic<ReaderErrorCallback> onError{nullptr};
+    int portNumber = 0;
+    // Why the last Open returned 0, for the user.
+    std::string openFailure;
+
+private:
+    SerialDeviceFactory factory_;
+    std::unique_ptr<CSerialPort> serialPort;
+    std::shared_ptr<CReadComThread> reader;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,53 @@
+// The OS serial device as the receiving port uses it; one object per opening.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vantrel {
+
+struct ReadResult {
+    enum Kind { Data, Woken, Failed };
+    Kind kind = Woken;
+    std::uint32_t count = 0;      // bytes read, for Data (at least 1)
+    std::uint32_t errorCode = 0;  // OS error code, for Failed
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+
+    // Opens port N for exclusive use. False when the device is missing, held by another
+    // process or otherwise not openable; nothing is held then and nothing is raised.
+    virtual bool Open(int portNumber) = 0;
+    // Baud rate as given, 8 data bits, no parity, one stop bit, no flow control.
+    // Raises CSerialException with the OS error code.
+    virtual void Configure(std::uint32_t baudRate) = 0;
+    // Driver queues, a purge of what the driver holds, and the 100 ms read interval.
+    // Raises CSerialException with the OS error code.
+    virtual void PrepareReceive() = 0;
+    // Blocks until one chunk has arrived: `capacity` bytes, or more than 100 ms of silence
+    // after a byte. Returns Woken once Wake() has been called, Failed when the device fails
+    // (unplugged, read error).
+    virtual ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) = 0;
+    // Wakes a ReadChunk in progress and every later one; callable from any thread.
+    virtual void Wake() = 0;
+    // Releases the device so it can be opened again. A reader still holding this object may
+    // call ReadChunk afterwards, which then returns Woken or Failed; it must never touch
+    // another device.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Why the last Open failed: the port, the device and the OS text.
+    virtual std::string OpenFailure() const = 0;
+    // The name the user knows the port by ("COM5"), for messages.
+    virtual std::string PortName() const = 0;
+};
+
+// The platform's device.
+std::shared_ptr<SerialDevice> MakeSerialDevice();
+
+// Asks for the calling thread to run at the highest normal priority; failure is ignored.
+void RaiseCurrentThreadPriority();
+
+}  // namespace vantrel

@@ -1,0 +1,145 @@
+// LinuxSerialDevice: termios2 for arbitrary rates, flock + TIOCEXCL for exclusive use, and a
+// poll loop that ends a read after 2048 bytes or more than 100 ms of silence after a byte.
+#include "LinuxSerialDevice.h"
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "PortDevicePath.h"
+#include "serial/CSerialException.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kReadIntervalMs = 100;
+
+void MakeRaw8N1(struct termios2& t, std::uint32_t baudRate) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= CS8 | CLOCAL | CREAD | BOTHER | (BOTHER << IBSHIFT);
+    t.c_ispeed = baudRate;
+    t.c_ospeed = baudRate;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+}
+
+}  // namespace
+
+std::shared_ptr<SerialDevice> MakeSerialDevice() { return std::make_shared<LinuxSerialDevice>(); }
+
+LinuxSerialDevice::LinuxSerialDevice() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+LinuxSerialDevice::~LinuxSerialDevice() {
+    Close();
+    if (fd_ >= 0) ::close(fd_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+std::string LinuxSerialDevice::PortName() const { return "COM" + std::to_string(portNumber_); }
+
+std::string LinuxSerialDevice::Where(const char* step) const {
+    return std::string(step) + " " + PortName() + " (" + path_ + ")";
+}
+
+bool LinuxSerialDevice::Open(int portNumber) {
+    portNumber_ = portNumber;
+    path_ = PortDevicePath(portNumber);
+    if (path_.empty()) {
+        openFailure_ = "Opening " + PortName() + ": no device is assigned to this port number";
+        return false;
+    }
+    const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        openFailure_ = Where("Opening") + ": " + SystemErrorText(errno);
+        return false;
+    }
+    // A port held by another process fails like a missing one.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        openFailure_ = Where("Opening") + ": the port is in use by another program";
+        ::close(fd);
+        return false;
+    }
+    (void)::ioctl(fd, TIOCEXCL);
+    fd_ = fd;
+    open_ = true;
+    openFailure_.clear();
+    return true;
+}
+
+void LinuxSerialDevice::Configure(std::uint32_t baudRate) {
+    struct termios2 t;
+    if (::ioctl(fd_, TCGETS2, &t) != 0) ThrowSerialException(errno, Where("Configuring"));
+    if (baudRate == 0) ThrowSerialException(EINVAL, Where("Configuring"));
+    MakeRaw8N1(t, baudRate);
+    if (::ioctl(fd_, TCSETS2, &t) != 0) ThrowSerialException(errno, Where("Configuring"));
+}
+
+void LinuxSerialDevice::PrepareReceive() {
+    // The kernel's queues are fixed; dropping what they hold is all there is to set up.
+    if (::ioctl(fd_, TCFLSH, TCIOFLUSH) != 0) ThrowSerialException(errno, Where("Preparing"));
+}
+
+ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {
+    if (pendingError_ != 0) return {ReadResult::Failed, 0, pendingError_};
+    std::uint32_t count = 0;
+    auto failed = [&](std::uint32_t code) -> ReadResult {
+        if (count == 0) return {ReadResult::Failed, 0, code};
+        pendingError_ = code;  // deliver what arrived first, report next time
+        return {ReadResult::Data, count, 0};
+    };
+    int timeout = -1;  // the first byte is awaited without limit
+    for (;;) {
+        struct pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return failed(errno);
+        }
+        if (fds[1].revents != 0) return {ReadResult::Woken, 0, 0};
+        if (ready == 0) return {ReadResult::Data, count, 0};
+        const ssize_t got = ::read(fd_, buffer + count, capacity - count);
+        if (got > 0) {
+            count += static_cast<std::uint32_t>(got);
+            if (count == capacity) return {ReadResult::Data, count, 0};
+            timeout = kReadIntervalMs;
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        // A hung-up line (the adapter or the far end is gone) reads as end of file or EIO.
+        return failed(got < 0 ? static_cast<std::uint32_t>(errno) : EIO);
+    }
+}
+
+void LinuxSerialDevice::Wake() {
+    const std::uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void LinuxSerialDevice::Close() {
+    if (!open_) return;
+    open_ = false;
+    Wake();
+    (void)::ioctl(fd_, TIOCNXCL);
+    // Release the device now, but keep the descriptor number valid until this object dies: a
+    // reader left running must never read a descriptor that a later open has reused.
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup3(null, fd_, O_CLOEXEC);
+        ::close(null);
+    } else {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace vantrel

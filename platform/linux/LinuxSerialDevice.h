@@ -1,0 +1,38 @@
+// A serial port on Linux: exclusive open, raw 8N1 at any baud rate, chunked reads with poll.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "serial/SerialDevice.h"
+
+namespace vantrel {
+
+class LinuxSerialDevice : public SerialDevice {
+public:
+    LinuxSerialDevice();
+    ~LinuxSerialDevice() override;
+
+    bool Open(int portNumber) override;
+    void Configure(std::uint32_t baudRate) override;
+    void PrepareReceive() override;
+    ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override;
+    void Wake() override;
+    void Close() override;
+    bool IsOpen() const override { return open_; }
+    std::string OpenFailure() const override { return openFailure_; }
+    std::string PortName() const override;
+
+private:
+    std::string Where(const char* step) const;
+
+    int fd_ = -1;
+    int wakeFd_ = -1;
+    bool open_ = false;
+    int portNumber_ = 0;
+    std::string path_;
+    std::string openFailure_;
+    std::uint32_t pendingError_ = 0;  // a failure seen after bytes that were still delivered
+};
+
+}  // namespace vantrel
