@@ -10,7 +10,9 @@ ScopedKeyGate::ScopedKeyGate(const std::atomic<bool>& revoked) : previous_(t_rev
     t_revoked = &revoked;
 }
 
-ScopedKeyGate::~ScopedKeyGate() { t_revoked = previous_; }
+ScopedKeyGate::~ScopedKeyGate() {
+    t_revoked = previous_;
+}
 
 bool KeysRevokedOnThisThread() {
     return t_revoked != nullptr && t_revoked->load(std::memory_order_acquire);

@@ -10,13 +10,13 @@ namespace vantrel {
 
 // For the lifetime of this object, keys sent on this thread are dropped once `revoked` is set.
 class ScopedKeyGate {
-public:
+  public:
     explicit ScopedKeyGate(const std::atomic<bool>& revoked);
     ~ScopedKeyGate();
     ScopedKeyGate(const ScopedKeyGate&) = delete;
     ScopedKeyGate& operator=(const ScopedKeyGate&) = delete;
 
-private:
+  private:
     const std::atomic<bool>* previous_;
 };
 

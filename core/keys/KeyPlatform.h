@@ -11,7 +11,7 @@ namespace vantrel {
 using WindowId = std::uintptr_t;
 
 class KeyPlatform {
-public:
+  public:
     virtual ~KeyPlatform() = default;
 
     // The window that currently receives keyboard input.

@@ -66,7 +66,9 @@ constexpr std::array<KeyForByte, 256> kTable = BuildTable();
 
 }  // namespace
 
-KeyForByte KeyForByteValue(std::uint8_t byte) { return kTable[byte]; }
+KeyForByte KeyForByteValue(std::uint8_t byte) {
+    return kTable[byte];
+}
 
 std::uint8_t KeyForEscapeCommand(std::uint8_t letter) {
     switch (letter) {

@@ -13,7 +13,7 @@ enum ReceiveMode : std::int32_t { NormalMode = 0, OnlyWeight = 1, OnlyNumber = 2
 
 // Written on the UI thread, read on the reader thread without a lock.
 struct KeystrokeOwner {
-    std::atomic<WindowId> window{0};      // the owner's own top-level window
+    std::atomic<WindowId> window{0};        // the owner's own top-level window
     std::atomic<std::int32_t> portOpen{0};  // nonzero: a port is open and typing is wanted
     std::atomic<std::int32_t> RDataMode{NormalMode};
 };

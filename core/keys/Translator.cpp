@@ -10,10 +10,18 @@ namespace {
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kEscapeEnd = '.';
 
-bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
-bool IsNumberByte(std::uint8_t b) { return IsDigit(b) || b == '.'; }
-bool IsValueStart(std::uint8_t b) { return b == ' ' || b == '+' || b == '-' || IsNumberByte(b); }
-bool IsLineEnd(std::uint8_t b) { return b == 13 || b == 10; }
+bool IsDigit(std::uint8_t b) {
+    return b >= '0' && b <= '9';
+}
+bool IsNumberByte(std::uint8_t b) {
+    return IsDigit(b) || b == '.';
+}
+bool IsValueStart(std::uint8_t b) {
+    return b == ' ' || b == '+' || b == '-' || IsNumberByte(b);
+}
+bool IsLineEnd(std::uint8_t b) {
+    return b == 13 || b == 10;
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 namespace vantrel {
 
 class Translator {
-public:
+  public:
     static constexpr std::uint32_t kCommandBufferSize = 1000;
 
     explicit Translator(KeyPlatform& keys) : keys_(keys) {}
@@ -21,7 +21,7 @@ public:
     bool escapeActive() const { return escapeActive_; }
     std::uint32_t writePosition() const { return writePosition_; }
 
-private:
+  private:
     struct ChunkFilter {
         bool valueStarted = false;
         bool inNumber = false;

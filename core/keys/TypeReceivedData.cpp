@@ -11,7 +11,9 @@ namespace {
 std::unique_ptr<Translator> g_translator;
 }
 
-void InstallKeyPlatform(KeyPlatform& keys) { g_translator = std::make_unique<Translator>(keys); }
+void InstallKeyPlatform(KeyPlatform& keys) {
+    g_translator = std::make_unique<Translator>(keys);
+}
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (g_translator == nullptr || owner == nullptr) return;

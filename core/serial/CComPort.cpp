@@ -10,7 +10,9 @@ namespace vantrel {
 
 CComPort::CComPort(SerialDeviceFactory factory) : factory_(std::move(factory)) {}
 
-CComPort::~CComPort() { Close(); }
+CComPort::~CComPort() {
+    Close();
+}
 
 int CComPort::Open(int number, std::uint32_t baudRate) {
     auto port = std::make_unique<CSerialPort>(factory_);

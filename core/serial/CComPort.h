@@ -21,7 +21,7 @@ using DataReceivedCallback = void (*)(void* owner, const std::uint8_t* bytes, st
 using ReaderErrorCallback = void (*)(void* owner, const CSerialException& error);
 
 class CComPort {
-public:
+  public:
     static constexpr std::uint32_t kReadSize = 2048;
 
     explicit CComPort(SerialDeviceFactory factory = MakeSerialDevice);
@@ -44,7 +44,7 @@ public:
     // Why the last Open returned 0, for the user.
     std::string openFailure;
 
-private:
+  private:
     SerialDeviceFactory factory_;
     std::unique_ptr<CSerialPort> serialPort;
     std::shared_ptr<CReadComThread> reader;

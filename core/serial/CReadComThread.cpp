@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "keys/KeyGate.h"
 #include "CComPort.h"
 #include "CSerialException.h"
+#include "keys/KeyGate.h"
 
 namespace vantrel {
 namespace {
@@ -26,7 +26,9 @@ CReadComThread::~CReadComThread() {
     if (thread_.joinable()) thread_.detach();
 }
 
-void CReadComThread::Start() { thread_ = std::thread(&ReaderThreadMain, shared_from_this()); }
+void CReadComThread::Start() {
+    thread_ = std::thread(&ReaderThreadMain, shared_from_this());
+}
 
 void CReadComThread::ReaderThreadMain(std::shared_ptr<CReadComThread> self) {
     RaiseCurrentThreadPriority();

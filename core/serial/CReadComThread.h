@@ -16,7 +16,7 @@ namespace vantrel {
 class CComPort;
 
 class CReadComThread : public std::enable_shared_from_this<CReadComThread> {
-public:
+  public:
     static constexpr std::uint32_t kBufferSize = 2048;
 
     CReadComThread(CComPort* port, std::shared_ptr<SerialDevice> device);
@@ -34,7 +34,7 @@ public:
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> finished{false};
 
-private:
+  private:
     static void ReaderThreadMain(std::shared_ptr<CReadComThread> self);
     void ReceiveLoop();
     bool Deliver(std::uint32_t bytesRead);

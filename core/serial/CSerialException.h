@@ -8,7 +8,7 @@
 namespace vantrel {
 
 class CSerialException : public std::runtime_error {
-public:
+  public:
     // `context` names the port and the step, e.g. "Configuring COM5".
     CSerialException(std::uint32_t errorCode, const std::string& context);
 

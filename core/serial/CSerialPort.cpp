@@ -7,7 +7,9 @@ namespace vantrel {
 
 CSerialPort::CSerialPort(SerialDeviceFactory factory) : factory_(std::move(factory)) {}
 
-CSerialPort::~CSerialPort() { Close(); }
+CSerialPort::~CSerialPort() {
+    Close();
+}
 
 void CSerialPort::Open(int number, std::uint32_t baudRate, bool useOverlapped) {
     Close();

@@ -13,7 +13,7 @@ namespace vantrel {
 using SerialDeviceFactory = std::function<std::shared_ptr<SerialDevice>()>;
 
 class CSerialPort {
-public:
+  public:
     explicit CSerialPort(SerialDeviceFactory factory = MakeSerialDevice);
     virtual ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
@@ -33,7 +33,7 @@ public:
     // a successful one.
     std::string openFailure;
 
-private:
+  private:
     SerialDeviceFactory factory_;
 };
 

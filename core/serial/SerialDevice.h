@@ -15,7 +15,7 @@ struct ReadResult {
 };
 
 class SerialDevice {
-public:
+  public:
     virtual ~SerialDevice() = default;
 
     // Opens port N for exclusive use. False when the device is missing, held by another

@@ -22,7 +22,8 @@ namespace {
 constexpr int kReadIntervalMs = 100;
 
 void MakeRaw8N1(struct termios2& t, std::uint32_t baudRate) {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+    t.c_iflag &=
+        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
@@ -35,7 +36,9 @@ void MakeRaw8N1(struct termios2& t, std::uint32_t baudRate) {
 
 }  // namespace
 
-std::shared_ptr<SerialDevice> MakeSerialDevice() { return std::make_shared<LinuxSerialDevice>(); }
+std::shared_ptr<SerialDevice> MakeSerialDevice() {
+    return std::make_shared<LinuxSerialDevice>();
+}
 
 LinuxSerialDevice::LinuxSerialDevice() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -45,7 +48,9 @@ LinuxSerialDevice::~LinuxSerialDevice() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-std::string LinuxSerialDevice::PortName() const { return "COM" + std::to_string(portNumber_); }
+std::string LinuxSerialDevice::PortName() const {
+    return "COM" + std::to_string(portNumber_);
+}
 
 std::string LinuxSerialDevice::Where(const char* step) const {
     return std::string(step) + " " + PortName() + " (" + path_ + ")";

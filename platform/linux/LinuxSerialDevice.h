@@ -9,7 +9,7 @@
 namespace vantrel {
 
 class LinuxSerialDevice : public SerialDevice {
-public:
+  public:
     LinuxSerialDevice();
     ~LinuxSerialDevice() override;
 
@@ -23,7 +23,7 @@ public:
     std::string OpenFailure() const override { return openFailure_; }
     std::string PortName() const override;
 
-private:
+  private:
     std::string Where(const char* step) const;
 
     int fd_ = -1;

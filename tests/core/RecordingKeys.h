@@ -9,7 +9,7 @@
 namespace vantrel::test {
 
 class RecordingKeys : public KeyPlatform {
-public:
+  public:
     WindowId ForegroundWindow() override { return foreground; }
     std::uint8_t ScanCode(std::uint8_t vk) override {
         ++scanQueries;

@@ -12,7 +12,7 @@ namespace vantrel::test {
 namespace {
 
 class TranslatorTest : public ::testing::Test {
-protected:
+  protected:
     TranslatorTest() : translator(keys) {
         owner.window = 7;
         owner.portOpen = 1;
@@ -48,21 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{0, {"GS,  +12.5kg\r\n"}, "GS,  +12.5kg\n"},
         ModeCase{1, {"GS,  +12.5kg\r\n"}, "  +12.5kg\n"},
-        ModeCase{2, {"GS,  +12.5kg\r\n"}, "  +12.5\n"},
-        ModeCase{2, {"-0.5 kg\r\n"}, "-0.5\n"},
-        ModeCase{2, {"12.kg\r\n"}, "12.kg\n"},
-        ModeCase{2, {"+12.5kg 13.0\r\n"}, "+12.5\n"},
-        ModeCase{1, {"N.W.+0012.5kg\r\n"}, ".W.+0012.5kg\n"},
-        ModeCase{1, {"\r\n"}, ""},
+        ModeCase{2, {"GS,  +12.5kg\r\n"}, "  +12.5\n"}, ModeCase{2, {"-0.5 kg\r\n"}, "-0.5\n"},
+        ModeCase{2, {"12.kg\r\n"}, "12.kg\n"}, ModeCase{2, {"+12.5kg 13.0\r\n"}, "+12.5\n"},
+        ModeCase{1, {"N.W.+0012.5kg\r\n"}, ".W.+0012.5kg\n"}, ModeCase{1, {"\r\n"}, ""},
         ModeCase{2, {"\r\n"}, ""},
         // A line split over two chunks is filtered as two chunks.
-        ModeCase{2, {"ST,+001", "23.45  g\r\n"}, "+00123.45\n"},
-        ModeCase{1, {"ST,+0", "kg"}, "+0"},
+        ModeCase{2, {"ST,+001", "23.45  g\r\n"}, "+00123.45\n"}, ModeCase{1, {"ST,+0", "kg"}, "+0"},
         // Out-of-range modes act as the nearest mode.
-        ModeCase{5, {"GS,  +12.5kg\r\n"}, "  +12.5\n"},
-        ModeCase{-1, {"GS,\r\n"}, "GS,\n"},
-        ModeCase{INT32_MIN, {"ab"}, "ab"},
-        ModeCase{INT32_MAX, {"x1y"}, "1"}));
+        ModeCase{5, {"GS,  +12.5kg\r\n"}, "  +12.5\n"}, ModeCase{-1, {"GS,\r\n"}, "GS,\n"},
+        ModeCase{INT32_MIN, {"ab"}, "ab"}, ModeCase{INT32_MAX, {"x1y"}, "1"}));
 
 TEST_F(TranslatorTest, ModeIsReadForEveryByte) {
     // A mode changed from another thread takes effect from the next byte; here it changes
@@ -87,19 +81,51 @@ TEST_P(EscapeTest, PressesTheCommandKey) {
     EXPECT_EQ(keys.Typed(), GetParam().typed) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, EscapeTest,
-    ::testing::Values(EscapeCase{"enter", {"\x1b" "E."}, "\n"},
-                      EscapeCase{"lower case", {"\x1b" "e."}, "\n"},
-                      EscapeCase{"word", {"\x1b" "enter."}, "\n"},
-                      EscapeCase{"arrows", {"\x1b" "D.\x1b" "U.\x1b" "l.\x1b" "r."}, "<D><U><L><R>"},
-                      EscapeCase{"unknown letter", {"\x1b" "X.5"}, "5"},
-                      EscapeCase{"restart", {"\x1b" "Q\x1b" "L."}, "<L>"},
-                      EscapeCase{"across chunks", {"1\x1b", "R.2"}, "1<R>2"},
-                      EscapeCase{"repeat last letter", {"\x1b" "E.", "\x1b."}, "\n\n"},
-                      EscapeCase{"nothing stored yet", {"\x1b."}, ""},
-                      EscapeCase{"digit letter", {"\x1b" "12.5"}, "5"},
-                      EscapeCase{"never ended", {"\x1b" "E", "123", "\r\n"}, ""}));
+INSTANTIATE_TEST_SUITE_P(Commands, EscapeTest,
+                         ::testing::Values(EscapeCase{"enter",
+                                                      {"\x1b"
+                                                       "E."},
+                                                      "\n"},
+                                           EscapeCase{"lower case",
+                                                      {"\x1b"
+                                                       "e."},
+                                                      "\n"},
+                                           EscapeCase{"word",
+                                                      {"\x1b"
+                                                       "enter."},
+                                                      "\n"},
+                                           EscapeCase{"arrows",
+                                                      {"\x1b"
+                                                       "D.\x1b"
+                                                       "U.\x1b"
+                                                       "l.\x1b"
+                                                       "r."},
+                                                      "<D><U><L><R>"},
+                                           EscapeCase{"unknown letter",
+                                                      {"\x1b"
+                                                       "X.5"},
+                                                      "5"},
+                                           EscapeCase{"restart",
+                                                      {"\x1b"
+                                                       "Q\x1b"
+                                                       "L."},
+                                                      "<L>"},
+                                           EscapeCase{"across chunks", {"1\x1b", "R.2"}, "1<R>2"},
+                                           EscapeCase{"repeat last letter",
+                                                      {"\x1b"
+                                                       "E.",
+                                                       "\x1b."},
+                                                      "\n\n"},
+                                           EscapeCase{"nothing stored yet", {"\x1b."}, ""},
+                                           EscapeCase{"digit letter",
+                                                      {"\x1b"
+                                                       "12.5"},
+                                                      "5"},
+                                           EscapeCase{"never ended",
+                                                      {"\x1b"
+                                                       "E",
+                                                       "123", "\r\n"},
+                                                      ""}));
 
 TEST_F(TranslatorTest, WritePositionWrapsAfterAThousandBytes) {
     std::string chunk = "\x1b";
@@ -111,14 +137,20 @@ TEST_F(TranslatorTest, WritePositionWrapsAfterAThousandBytes) {
 }
 
 TEST_F(TranslatorTest, GuardDropsChunksWholeAndKeepsEscapeState) {
-    Chunk("\x1b" "E.");  // position 0 holds 'E'
+    Chunk(
+        "\x1b"
+        "E.");  // position 0 holds 'E'
     keys.events.clear();
 
     keys.foreground = owner.window;  // our own window is in front
-    Chunk("\x1b" "L.abc");
+    Chunk(
+        "\x1b"
+        "L.abc");
     owner.portOpen = 0;
     keys.foreground = 1;
-    Chunk("\x1b" "L.abc");
+    Chunk(
+        "\x1b"
+        "L.abc");
     EXPECT_TRUE(keys.events.empty());
     EXPECT_FALSE(translator.escapeActive());
 
@@ -164,12 +196,11 @@ TEST(KeyTableTest, ChoicesForBytesOutsideTheBaseTable) {
         std::uint8_t vk;
         bool shift;
     };
-    const Row rows[] = {{'+', VK_OEM_PLUS, true},  {'=', VK_OEM_PLUS, false},
-                        {'!', '1', true},          {'@', '2', true},
-                        {'\\', VK_OEM_5, false},   {'|', VK_OEM_5, true},
-                        {'<', VK_OEM_COMMA, true}, {'>', VK_OEM_PERIOD, true},
-                        {'_', VK_OEM_MINUS, true}, {'^', '6', true},
-                        {'(', '9', true},          {'%', '5', true}};
+    const Row rows[] = {
+        {'+', VK_OEM_PLUS, true},  {'=', VK_OEM_PLUS, false},  {'!', '1', true},
+        {'@', '2', true},          {'\\', VK_OEM_5, false},    {'|', VK_OEM_5, true},
+        {'<', VK_OEM_COMMA, true}, {'>', VK_OEM_PERIOD, true}, {'_', VK_OEM_MINUS, true},
+        {'^', '6', true},          {'(', '9', true},           {'%', '5', true}};
     for (const Row& row : rows) {
         const KeyForByte key = KeyForByteValue(static_cast<std::uint8_t>(row.byte));
         EXPECT_EQ(key.virtualKey, row.vk) << row.byte;
