@@ -1,0 +1,140 @@
+// The main window's behaviour: open and close the port, receive modes, system menu, close/restart.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Strings.h"
+#include "keys/KeystrokeOwner.h"
+#include "serial/CComPort.h"
+#include "tray/CSystemTray.h"
+#include "tray/TrayWindowState.h"
+
+namespace vantrel {
+
+class ProfileStore;
+
+// System-menu commands, compared after masking with kSysCommandMask.
+inline constexpr std::uint32_t kSysCommandMask = 0xFFF0;
+inline constexpr std::uint32_t kSysAbout = 16;
+inline constexpr std::uint32_t kSysLanguageSimplified = 512;
+inline constexpr std::uint32_t kSysLanguageTraditional = 528;
+inline constexpr std::uint32_t kSysLanguageEnglish = 544;
+inline constexpr std::uint32_t kScMinimize = 0xF020;
+
+inline constexpr std::int32_t kDialogOk = 1;      // IDOK
+inline constexpr std::int32_t kDialogCancel = 2;  // IDCANCEL
+
+enum class MessageIcon { None, Stop };
+
+// The main window as each platform builds it. Every call except PostReaderError comes on the UI
+// thread. The view must outlive the CVantrelDlg that uses it.
+class MainWindowView : public TrayWindowPlatform {
+  public:
+    // Text of `id` in the UI language in force (Win32: its string resources).
+    virtual std::string LoadText(TextId id) = 0;
+
+    // The window's system menu; without one no item is added.
+    virtual bool HasSystemMenu() = 0;
+    virtual void AppendSystemMenuSeparator() = 0;
+    virtual void AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) = 0;
+    // Big and small window icon.
+    virtual void SetWindowIcons() = 0;
+    // The picture for the tray icon.
+    virtual IconHandle TrayIconImage() = 0;
+
+    // The friendly names of the serial ports the system knows, in discovery order, up to the
+    // first one that could not be read.
+    virtual std::vector<std::string> EnumerateSerialPorts() = 0;
+
+    // Fills the empty, unsorted port list.
+    virtual void SetPortListRows(const std::vector<std::string>& rows) = 0;
+    // An index that names no row (-1, or past the end) leaves the list without a selection.
+    virtual void SelectPortListEntry(std::int32_t index) = 0;
+    // -1 when nothing is selected.
+    virtual std::int32_t PortListSelection() = 0;
+    virtual void SelectBaudListEntry(std::int32_t index) = 0;
+    virtual std::int32_t BaudListSelection() = 0;
+    // The text of the selected baud entry; empty when none.
+    virtual std::string BaudListText() = 0;
+    virtual void EnablePortList(bool enable) = 0;
+    virtual void EnableBaudList(bool enable) = 0;
+    virtual void SetButtonCaption(const std::string& caption) = 0;
+
+    // A modal message box owned by the main window, captioned with the application name, OK.
+    virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+    // The About box, modal over the main window.
+    virtual void ShowAbout() = 0;
+    // Posts WM_CLOSE to the main window; OnClose follows from the message loop.
+    virtual void PostClose() = 0;
+    // Starts the program's own executable anew; failure is not reported.
+    virtual void StartNewInstance() = 0;
+    // Ends the modal loop with kDialogOk or kDialogCancel.
+    virtual void EndDialog(std::int32_t result) = 0;
+
+    // Called on the READER thread when the open port fails. The platform hands the text to its UI
+    // thread (a posted message, a queued call) and there calls CVantrelDlg::OnReaderError.
+    virtual void PostReaderError(std::string message) = 0;
+};
+
+// The translator reads the inherited `window`, `portOpen` and `RDataMode` on the reader thread;
+// the platform sets `window` once the window exists and 0 when it is gone.
+class CVantrelDlg : public KeystrokeOwner {
+  public:
+    CVantrelDlg(MainWindowView& view, ProfileStore& profile, NotificationArea& notificationArea,
+                SerialDeviceFactory deviceFactory = MakeSerialDevice);
+    ~CVantrelDlg();
+    CVantrelDlg(const CVantrelDlg&) = delete;
+    CVantrelDlg& operator=(const CVantrelDlg&) = delete;
+
+    // After the platform has created the controls and filled the baud list: system menu, icons,
+    // tray icon, port list, stored choices, then the same Open as the button. Returns true.
+    bool OnInitDialog();
+    // Button 1002: opens the selected port, or closes the open one.
+    void OnOpenClose();
+    // Tray-menu commands (32773..32782). False for an id that is not one of them.
+    bool OnCommand(std::uint32_t commandId);
+    void OnNormalMode();
+    void OnOnlyWeight();
+    void OnOnlyNumber();
+    // True when handled; false means the platform's default handling must run.
+    bool OnSysCommand(std::uint32_t id);
+    // WM_CLOSE: closes the port, starts a new instance when a language was chosen, ends as Cancel.
+    void OnClose();
+    // Command 32776: ends as OK; the port is closed when the dialog object goes.
+    void OnExit();
+    // Escape: ends as Cancel.
+    void OnCancel();
+    void HideToTray();
+    void RestoreFromTray();
+    // On the UI thread, with the text the reader reported through PostReaderError: tells the user
+    // and returns to Closed.
+    void OnReaderError(const std::string& message);
+    // After the window is gone: removes the tray icon.
+    void PostNcDestroy();
+
+    bool minimizedToTray() const { return trayWindow.minimizedToTray; }
+
+    CComPort comPort;
+    CSystemTray trayIcon;
+    std::vector<std::string> portNames;
+    std::vector<std::int32_t> portNumbers;
+    std::int32_t portIndex = 0;
+    std::int32_t baudIndex = 0;
+    std::int32_t restartPending = 0;
+    TrayWindowState trayWindow;
+
+  private:
+    void SetMode(std::int32_t mode);
+    void SetModeChecks();
+    void OpenPort();
+    void ClosePort();
+    void ShowClosed();
+    void ChooseLanguage(std::int32_t language);
+
+    MainWindowView& view_;
+    ProfileStore& profile_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,70 @@
+// Every text the user sees, in the three UI languages, from one table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "UiLanguage.h"
+
+namespace vantrel {
+
+// Ids below 1000 are the string-table ids of the resources; the rest name the texts of the
+// main dialog's template, the tray menu, the system menu and the About box.
+enum class TextId : std::uint16_t {
+    AboutItem = 101,     // system-menu item that opens the About box
+    OpenCaption = 102,   // button caption while the port is closed (also the template's)
+    CloseCaption = 103,  // button caption while the port is open
+    TrayTip = 104,       // tip of the tray icon
+    OpenFailed = 106,    // message when a port does not open
+
+    MainCaption = 1000,  // caption of the main dialog
+
+    MenuPopup = 1100,  // the tray menu's own caption, never shown
+    MenuRecovery,      // 32773
+    MenuMinimize,      // 32775
+    MenuNormalMode,    // 32780
+    MenuOnlyWeight,    // 32781
+    MenuOnlyNumber,    // 32782
+    MenuExit,          // 32776
+
+    BaudRate0 = 1200,  // the baud list's eight entries, in list order
+    BaudRate1,
+    BaudRate2,
+    BaudRate3,
+    BaudRate4,
+    BaudRate5,
+    BaudRate6,
+    BaudRate7,
+
+    LanguageSimplified = 1300,  // system-menu items, the same in every language
+    LanguageTraditional,
+    LanguageEnglish,
+
+    AboutCaption = 1400,  // the About box, the same in every language
+    AboutVersion,
+    AboutSecondLine,
+    AboutLinkText,
+    AboutLinkTarget,
+    AboutOk,
+};
+
+// Every id above, for checks that walk the whole table.
+extern const std::array<TextId, 32> kAllTextIds;
+
+// The baud list's entries; index 3 ("9600") is the default.
+inline constexpr std::size_t kBaudEntryCount = 8;
+TextId BaudRateText(std::size_t index);
+
+// The maker's brand, web address and name, kept here once.
+inline constexpr const char* kBrandName = "Vantrel";
+inline constexpr const char* kMakerAddress = "https://vantrel.example/";
+
+// UTF-8 text of `id` in `language`; never null. Texts that exist once give the same pointer in
+// every language.
+const char* Text(UiLanguage language, TextId id);
+
+// The name of the id, for messages of table checks ("OpenFailed").
+const char* TextIdName(TextId id);
+
+}  // namespace vantrel
