@@ -14,6 +14,7 @@
 namespace vantrel {
 
 class ProfileStore;
+class CSerialException;
 
 // System-menu commands, compared after masking with kSysCommandMask.
 inline constexpr std::uint32_t kSysCommandMask = 0xFFF0;
@@ -126,6 +127,8 @@ class CVantrelDlg : public KeystrokeOwner {
     TrayWindowState trayWindow;
 
   private:
+    // The receiving port's error callback, on the reader thread.
+    static void ReaderFailed(void* owner, const CSerialException& error);
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();

@@ -50,7 +50,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 32> kAllTextIds;
+extern const std::array<TextId, 30> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;
@@ -60,8 +60,8 @@ TextId BaudRateText(std::size_t index);
 inline constexpr const char* kBrandName = "Vantrel";
 inline constexpr const char* kMakerAddress = "https://vantrel.example/";
 
-// UTF-8 text of `id` in `language`; never null. Texts that exist once give the same pointer in
-// every language.
+// UTF-8 text of `id` in `language`; never null, valid for the whole run. An id outside the table
+// raises std::out_of_range.
 const char* Text(UiLanguage language, TextId id);
 
 // The name of the id, for messages of table checks ("OpenFailed").

@@ -1,0 +1,245 @@
+// The main window's behaviour: open and close the port, receive modes, system menu, close/restart.
+#include "CVantrelDlg.h"
+
+#include <cstdlib>
+
+#include "Profile.h"
+#include "keys/TypeReceivedData.h"
+#include "serial/CSerialException.h"
+#include "serial/PortDiscovery.h"
+
+namespace vantrel {
+namespace {
+
+// Positions of "Normal Mode", "Only weight" and "Only number" in the tray menu.
+constexpr std::size_t kFirstModeCheck = 2;
+
+// Leading decimal digits, the way _wtoi reads the baud list's text; 0 for none.
+std::uint32_t BaudRateFromText(const std::string& text) {
+    return static_cast<std::uint32_t>(std::atoi(text.c_str()));
+}
+
+}  // namespace
+
+CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
+                         NotificationArea& notificationArea, SerialDeviceFactory deviceFactory)
+    : comPort(std::move(deviceFactory)),
+      trayIcon(notificationArea),
+      view_(view),
+      profile_(profile) {}
+
+CVantrelDlg::~CVantrelDlg() = default;
+
+bool CVantrelDlg::OnInitDialog() {
+    if (view_.HasSystemMenu()) {
+        const std::string about = view_.LoadText(TextId::AboutItem);
+        if (!about.empty()) {
+            view_.AppendSystemMenuSeparator();
+            view_.AppendSystemMenuItem(kSysAbout, about);
+        }
+        view_.AppendSystemMenuItem(kSysLanguageSimplified,
+                                   Text(UiLanguage::English, TextId::LanguageSimplified));
+        view_.AppendSystemMenuItem(kSysLanguageTraditional,
+                                   Text(UiLanguage::English, TextId::LanguageTraditional));
+        view_.AppendSystemMenuItem(kSysLanguageEnglish,
+                                   Text(UiLanguage::English, TextId::LanguageEnglish));
+    }
+    view_.SetWindowIcons();
+    portOpen = 0;
+    // Without an icon the program runs on; hiding then minimizes instead.
+    trayIcon.CreateTrayIcon(view_.LoadText(TextId::TrayTip), view_.TrayIconImage());
+
+    portNames = view_.EnumerateSerialPorts();
+    portNumbers = PortNumbersFromNames(portNames);
+    view_.SetPortListRows(FillPortList(portNames, portNumbers));
+
+    portIndex = profile_.GetProfileInt(kProfileSection, kScaleComPortEntry, kScaleComPortDefault);
+    baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
+    RDataMode = profile_.GetProfileInt(kProfileSection, kRDataModeEntry, kRDataModeDefault);
+    SetModeChecks();
+
+    if (portIndex >= 0) view_.SelectPortListEntry(portIndex);
+    view_.SelectBaudListEntry(baudIndex);
+    trayWindow.minimizedToTray = false;
+
+    // Every start reopens the stored port.
+    OnOpenClose();
+    return true;
+}
+
+void CVantrelDlg::OnOpenClose() {
+    if (portOpen == 0) {
+        OpenPort();
+    } else {
+        portOpen = 0;
+        comPort.Close();
+        ShowClosed();
+    }
+}
+
+void CVantrelDlg::OpenPort() {
+    portIndex = view_.PortListSelection();
+    baudIndex = view_.BaudListSelection();
+    // Stored before the attempt, so a failed attempt keeps the user's choice too.
+    profile_.WriteProfileInt(kProfileSection, kScaleComPortEntry, portIndex);
+    profile_.WriteProfileInt(kProfileSection, kScaleComBaudEntry, baudIndex);
+    const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
+    const int portNumber = view_.PortListSelection() + 1;
+
+    int ok = 0;
+    try {
+        ok = comPort.Open(portNumber, baudRate);
+    } catch (const CSerialException& error) {
+        view_.ShowMessage(error.what(), MessageIcon::Stop);
+        return;
+    }
+    if (ok == 0) {
+        std::string text = view_.LoadText(TextId::OpenFailed);
+        if (!comPort.openFailure.empty()) text += "\n" + comPort.openFailure;
+        view_.ShowMessage(text, MessageIcon::None);
+        return;
+    }
+    HideToTray();
+    comPort.owner = static_cast<KeystrokeOwner*>(this);
+    comPort.onData = TypeReceivedData;
+    comPort.onError = ReaderFailed;
+    view_.SetButtonCaption(view_.LoadText(TextId::CloseCaption));
+    portOpen = 1;
+    view_.EnablePortList(false);
+    view_.EnableBaudList(false);
+}
+
+void CVantrelDlg::ShowClosed() {
+    view_.SetButtonCaption(view_.LoadText(TextId::OpenCaption));
+    view_.EnablePortList(true);
+    view_.EnableBaudList(true);
+}
+
+bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
+    switch (commandId) {
+        case kCmdRecovery:
+            RestoreFromTray();
+            return true;
+        case kCmdMinimize:
+            HideToTray();
+            return true;
+        case kCmdExit:
+            OnExit();
+            return true;
+        case kCmdNormalMode:
+            OnNormalMode();
+            return true;
+        case kCmdOnlyWeight:
+            OnOnlyWeight();
+            return true;
+        case kCmdOnlyNumber:
+            OnOnlyNumber();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CVantrelDlg::OnNormalMode() {
+    SetMode(NormalMode);
+}
+void CVantrelDlg::OnOnlyWeight() {
+    SetMode(OnlyWeight);
+}
+void CVantrelDlg::OnOnlyNumber() {
+    SetMode(OnlyNumber);
+}
+
+void CVantrelDlg::SetMode(std::int32_t mode) {
+    RDataMode = mode;
+    SetModeChecks();
+    profile_.WriteProfileInt(kProfileSection, kRDataModeEntry, mode);
+}
+
+void CVantrelDlg::SetModeChecks() {
+    // A stored mode outside 0..2 checks none of the three.
+    const std::int32_t mode = RDataMode;
+    for (std::int32_t m = 0; m < 3; ++m) {
+        trayIcon.menuCheckStates[kFirstModeCheck + static_cast<std::size_t>(m)] =
+            m == mode ? static_cast<std::int32_t>(kMenuChecked) : 0;
+    }
+}
+
+bool CVantrelDlg::OnSysCommand(std::uint32_t id) {
+    switch (id & kSysCommandMask) {
+        case kSysAbout:
+            view_.ShowAbout();
+            return true;
+        case kSysLanguageSimplified:
+            ChooseLanguage(static_cast<std::int32_t>(UiLanguage::Simplified));
+            return true;
+        case kSysLanguageTraditional:
+            ChooseLanguage(static_cast<std::int32_t>(UiLanguage::Traditional));
+            return true;
+        case kSysLanguageEnglish:
+            ChooseLanguage(static_cast<std::int32_t>(UiLanguage::English));
+            return true;
+        default:
+            break;
+    }
+    if (id == kScMinimize) {
+        HideToTray();
+        return true;
+    }
+    return false;
+}
+
+void CVantrelDlg::ChooseLanguage(std::int32_t language) {
+    // The new language takes effect through the start-up rule of a fresh instance.
+    profile_.WriteProfileInt(kProfileSection, kLanguageEntry, language);
+    restartPending = 1;
+    view_.PostClose();
+}
+
+void CVantrelDlg::OnClose() {
+    // The port is closed before a new instance starts, so that instance can open it.
+    comPort.Close();
+    portOpen = 0;
+    if (restartPending != 0) {
+        restartPending = 0;
+        view_.StartNewInstance();
+    }
+    view_.EndDialog(kDialogCancel);
+}
+
+void CVantrelDlg::OnExit() {
+    view_.EndDialog(kDialogOk);
+}
+
+void CVantrelDlg::OnCancel() {
+    view_.EndDialog(kDialogCancel);
+}
+
+void CVantrelDlg::HideToTray() {
+    trayWindow.HideToTray(view_, trayIcon.HasIcon());
+}
+
+void CVantrelDlg::RestoreFromTray() {
+    trayWindow.RestoreFromTray(view_);
+}
+
+void CVantrelDlg::ReaderFailed(void* owner, const CSerialException& error) {
+    // Nothing of the window is touched here; the platform carries the text to the UI thread.
+    auto* dlg = static_cast<CVantrelDlg*>(static_cast<KeystrokeOwner*>(owner));
+    dlg->view_.PostReaderError(error.what());
+}
+
+void CVantrelDlg::OnReaderError(const std::string& message) {
+    // The user may have closed the port while the report was on its way.
+    if (portOpen == 0) return;
+    portOpen = 0;
+    comPort.Close();
+    ShowClosed();
+    view_.ShowMessage(message, MessageIcon::Stop);
+}
+
+void CVantrelDlg::PostNcDestroy() {
+    trayIcon.RemoveTrayIcon();
+}
+
+}  // namespace vantrel
