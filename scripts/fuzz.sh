@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in build-fuzz and runs each for a number of inputs.
+#   scripts/fuzz.sh            the full run: 10 million inputs per target
+#   scripts/fuzz.sh 20000      a short run (the test command uses this)
+# Exits non-zero on the first crash, sanitizer report or difference from a reference.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-10000000}"
+build="${FUZZ_BUILD_DIR:-build-fuzz}"
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+for target in "$build"/*_fuzz; do
+  name="$(basename "$target")"
+  mkdir -p "$work/$name"
+  start=$(date +%s)
+  # Crash files go to the work folder; a failing input is printed by libFuzzer itself.
+  if ! "$target" -runs="$runs" -max_len=4096 -print_final_stats=1 \
+      -artifact_prefix="$work/$name/" "$work/$name" >"$work/$name.log" 2>&1; then
+    tail -n 40 "$work/$name.log"
+    echo "FAIL $name"
+    exit 1
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
+  echo "ok   $name: $execs inputs in $(($(date +%s) - start)) s"
+done
