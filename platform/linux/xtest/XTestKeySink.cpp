@@ -1,0 +1,170 @@
+// XTestKeySink: one Xlib connection, X errors on it kept from ending the process.
+#include "XTestKeySink.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "VirtualKeySym.h"
+
+namespace vantrel {
+namespace {
+
+// Xlib's default error handler ends the process. The focus window can vanish between two
+// queries and a keymap can lose a key between lookup and injection; on a sink's own connection
+// such an error only means "no answer", so it is ignored there and passed on everywhere else.
+std::mutex g_handlerMutex;
+std::vector<Display*> g_sinkDisplays;
+XErrorHandler g_previousHandler = nullptr;
+
+int IgnoreSinkErrors(Display* display, XErrorEvent* error) {
+    XErrorHandler previous = nullptr;
+    {
+        std::lock_guard lock(g_handlerMutex);
+        if (std::find(g_sinkDisplays.begin(), g_sinkDisplays.end(), display) !=
+            g_sinkDisplays.end()) {
+            return 0;
+        }
+        previous = g_previousHandler;
+    }
+    return previous != nullptr ? previous(display, error) : 0;
+}
+
+void RegisterSinkDisplay(Display* display) {
+    std::lock_guard lock(g_handlerMutex);
+    if (g_sinkDisplays.empty()) g_previousHandler = XSetErrorHandler(IgnoreSinkErrors);
+    g_sinkDisplays.push_back(display);
+}
+
+void UnregisterSinkDisplay(Display* display) {
+    std::lock_guard lock(g_handlerMutex);
+    std::erase(g_sinkDisplays, display);
+}
+
+std::string DisplayLabel(const std::string& name) {
+    if (!name.empty()) return "\"" + name + "\"";
+    const char* env = std::getenv("DISPLAY");
+    if (env == nullptr || env[0] == '\0') return "(DISPLAY is not set)";
+    return "\"" + std::string(env) + "\"";
+}
+
+}  // namespace
+
+XTestKeySink::XTestKeySink(const std::string& displayName) {
+    XInitThreads();
+    display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display_ == nullptr) {
+        throw std::runtime_error("Cannot open the X display " + DisplayLabel(displayName));
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        XCloseDisplay(display_);
+        throw std::runtime_error("The X display " + DisplayLabel(displayName) +
+                                 " has no XTest extension, so keys cannot be typed");
+    }
+    RegisterSinkDisplay(display_);
+    wmState_ = XInternAtom(display_, "WM_STATE", False);
+    int maxKeycode = 0;
+    XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
+}
+
+XTestKeySink::~XTestKeySink() {
+    XCloseDisplay(display_);
+    UnregisterSinkDisplay(display_);
+}
+
+WindowId XTestKeySink::ForegroundWindow() {
+    std::lock_guard lock(mutex_);
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (focus == PointerRoot) {
+        // The keys go to whatever lies under the pointer.
+        Window root = None, child = None;
+        int rx, ry, wx, wy;
+        unsigned int buttons;
+        XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rx, &ry, &wx, &wy,
+                      &buttons);
+        focus = child;
+    }
+    if (focus == None) return 0;
+    return TopLevelOf(focus);
+}
+
+bool XTestKeySink::HasWmState(unsigned long window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display_, window, wmState_, 0, 0, False, AnyPropertyType,
+                                          &type, &format, &items, &after, &data);
+    if (data != nullptr) XFree(data);
+    return status == Success && type != None;
+}
+
+// A window manager marks the client windows it manages with WM_STATE and puts each into a
+// frame of its own: the program's own top-level window is the marked one, not the frame.
+unsigned long XTestKeySink::TopLevelOf(unsigned long window) {
+    const Window rootWindow = DefaultRootWindow(display_);
+    for (Window current = window; current != None && current != rootWindow;) {
+        if (HasWmState(current)) return current;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, current, &root, &parent, &children, &count)) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == rootWindow) return ClientBelow(current);
+        current = parent;
+    }
+    return window == rootWindow ? 0 : window;
+}
+
+// The focus rests on a frame or on an unmanaged top-level window: the managed client just
+// below the frame, else the window itself.
+unsigned long XTestKeySink::ClientBelow(unsigned long frame) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int count = 0;
+    Window client = frame;
+    if (XQueryTree(display_, frame, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (HasWmState(children[i])) {
+                client = children[i];
+                break;
+            }
+        }
+        if (children != nullptr) XFree(children);
+    }
+    return client;
+}
+
+// The server announces keymap changes to every client; Xlib only refreshes its copy when the
+// announcement is read, so read it before each lookup.
+void XTestKeySink::TakeKeymapChanges() {
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+    }
+}
+
+std::uint8_t XTestKeySink::ScanCode(std::uint8_t virtualKey) {
+    const KeySym keysym = VirtualKeyToKeySym(virtualKey);
+    if (keysym == 0) return 0;
+    std::lock_guard lock(mutex_);
+    TakeKeymapChanges();
+    return XKeysymToKeycode(display_, keysym);
+}
+
+void XTestKeySink::SendKey(const KeyEvent& event) {
+    // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
+    if (event.scanCode < minKeycode_) return;
+    std::lock_guard lock(mutex_);
+    XTestFakeKeyEvent(display_, event.scanCode, event.IsRelease() ? False : True, CurrentTime);
+    XFlush(display_);
+}
+
+}  // namespace vantrel

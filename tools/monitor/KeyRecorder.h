@@ -1,0 +1,28 @@
+// A key platform that keeps every event, and passes them on to a real sink when asked to.
+#pragma once
+
+#include <vector>
+
+#include "keys/KeyPlatform.h"
+
+namespace vantrel::monitor {
+
+// The monitor has no window of its own: no X window carries this id, so none is ever in front.
+constexpr WindowId kNoWindow = ~WindowId{0};
+
+class KeyRecorder : public KeyPlatform {
+  public:
+    // `forward` (may be null) answers the queries and receives the events as well.
+    explicit KeyRecorder(KeyPlatform* forward = nullptr) : forward_(forward) {}
+
+    WindowId ForegroundWindow() override;
+    std::uint8_t ScanCode(std::uint8_t virtualKey) override;
+    void SendKey(const KeyEvent& event) override;
+
+    std::vector<KeyEvent> events;
+
+  private:
+    KeyPlatform* forward_;
+};
+
+}  // namespace vantrel::monitor

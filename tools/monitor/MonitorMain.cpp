@@ -1,0 +1,25 @@
+// vantrel-monitor: checks a scale against the translator without typing into anything.
+#include <cstdio>
+#include <stdexcept>
+
+#include "FileMonitor.h"
+#include "MonitorOptions.h"
+#include "PortMonitor.h"
+
+int main(int argc, char** argv) {
+    using namespace vantrel::monitor;
+    MonitorOptions options;
+    try {
+        options = ParseMonitorOptions(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "vantrel-monitor: %s\n\n%s", e.what(), kMonitorUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kMonitorUsage, stdout);
+        return 0;
+    }
+    if (options.port)
+        return RunPortMonitor(options.mode, *options.port, options.baud, options.type);
+    return RunFileMonitor(options.mode, options.files);
+}

@@ -1,0 +1,83 @@
+// Parsing of vantrel-monitor's options; numbers must be whole and in range.
+#include "MonitorOptions.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace vantrel::monitor {
+namespace {
+
+template <typename Number>
+Number ParseNumber(const std::string& option, const std::string& text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument(option + " wants a number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::int32_t ParseMode(const std::string& text) {
+    if (text == "normal") return 0;
+    if (text == "weight") return 1;
+    if (text == "number") return 2;
+    return ParseNumber<std::int32_t>("--mode", text);
+}
+
+}  // namespace
+
+const char* const kMonitorUsage =
+    "Usage: vantrel-monitor [--mode M] FILE...\n"
+    "       vantrel-monitor [--mode M] --port N [--baud B] [--type]\n"
+    "\n"
+    "Shows what Vantrel would type of a scale's output.\n"
+    "\n"
+    "  --mode M    receive mode: 0 or normal (every byte), 1 or weight (from the first sign,\n"
+    "              blank, digit or point of a chunk on), 2 or number (the first number and\n"
+    "              the line ends); default 0\n"
+    "  FILE...     hand each file to the translator as one chunk, in order, and print each\n"
+    "              key event on a line of its own: +XX press, -XX release, XX the virtual key\n"
+    "  --port N    read serial port N (the link comN in ~/.config/MarloVantrel/ports/, else\n"
+    "              /dev/ttyS, ttyUSB, ttyACM by number) and print one line per chunk: its size,\n"
+    "              its bytes (control bytes as <13>) and the text it types; stop with Ctrl+C\n"
+    "  --baud B    the line's baud rate; default 9600\n"
+    "  --type      with --port: also type the text into the focused X window\n"
+    "  --help      show this text\n";
+
+MonitorOptions ParseMonitorOptions(int argc, char** argv) {
+    MonitorOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " wants a value");
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--mode") {
+            options.mode = ParseMode(value());
+        } else if (arg == "--port") {
+            options.port = ParseNumber<int>(arg, value());
+        } else if (arg == "--baud") {
+            options.baud = ParseNumber<std::uint32_t>(arg, value());
+        } else if (arg == "--type") {
+            options.type = true;
+        } else if (arg.starts_with("--")) {
+            throw std::invalid_argument("unknown option " + arg);
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    if (options.help) return options;
+    if (options.port && !options.files.empty()) {
+        throw std::invalid_argument("give either --port or files, not both");
+    }
+    if (!options.port && options.files.empty()) {
+        throw std::invalid_argument("give --port N or at least one file");
+    }
+    if (options.type && !options.port) throw std::invalid_argument("--type needs --port");
+    if (options.baud == 0) throw std::invalid_argument("--baud must be above 0");
+    return options;
+}
+
+}  // namespace vantrel::monitor

@@ -1,0 +1,25 @@
+// The command line of vantrel-monitor.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::monitor {
+
+struct MonitorOptions {
+    std::int32_t mode = 0;
+    std::vector<std::string> files;
+    std::optional<int> port;
+    std::uint32_t baud = 9600;
+    bool type = false;
+    bool help = false;
+};
+
+// Raises std::invalid_argument with a message for the user when the line makes no sense.
+MonitorOptions ParseMonitorOptions(int argc, char** argv);
+
+extern const char* const kMonitorUsage;
+
+}  // namespace vantrel::monitor

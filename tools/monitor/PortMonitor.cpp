@@ -1,0 +1,109 @@
+// Port mode: the port opens and feeds the translator as in the program; the main thread only
+// waits for a signal or for the reader's error.
+#include "PortMonitor.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ChunkText.h"
+#include "KeyRecorder.h"
+#include "XTestKeySink.h"
+#include "keys/KeystrokeOwner.h"
+#include "keys/TypeReceivedData.h"
+#include "serial/CComPort.h"
+#include "serial/CSerialException.h"
+
+namespace vantrel::monitor {
+namespace {
+
+struct Session {
+    explicit Session(KeyPlatform* sink) : recorder(sink) {}
+
+    KeystrokeOwner keys;
+    KeyRecorder recorder;
+    int readerFailed = -1;  // an eventfd the reader's error handler signals
+};
+
+void OnChunk(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
+    auto* session = static_cast<Session*>(owner);
+    session->recorder.events.clear();
+    TypeReceivedData(&session->keys, bytes, count);
+    const std::string line = std::to_string(count) + '\t' + VisibleBytes(bytes, count) + '\t' +
+                             TypedText(session->recorder.events) + '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+void OnReaderError(void* owner, const CSerialException& error) {
+    std::fprintf(stderr, "vantrel-monitor: %s\n", error.what());
+    const std::uint64_t one = 1;
+    (void)!write(static_cast<Session*>(owner)->readerFailed, &one, sizeof one);
+}
+
+}  // namespace
+
+int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool type) {
+    std::unique_ptr<KeyPlatform> sink;
+    if (type) {
+        try {
+            sink = std::make_unique<XTestKeySink>();
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
+            return 1;
+        }
+    }
+    Session session(sink.get());
+    session.keys.window = kNoWindow;
+    session.keys.RDataMode = mode;
+    InstallKeyPlatform(session.recorder);
+
+    // The reader thread inherits this mask, so the signals reach the signalfd below only.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
+    session.readerFailed = eventfd(0, EFD_CLOEXEC);
+    if (signalFd < 0 || session.readerFailed < 0) {
+        std::perror("vantrel-monitor: cannot wait for signals");
+        return 1;
+    }
+
+    CComPort port;
+    try {
+        if (port.Open(portNumber, baud) == 0) {
+            std::fprintf(stderr, "vantrel-monitor: %s\n", port.openFailure.c_str());
+            return 1;
+        }
+    } catch (const CSerialException& e) {
+        std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
+        return 1;
+    }
+    // As the program does: owner first, then the callback, then typing is allowed.
+    port.owner = &session;
+    port.onError = OnReaderError;
+    port.onData = OnChunk;
+    session.keys.portOpen = 1;
+
+    pollfd waits[2] = {{signalFd, POLLIN, 0}, {session.readerFailed, POLLIN, 0}};
+    while (poll(waits, 2, -1) < 0 && errno == EINTR) {
+    }
+    const bool failed = (waits[1].revents & POLLIN) != 0;
+    session.keys.portOpen = 0;
+    port.Close();
+    close(signalFd);
+    close(session.readerFailed);
+    return failed ? 1 : 0;
+}
+
+}  // namespace vantrel::monitor
