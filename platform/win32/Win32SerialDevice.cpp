@@ -1,0 +1,174 @@
+// Win32SerialDevice: overlapped ReadFile of up to one buffer, ended by the driver's 100 ms read
+// interval, and woken by a manual-reset close event through WaitForMultipleObjects.
+#include "Win32SerialDevice.h"
+
+#include <cstdio>
+
+#include "serial/CSerialException.h"
+
+namespace vantrel {
+namespace {
+
+constexpr DWORD kQueueSize = 4096;
+constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+constexpr DWORD kReadIntervalMs = 100;
+
+}  // namespace
+
+std::shared_ptr<SerialDevice> MakeSerialDevice() {
+    return std::make_shared<Win32SerialDevice>();
+}
+
+void RaiseCurrentThreadPriority() {
+    (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+}
+
+Win32SerialDevice::Win32SerialDevice()
+    : closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      readEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+Win32SerialDevice::~Win32SerialDevice() {
+    Close();
+    if (closeEvent_ != nullptr) CloseHandle(closeEvent_);
+    if (readEvent_ != nullptr) CloseHandle(readEvent_);
+}
+
+std::wstring Win32SerialDevice::DevicePath(int portNumber) {
+    wchar_t path[32];
+    std::swprintf(path, 32, L"\\\\.\\COM%d", portNumber);
+    return path;
+}
+
+std::string Win32SerialDevice::PortName() const {
+    return "COM" + std::to_string(portNumber_);
+}
+
+bool Win32SerialDevice::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return handle_ != INVALID_HANDLE_VALUE;
+}
+
+void Win32SerialDevice::Fail(const char* step) const {
+    const DWORD code = GetLastError();
+    ThrowSerialException(code, std::string(step) + " " + PortName());
+}
+
+bool Win32SerialDevice::Open(int portNumber) {
+    std::lock_guard lock(mutex_);
+    portNumber_ = portNumber;
+    if (closeEvent_ == nullptr || readEvent_ == nullptr) {
+        openFailure_ = "Opening " + PortName() + ": " + SystemErrorText(GetLastError());
+        return false;
+    }
+    const HANDLE h =
+        CreateFileW(DevicePath(portNumber).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED | FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        openFailure_ = "Opening " + PortName() + ": " + SystemErrorText(GetLastError());
+        return false;
+    }
+    handle_ = h;
+    ResetEvent(closeEvent_);
+    openFailure_.clear();
+    return true;
+}
+
+void Win32SerialDevice::Configure(std::uint32_t baudRate) {
+    std::lock_guard lock(mutex_);
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(handle_, &dcb)) Fail("Reading the line settings of");
+    dcb.BaudRate = baudRate;
+    // No flow control of any kind; DTR, RTS and the rest stay as the driver has them.
+    dcb.fOutxCtsFlow = 0;
+    dcb.fOutxDsrFlow = 0;
+    dcb.fDsrSensitivity = 0;
+    dcb.fOutX = 0;
+    dcb.fInX = 0;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    if (!SetCommState(handle_, &dcb)) Fail("Configuring");
+}
+
+void Win32SerialDevice::PrepareReceive() {
+    std::lock_guard lock(mutex_);
+    if (!SetupComm(handle_, kQueueSize, kQueueSize)) Fail("Setting the queues of");
+    if (!PurgeComm(handle_, kPurgeAll)) Fail("Purging");
+    COMMTIMEOUTS timeouts{};
+    if (!GetCommTimeouts(handle_, &timeouts)) Fail("Reading the time-outs of");
+    // Only the gap between bytes ends a read: one burst of the scale becomes one chunk.
+    timeouts.ReadIntervalTimeout = kReadIntervalMs;
+    if (!SetCommTimeouts(handle_, &timeouts)) Fail("Setting the time-outs of");
+}
+
+void Win32SerialDevice::FinishPendingRead() {
+    if (!readPending_) return;
+    (void)CancelIoEx(handle_, &readOverlapped_);
+    DWORD ignored = 0;
+    // The driver may still write into the caller's buffer until the cancelled read completes.
+    (void)GetOverlappedResult(handle_, &readOverlapped_, &ignored, TRUE);
+    readPending_ = false;
+}
+
+ReadResult Win32SerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (handle_ == INVALID_HANDLE_VALUE) return {ReadResult::Woken, 0, 0};
+            if (WaitForSingleObject(closeEvent_, 0) == WAIT_OBJECT_0)
+                return {ReadResult::Woken, 0, 0};
+            readOverlapped_ = OVERLAPPED{};
+            readOverlapped_.hEvent = readEvent_;
+            ResetEvent(readEvent_);
+            DWORD n = 0;
+            if (ReadFile(handle_, buffer, capacity, &n, &readOverlapped_)) {
+                if (n > 0) return {ReadResult::Data, n, 0};
+                continue;  // an empty completion is no chunk; ask again
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_IO_PENDING) return {ReadResult::Failed, 0, error};
+            readPending_ = true;
+        }
+        for (;;) {
+            const HANDLE waits[2] = {closeEvent_, readEvent_};
+            const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+            std::lock_guard lock(mutex_);
+            if (woke != WAIT_OBJECT_0 + 1 || handle_ == INVALID_HANDLE_VALUE) {
+                const DWORD error = woke == WAIT_FAILED ? GetLastError() : 0;
+                if (handle_ != INVALID_HANDLE_VALUE) FinishPendingRead();
+                if (error != 0) return {ReadResult::Failed, 0, error};
+                return {ReadResult::Woken, 0, 0};
+            }
+            DWORD n = 0;
+            if (!GetOverlappedResult(handle_, &readOverlapped_, &n, FALSE)) {
+                const DWORD error = GetLastError();
+                // Not expected once the event is set; never issue a second read over this one.
+                if (error == ERROR_IO_INCOMPLETE) {
+                    ResetEvent(readEvent_);
+                    continue;
+                }
+                readPending_ = false;
+                return {ReadResult::Failed, 0, error};
+            }
+            readPending_ = false;
+            if (n > 0) return {ReadResult::Data, n, 0};
+            break;  // an empty completion is no chunk; read again
+        }
+    }
+}
+
+void Win32SerialDevice::Wake() {
+    if (closeEvent_ != nullptr) SetEvent(closeEvent_);
+}
+
+void Win32SerialDevice::Close() {
+    Wake();
+    std::lock_guard lock(mutex_);
+    if (handle_ == INVALID_HANDLE_VALUE) return;
+    FinishPendingRead();
+    CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace vantrel
