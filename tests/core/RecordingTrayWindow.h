@@ -19,7 +19,7 @@ class RecordingTrayWindow : public Base {
         return {700, 560, 784, 600};
     }
     void DrawCaptionAnimation(const Rect& from, const Rect& to) override {
-        windowCalls.push_back("animate " + Text(from) + " -> " + Text(to));
+        windowCalls.push_back("animate " + RectText(from) + " -> " + RectText(to));
     }
     bool AttachToHiddenParent() override {
         windowCalls.push_back("attach");
@@ -34,7 +34,7 @@ class RecordingTrayWindow : public Base {
     void ActivateMainWindow() override { windowCalls.push_back("activate"); }
     void MinimizeWindow() override { windowCalls.push_back("minimize"); }
 
-    static std::string Text(const Rect& r) {
+    static std::string RectText(const Rect& r) {
         return std::to_string(r.left) + "," + std::to_string(r.top) + "," +
                std::to_string(r.right) + "," + std::to_string(r.bottom);
     }

@@ -1,0 +1,83 @@
+// Serial devices in memory: which ports exist, whether configuring fails, and a line that fails.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "serial/CSerialException.h"
+#include "serial/CSerialPort.h"
+
+namespace vantrel::test {
+
+// What every device made by one factory shares.
+struct FakeLines {
+    std::set<int> present;
+    bool configureFails = false;
+    std::vector<std::string> log;  // "open 3", "baud 9600", "close 3"
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool failLine = false;  // the open device fails with EIO at its next read
+};
+
+class FakeSerialDevice : public SerialDevice {
+  public:
+    explicit FakeSerialDevice(std::shared_ptr<FakeLines> lines) : lines_(std::move(lines)) {}
+
+    bool Open(int portNumber) override {
+        number_ = portNumber;
+        std::lock_guard lock(lines_->mutex);
+        if (lines_->present.count(portNumber) == 0) return false;
+        lines_->log.push_back("open " + std::to_string(portNumber));
+        open_ = true;
+        return true;
+    }
+    void Configure(std::uint32_t baudRate) override {
+        {
+            std::lock_guard lock(lines_->mutex);
+            lines_->log.push_back("baud " + std::to_string(baudRate));
+        }
+        if (lines_->configureFails) ThrowSerialException(22, "Configuring " + PortName());
+    }
+    void PrepareReceive() override {}
+    ReadResult ReadChunk(std::uint8_t*, std::uint32_t) override {
+        std::unique_lock lock(lines_->mutex);
+        lines_->changed.wait(lock, [this] { return woken_ || lines_->failLine; });
+        if (woken_) return {ReadResult::Woken, 0, 0};
+        lines_->failLine = false;
+        return {ReadResult::Failed, 0, 5};  // EIO
+    }
+    void Wake() override {
+        std::lock_guard lock(lines_->mutex);
+        woken_ = true;
+        lines_->changed.notify_all();
+    }
+    void Close() override {
+        std::lock_guard lock(lines_->mutex);
+        if (open_) lines_->log.push_back("close " + std::to_string(number_));
+        open_ = false;
+        woken_ = true;
+        lines_->changed.notify_all();
+    }
+    bool IsOpen() const override { return open_; }
+    std::string OpenFailure() const override {
+        return "Opening " + PortName() + ": No such file or directory";
+    }
+    std::string PortName() const override { return "COM" + std::to_string(number_); }
+
+    static SerialDeviceFactory Factory(std::shared_ptr<FakeLines> lines) {
+        return [lines] { return std::make_shared<FakeSerialDevice>(lines); };
+    }
+
+  private:
+    std::shared_ptr<FakeLines> lines_;
+    int number_ = 0;
+    bool open_ = false;
+    bool woken_ = false;
+};
+
+}  // namespace vantrel::test
