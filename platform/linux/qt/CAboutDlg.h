@@ -1,0 +1,17 @@
+// The About box: name and version, one line about the program, and the maker's web address.
+#pragma once
+
+#include <QDialog>
+
+#include "app/UiLanguage.h"
+
+namespace vantrel {
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+  public:
+    // The texts are the same in every UI language.
+    explicit CAboutDlg(QWidget* parent);
+};
+
+}  // namespace vantrel

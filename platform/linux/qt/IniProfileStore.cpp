@@ -1,0 +1,169 @@
+// Reading and atomically rewriting the INI profile.
+#include "IniProfileStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "PortDevicePath.h"
+
+namespace vantrel {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// The section a header line opens, or false for any other line.
+bool SectionOf(const std::string& line, std::string& name) {
+    const std::string t = Trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    name = t.substr(1, t.size() - 2);
+    return true;
+}
+
+// The entry and value of a "name=value" line.
+bool EntryOf(const std::string& line, std::string& name, std::string& value) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') return false;
+    const auto eq = t.find('=');
+    if (eq == std::string::npos) return false;
+    name = Trim(t.substr(0, eq));
+    value = t.substr(eq + 1);
+    return true;
+}
+
+bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return !in.bad();
+}
+
+}  // namespace
+
+bool ParseInt32(const std::string& text, std::int32_t& value) {
+    const std::string t = Trim(text);
+    if (t.empty()) return false;
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (std::size_t j = i; j < t.size(); ++j) {
+        if (t[j] < '0' || t[j] > '9') return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(t.c_str(), &end, 10);
+    if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+std::string ExecutableBaseName() {
+    std::error_code ec;
+    std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    // A program file replaced while it runs reads back with this mark.
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() &&
+        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
+        path.resize(path.size() - deleted.size());
+    }
+    const std::string stem = std::filesystem::path(path).stem().string();
+    return stem.empty() ? "vantrel" : stem;
+}
+
+std::filesystem::path IniProfileStore::DefaultPath(const std::string& executableBaseName) {
+    // The per-user folder that also holds the comN links.
+    return PortLinkFolder().parent_path() / (executableBaseName + ".ini");
+}
+
+std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                            std::int32_t defaultValue) {
+    std::vector<std::string> lines;
+    if (!ReadLines(file_, lines)) return defaultValue;
+    bool inSection = false;
+    std::string name, value;
+    for (const auto& line : lines) {
+        if (SectionOf(line, name)) {
+            inSection = name == section;
+        } else if (inSection && EntryOf(line, name, value) && SameName(name, entry)) {
+            std::int32_t number = 0;
+            return ParseInt32(value, number) ? number : defaultValue;
+        }
+    }
+    return defaultValue;
+}
+
+bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                      std::int32_t value) {
+    std::vector<std::string> lines;
+    ReadLines(file_, lines);  // a missing or unreadable file starts empty
+    const std::string newLine = entry + "=" + std::to_string(value);
+    bool inSection = false, sectionSeen = false, written = false;
+    std::size_t sectionEnd = 0;  // where a missing entry goes: after the section's last entry
+    std::string name, old;
+    for (std::size_t i = 0; i < lines.size() && !written; ++i) {
+        if (SectionOf(lines[i], name)) {
+            inSection = name == section;
+            if (inSection) {
+                sectionSeen = true;
+                sectionEnd = i + 1;
+            }
+        } else if (inSection && EntryOf(lines[i], name, old)) {
+            if (SameName(name, entry)) {
+                lines[i] = newLine;
+                written = true;
+            }
+            sectionEnd = i + 1;
+        }
+    }
+    if (!written && sectionSeen) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), newLine);
+    } else if (!written) {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(newLine);
+    }
+    std::ostringstream text;
+    for (const auto& line : lines) text << line << '\n';
+    const std::string bytes = text.str();
+
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string temp = file_.string() + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), file_.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,42 @@
+// The per-user profile on Linux: an INI file of signed 32-bit values, replaced whole on each write.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/Profile.h"
+
+namespace vantrel {
+
+// Lines are "[section name]" headers and "Entry=value" pairs; the section name is everything
+// between the first '[' and the last ']' of its line, so "[[SET]]" is the section "[SET]".
+// Entry names match without regard to ASCII case, as the Windows profile does. Blank lines and
+// lines starting with ';' or '#' are kept as they are.
+class IniProfileStore : public ProfileStore {
+  public:
+    explicit IniProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+    // $XDG_CONFIG_HOME/MarloVantrel/<executable base name>.ini (default ~/.config).
+    static std::filesystem::path DefaultPath(const std::string& executableBaseName);
+
+    std::int32_t GetProfileInt(const std::string& section, const std::string& entry,
+                               std::int32_t defaultValue) override;
+    // Writes a temporary file beside the profile and renames it over the old one, so a reader
+    // or a crash never meets half a file.
+    bool WriteProfileInt(const std::string& section, const std::string& entry,
+                         std::int32_t value) override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+  private:
+    std::filesystem::path file_;
+};
+
+// The executable's file name without directory and last extension (from /proc/self/exe).
+std::string ExecutableBaseName();
+
+// Optional sign and decimal digits, blanks around allowed, inside the signed 32-bit range.
+bool ParseInt32(const std::string& text, std::int32_t& value);
+
+}  // namespace vantrel

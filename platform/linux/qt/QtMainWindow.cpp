@@ -1,0 +1,300 @@
+// The main window's widgets, its keys and window events, and the calls the core makes on it.
+#include "QtMainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTextStream>
+#include <filesystem>
+
+#include "AppIcon.h"
+#include "CAboutDlg.h"
+#include "IniProfileStore.h"
+#include "LinuxPortDiscovery.h"
+#include "QtNotificationArea.h"
+#include "app/Strings.h"
+
+namespace vantrel {
+
+QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      language_(language),
+      area_(area),
+      portList_(new CComboBoxMy(this)),
+      baudList_(new QComboBox(this)),
+      button_(new QPushButton(this)) {
+    setObjectName("vantrel-main");
+    setWindowTitle(QString::fromUtf8(Text(language, TextId::MainCaption)));
+    portList_->setObjectName("vantrel-port-list");
+    baudList_->setObjectName("vantrel-baud-list");
+    button_->setObjectName("vantrel-open-close");
+    // The template's button text; Open and Close replace it.
+    button_->setText(QString::fromUtf8(Text(language, TextId::OpenCaption)));
+    button_->setAutoDefault(false);
+    button_->setDefault(false);
+    for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
+        baudList_->addItem(QString::fromUtf8(Text(language, BaudRateText(i))));
+    }
+    baudList_->setCurrentIndex(-1);
+
+    // A narrow strip, wider for the Simplified Chinese texts as its template is.
+    const int portWidth = language == UiLanguage::Simplified ? 190 : 176;
+    portList_->setFixedWidth(portWidth);
+    portList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    portList_->setMinimumContentsLength(8);
+    baudList_->setFixedWidth(76);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(4);
+    row->addWidget(portList_);
+    row->addWidget(baudList_);
+    row->addWidget(button_);
+    setFixedSize(sizeHint());
+
+    connect(button_, &QPushButton::clicked, this,
+            [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
+}
+
+QtMainWindow::~QtMainWindow() = default;
+
+int QtMainWindow::Run() {
+    // The translator's guard compares the focused window with this one.
+    dlg_->window = static_cast<WindowId>(winId());
+    area_.SetMainWindow(this);
+    Dispatch([this] { dlg_->OnInitDialog(); });
+    if (!ended_ && !dlg_->minimizedToTray() && !isVisible()) {
+        show();
+        portList_->setFocus();
+    }
+    DumpUi();
+    if (!ended_) QApplication::exec();
+    area_.SetMainWindow(nullptr);
+    dlg_->window = 0;
+    hide();
+    dlg_->PostNcDestroy();
+    return result_;
+}
+
+void QtMainWindow::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MessageIcon::Stop);
+    }
+    DumpUi();
+}
+
+void QtMainWindow::DumpUi() {
+    if (dumpFile_.empty()) return;
+    // Written whole and renamed, so a reader never sees half a dump.
+    const QString path = QString::fromStdString(dumpFile_);
+    QFile file(path + ".tmp");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    QTextStream out(&file);
+    out << "pid=" << QCoreApplication::applicationPid() << "\n";
+    out << "caption=" << windowTitle() << "\n";
+    out << "button=" << button_->text() << "\n";
+    out << "portOpen=" << (dlg_ != nullptr ? dlg_->portOpen.load() : 0) << "\n";
+    out << "mode=" << (dlg_ != nullptr ? dlg_->RDataMode.load() : 0) << "\n";
+    out << "visible=" << (isVisible() ? 1 : 0) << "\n";
+    out << "minimized=" << (isMinimized() ? 1 : 0) << "\n";
+    out << "inTray=" << (dlg_ != nullptr && dlg_->minimizedToTray() ? 1 : 0) << "\n";
+    out << "trayIcon=" << (dlg_ != nullptr && dlg_->trayIcon.HasIcon() ? 1 : 0) << "\n";
+    out << "portSelected=" << portList_->currentIndex() << "\n";
+    out << "baudSelected=" << baudList_->currentIndex() << "\n";
+    out << "ports=" << portList_->count() << "\n";
+    for (int i = 0; i < portList_->count(); ++i) out << "port=" << portList_->itemText(i) << "\n";
+    for (int i = 0; i < baudList_->count(); ++i) out << "baud=" << baudList_->itemText(i) << "\n";
+    for (QAction* a : systemMenu_.actions()) {
+        if (!a->isSeparator()) out << "menu=" << a->text() << "\n";
+    }
+    out.flush();
+    file.close();
+    std::error_code ec;
+    std::filesystem::rename(dumpFile_ + ".tmp", dumpFile_, ec);
+}
+
+std::string QtMainWindow::LoadText(TextId id) {
+    return Text(language_, id);
+}
+
+void QtMainWindow::AppendSystemMenuSeparator() {
+    systemMenu_.addSeparator();
+}
+
+void QtMainWindow::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
+    QAction* action = systemMenu_.addAction(QString::fromStdString(text));
+    connect(action, &QAction::triggered, this,
+            [this, commandId] { Dispatch([this, commandId] { dlg_->OnSysCommand(commandId); }); });
+}
+
+void QtMainWindow::SetWindowIcons() {
+    setWindowIcon(AppIcon());
+}
+
+std::vector<std::string> QtMainWindow::EnumerateSerialPorts() {
+    return EnumerateLinuxSerialPorts();
+}
+
+void QtMainWindow::SetPortListRows(const std::vector<std::string>& rows) {
+    for (const auto& row : rows) portList_->addItem(QString::fromStdString(row));
+    portList_->setCurrentIndex(-1);
+}
+
+void QtMainWindow::SelectPortListEntry(std::int32_t index) {
+    portList_->setCurrentIndex(index >= 0 && index < portList_->count() ? index : -1);
+}
+
+std::int32_t QtMainWindow::PortListSelection() {
+    return portList_->currentIndex();
+}
+
+void QtMainWindow::SelectBaudListEntry(std::int32_t index) {
+    baudList_->setCurrentIndex(index >= 0 && index < baudList_->count() ? index : -1);
+}
+
+std::int32_t QtMainWindow::BaudListSelection() {
+    return baudList_->currentIndex();
+}
+
+std::string QtMainWindow::BaudListText() {
+    return baudList_->currentIndex() < 0 ? std::string() : baudList_->currentText().toStdString();
+}
+
+void QtMainWindow::EnablePortList(bool enable) {
+    portList_->setEnabled(enable);
+}
+
+void QtMainWindow::EnableBaudList(bool enable) {
+    baudList_->setEnabled(enable);
+}
+
+void QtMainWindow::SetButtonCaption(const std::string& caption) {
+    button_->setText(QString::fromStdString(caption));
+}
+
+void QtMainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    QString::fromStdString(ExecutableBaseName()), QString::fromStdString(text),
+                    QMessageBox::Ok, this);
+    box.setObjectName("vantrel-message");
+    box.exec();
+}
+
+void QtMainWindow::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void QtMainWindow::PostClose() {
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void QtMainWindow::StartNewInstance() {
+    std::error_code ec;
+    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) program = "/proc/self/exe";
+    QProcess::startDetached(QString::fromStdString(program), QCoreApplication::arguments().mid(1));
+}
+
+void QtMainWindow::EndDialog(std::int32_t result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+    hide();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void QtMainWindow::PostReaderError(std::string message) {
+    // Called on the reader thread: the dialog runs only on the UI thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message = std::move(message)] {
+            Dispatch([this, &message] { dlg_->OnReaderError(message); });
+        },
+        Qt::QueuedConnection);
+}
+
+Rect QtMainWindow::MainWindowRect() {
+    const QRect r = frameGeometry();
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+Rect QtMainWindow::NotificationAreaRect() {
+    const QRect r = area_.IconGeometry();
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void QtMainWindow::SetWindowVisible(bool visible) {
+    if (!visible) {
+        hide();  // withdrawn: off the screen and out of the taskbar
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+}
+
+void QtMainWindow::ActivateMainWindow() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void QtMainWindow::MinimizeWindow() {
+    minimizing_ = true;
+    showMinimized();
+    minimizing_ = false;
+}
+
+void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();  // never a default button, never the end of the window
+            return;
+        case Qt::Key_Escape:
+            event->accept();
+            Dispatch([this] { dlg_->OnCancel(); });
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void QtMainWindow::closeEvent(QCloseEvent* event) {
+    if (ended_) {
+        event->accept();
+        return;
+    }
+    // The dialog ends itself through EndDialog, which hides the window.
+    event->ignore();
+    Dispatch([this] { dlg_->OnClose(); });
+}
+
+void QtMainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_ || dlg_ == nullptr) {
+        return;
+    }
+    // The caption's minimize button: to the tray instead of the taskbar.
+    if (isMinimized() && isVisible()) {
+        minimizing_ = true;
+        Dispatch([this] {
+            if (!dlg_->OnSysCommand(kScMinimize)) showMinimized();
+        });
+        minimizing_ = false;
+    }
+}
+
+void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // Linux windows have no system menu of the program's own; its items live here.
+    if (!systemMenu_.isEmpty()) systemMenu_.exec(event->globalPos());
+}
+
+}  // namespace vantrel

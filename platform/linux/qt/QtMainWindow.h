@@ -1,0 +1,95 @@
+// The main window on Linux: Qt widgets behind the core's main-window behaviour.
+#pragma once
+
+#include <QMenu>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "CComboBoxMy.h"
+#include "app/CVantrelDlg.h"
+#include "app/UiLanguage.h"
+
+namespace vantrel {
+
+class QtNotificationArea;
+
+class QtMainWindow : public QWidget, public MainWindowView {
+    Q_OBJECT
+  public:
+    QtMainWindow(UiLanguage language, QtNotificationArea& area);
+    ~QtMainWindow() override;
+
+    // The behaviour this window shows; set once, before Run.
+    void SetDialog(CVantrelDlg* dialog) { dlg_ = dialog; }
+    // Initialises the dialog, shows the window unless it went to the tray, and runs the event
+    // loop until the dialog ends. Returns the dialog's result.
+    int Run();
+    // Runs a handler of the dialog; an exception that leaves it is shown with the stop icon,
+    // as the framework's message dispatch does on Windows.
+    void Dispatch(const std::function<void()>& handler);
+    // Writes what the window shows to `file` after every change worth checking (a debugging aid).
+    void SetDumpFile(const std::string& file) { dumpFile_ = file; }
+    void DumpUi();
+
+    CComboBoxMy* portList() { return portList_; }
+
+    // MainWindowView
+    std::string LoadText(TextId id) override;
+    bool HasSystemMenu() override { return true; }
+    void AppendSystemMenuSeparator() override;
+    void AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) override;
+    void SetWindowIcons() override;
+    IconHandle TrayIconImage() override { return 128; }
+    std::vector<std::string> EnumerateSerialPorts() override;
+    void SetPortListRows(const std::vector<std::string>& rows) override;
+    void SelectPortListEntry(std::int32_t index) override;
+    std::int32_t PortListSelection() override;
+    void SelectBaudListEntry(std::int32_t index) override;
+    std::int32_t BaudListSelection() override;
+    std::string BaudListText() override;
+    void EnablePortList(bool enable) override;
+    void EnableBaudList(bool enable) override;
+    void SetButtonCaption(const std::string& caption) override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowAbout() override;
+    void PostClose() override;
+    void StartNewInstance() override;
+    void EndDialog(std::int32_t result) override;
+    void PostReaderError(std::string message) override;
+
+    // TrayWindowPlatform
+    bool MinimizeAnimationOn() override { return false; }
+    Rect MainWindowRect() override;
+    Rect NotificationAreaRect() override;
+    void DrawCaptionAnimation(const Rect&, const Rect&) override {}
+    bool AttachToHiddenParent() override { return true; }
+    void DetachFromHiddenParent() override {}
+    void SetWindowVisible(bool visible) override;
+    void RedrawWindow() override { repaint(); }
+    void ActivateHiddenParent() override {}
+    void ActivateMainWindow() override;
+    void MinimizeWindow() override;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    UiLanguage language_;
+    QtNotificationArea& area_;
+    CVantrelDlg* dlg_ = nullptr;
+    CComboBoxMy* portList_;
+    QComboBox* baudList_;
+    QPushButton* button_;
+    QMenu systemMenu_;
+    bool ended_ = false;
+    bool minimizing_ = false;
+    int result_ = kDialogCancel;
+    std::string dumpFile_;
+};
+
+}  // namespace vantrel
