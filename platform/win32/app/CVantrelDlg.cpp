@@ -1,0 +1,394 @@
+// CVantrelDlg on Win32: the controls, the window calls and the message table; every decision is
+// the core's CVantrelDlg.
+#include "CVantrelDlg.h"
+
+#include <shellapi.h>
+
+#include "AppContext.h"
+#include "CAboutDlg.h"
+#include "SerialPortRegistry.h"
+#include "Utf8.h"
+#include "resource.h"
+
+namespace vantrel::win32 {
+namespace {
+
+// The reader thread's reports reach the window through this posted message.
+constexpr UINT kReaderErrorMessage = WM_APP + 1;
+constexpr UINT kRedrawAll =
+    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
+
+RECT ToRECT(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+Rect FromRECT(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The invisible popup that the main window hangs under while it is in the tray; created on first
+// need and kept until the process ends.
+class HiddenParentWnd {
+  public:
+    ~HiddenParentWnd() {
+        if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+    }
+    HWND Get() const { return window_ != nullptr && IsWindow(window_) ? window_ : nullptr; }
+    HWND Create() {
+        if (Get() != nullptr) return window_;
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = App().instance;
+        windowClass.lpszClassName = L"VantrelHiddenParent";
+        RegisterClassExW(&windowClass);
+        window_ = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                  App().instance, nullptr);
+        return window_;
+    }
+
+  private:
+    HWND window_ = nullptr;
+};
+
+HiddenParentWnd hiddenParentWnd;
+
+void ModifyStyle(HWND window, LONG remove, LONG add) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    const LONG changed = (style & ~remove) | add;
+    if (changed != style) SetWindowLongW(window, GWL_STYLE, changed);
+}
+
+BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
+    auto* taskbar = reinterpret_cast<TaskbarWindow*>(lParam);
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 255);
+    RECT r{};
+    GetWindowRect(window, &r);
+    taskbar->descendants.push_back({Narrow(name), FromRECT(r)});
+    return TRUE;
+}
+
+}  // namespace
+
+const MessageEntry<CVantrelDlg> CVantrelDlg::messageMap[15] = {
+    {WM_SYSCOMMAND, nullptr, 0, 0, &CVantrelDlg::OnSysCommand},
+    {WM_PAINT, nullptr, 0, 0, &CVantrelDlg::OnPaint},
+    {WM_QUERYDRAGICON, nullptr, 0, 0, &CVantrelDlg::OnQueryDragIcon},
+    {WM_COMMAND, nullptr, IDC_OPEN_CLOSE, BN_CLICKED, &CVantrelDlg::OnOpenClose},
+    {WM_COMMAND, nullptr, ID_TRAY_MINIMIZE, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_RECOVERY, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_EXIT, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_CLOSE, nullptr, 0, 0, &CVantrelDlg::OnClose},
+    {WM_COMMAND, nullptr, ID_TRAY_NORMAL_MODE, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &CVantrelDlg::OnTrayCommand},
+    {WM_COMMAND, nullptr, IDOK, kAnyId, &CVantrelDlg::OnOk},
+    {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &CVantrelDlg::OnCancelCommand},
+    {WM_DESTROY, nullptr, 0, 0, &CVantrelDlg::OnDestroy},
+    {kReaderErrorMessage, nullptr, 0, 0, &CVantrelDlg::OnReaderErrorMessage},
+};
+
+CVantrelDlg::CVantrelDlg(ProfileStore& profile, SerialDeviceFactory deviceFactory)
+    : CDialog(IDD_VANTREL_DIALOG, nullptr),
+      appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      logic(*this, profile, notificationArea_, std::move(deviceFactory)) {
+    notificationArea_.Bind(&logic.trayIcon);
+}
+
+CVantrelDlg::~CVantrelDlg() {
+    // The port closes before the window and the tray go; the reader may be typing until then.
+    logic.comPort.Close();
+    logic.window = 0;
+}
+
+BOOL CVantrelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (const auto& [control, text] : App().resources.DialogInitData(IDD_VANTREL_DIALOG)) {
+        SendDlgItemMessageW(m_hWnd, static_cast<int>(control), CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    portList.SubclassDlgItem(m_hWnd, IDC_PORT_LIST);
+    baudList = GetDlgItem(m_hWnd, IDC_BAUD_LIST);
+    logic.window = reinterpret_cast<WindowId>(m_hWnd);
+    App().mainWindow = m_hWnd;
+    return logic.OnInitDialog() ? TRUE : FALSE;
+}
+
+bool CVantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return DispatchMessageTable(this, messageMap, message, wParam, lParam, result);
+}
+
+BOOL CVantrelDlg::PreTranslateMessage(MSG* msg) {
+    // Enter must neither press a default button nor end the dialog.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+        TranslateMessage(msg);
+        DispatchMessageW(msg);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CVantrelDlg::PostNcDestroy() {
+    logic.PostNcDestroy();
+}
+
+bool CVantrelDlg::OnSysCommand(WPARAM wParam, LPARAM, LRESULT& result) {
+    result = 0;
+    return logic.OnSysCommand(static_cast<std::uint32_t>(wParam));
+}
+
+bool CVantrelDlg::OnPaint(WPARAM, LPARAM, LRESULT& result) {
+    if (!IsIconic(m_hWnd)) return false;
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(m_hWnd, &paint);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc, x, y, appIcon);
+    EndPaint(m_hWnd, &paint);
+    result = 0;
+    return true;
+}
+
+bool CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM, LRESULT& result) {
+    result = reinterpret_cast<LRESULT>(appIcon);
+    return true;
+}
+
+bool CVantrelDlg::OnOpenClose(WPARAM, LPARAM, LRESULT& result) {
+    logic.OnOpenClose();
+    result = 0;
+    return true;
+}
+
+bool CVantrelDlg::OnTrayCommand(WPARAM wParam, LPARAM, LRESULT& result) {
+    result = 0;
+    return logic.OnCommand(LOWORD(wParam));
+}
+
+bool CVantrelDlg::OnOk(WPARAM, LPARAM, LRESULT& result) {
+    CDialog::EndDialog(IDOK);
+    result = 0;
+    return true;
+}
+
+bool CVantrelDlg::OnCancelCommand(WPARAM, LPARAM, LRESULT& result) {
+    logic.OnCancel();
+    result = 0;
+    return true;
+}
+
+bool CVantrelDlg::OnClose(WPARAM, LPARAM, LRESULT& result) {
+    logic.OnClose();
+    result = 0;
+    return true;
+}
+
+bool CVantrelDlg::OnDestroy(WPARAM, LPARAM, LRESULT&) {
+    // The translator must not take a dead handle for the foreground test.
+    logic.window = 0;
+    App().mainWindow = nullptr;
+    return false;
+}
+
+bool CVantrelDlg::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
+    std::vector<std::string> errors;
+    {
+        std::lock_guard lock(errorsMutex_);
+        errors.swap(readerErrors_);
+    }
+    for (const std::string& message : errors) logic.OnReaderError(message);
+    result = 0;
+    return true;
+}
+
+std::string CVantrelDlg::LoadText(TextId id) {
+    return Narrow(App().resources.String(static_cast<UINT>(id)));
+}
+
+bool CVantrelDlg::HasSystemMenu() {
+    return GetSystemMenu(m_hWnd, FALSE) != nullptr;
+}
+
+void CVantrelDlg::AppendSystemMenuSeparator() {
+    AppendMenuW(GetSystemMenu(m_hWnd, FALSE), MF_SEPARATOR, 0, nullptr);
+}
+
+void CVantrelDlg::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
+    AppendMenuW(GetSystemMenu(m_hWnd, FALSE), MF_STRING, commandId, Widen(text).c_str());
+}
+
+void CVantrelDlg::SetWindowIcons() {
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon));
+}
+
+IconHandle CVantrelDlg::TrayIconImage() {
+    return reinterpret_cast<IconHandle>(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
+}
+
+std::vector<std::string> CVantrelDlg::EnumerateSerialPorts() {
+    return win32::EnumerateSerialPorts();
+}
+
+void CVantrelDlg::SetPortListRows(const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+        SendMessageW(portList.m_hWnd, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(Widen(row).c_str()));
+    }
+}
+
+void CVantrelDlg::SelectPortListEntry(std::int32_t index) {
+    SendMessageW(portList.m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::int32_t CVantrelDlg::PortListSelection() {
+    return static_cast<std::int32_t>(SendMessageW(portList.m_hWnd, CB_GETCURSEL, 0, 0));
+}
+
+void CVantrelDlg::SelectBaudListEntry(std::int32_t index) {
+    SendMessageW(baudList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::int32_t CVantrelDlg::BaudListSelection() {
+    return static_cast<std::int32_t>(SendMessageW(baudList, CB_GETCURSEL, 0, 0));
+}
+
+std::string CVantrelDlg::BaudListText() {
+    wchar_t text[64] = {};
+    GetWindowTextW(baudList, text, 64);
+    return Narrow(text);
+}
+
+void CVantrelDlg::EnablePortList(bool enable) {
+    EnableWindow(portList.m_hWnd, enable);
+}
+void CVantrelDlg::EnableBaudList(bool enable) {
+    EnableWindow(baudList, enable);
+}
+
+void CVantrelDlg::SetButtonCaption(const std::string& caption) {
+    SetDlgItemTextW(m_hWnd, IDC_OPEN_CLOSE, Widen(caption).c_str());
+}
+
+void CVantrelDlg::ShowMessage(const std::string& text, MessageIcon icon) {
+    const UINT style = MB_OK | (icon == MessageIcon::Stop ? MB_ICONSTOP : 0);
+    MessageBoxW(m_hWnd, Widen(text).c_str(), App().name.c_str(), style);
+}
+
+void CVantrelDlg::ShowAbout() {
+    CAboutDlg about(m_hWnd);
+    about.DoModal();
+}
+
+void CVantrelDlg::PostClose() {
+    PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CVantrelDlg::StartNewInstance() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    ShellExecuteW(nullptr, L"", path, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CVantrelDlg::EndDialog(std::int32_t result) {
+    CDialog::EndDialog(result);
+}
+
+void CVantrelDlg::PostReaderError(std::string message) {
+    {
+        std::lock_guard lock(errorsMutex_);
+        readerErrors_.push_back(std::move(message));
+    }
+    const HWND window = reinterpret_cast<HWND>(logic.window.load());
+    if (window != nullptr) PostMessageW(window, kReaderErrorMessage, 0, 0);
+}
+
+bool CVantrelDlg::MinimizeAnimationOn() {
+    ANIMATIONINFO info{};
+    info.cbSize = sizeof info;
+    SystemParametersInfoW(SPI_GETANIMATION, sizeof info, &info, 0);
+    return info.iMinAnimate != 0;
+}
+
+Rect CVantrelDlg::MainWindowRect() {
+    RECT r{};
+    GetWindowRect(m_hWnd, &r);
+    return FromRECT(r);
+}
+
+Rect CVantrelDlg::NotificationAreaRect() {
+    return FindNotificationAreaRect(*this);
+}
+
+void CVantrelDlg::DrawCaptionAnimation(const Rect& from, const Rect& to) {
+    const RECT a = ToRECT(from);
+    const RECT b = ToRECT(to);
+    DrawAnimatedRects(m_hWnd, IDANI_CAPTION, &a, &b);
+}
+
+bool CVantrelDlg::AttachToHiddenParent() {
+    const HWND parent = hiddenParentWnd.Create();
+    if (parent == nullptr) return false;
+    SetParent(m_hWnd, parent);
+    return true;
+}
+
+void CVantrelDlg::DetachFromHiddenParent() {
+    SetParent(m_hWnd, nullptr);
+}
+
+void CVantrelDlg::SetWindowVisible(bool visible) {
+    if (visible) {
+        ModifyStyle(m_hWnd, 0, WS_VISIBLE);
+    } else {
+        ModifyStyle(m_hWnd, WS_VISIBLE, 0);
+    }
+}
+
+void CVantrelDlg::RedrawWindow() {
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, kRedrawAll);
+}
+
+void CVantrelDlg::ActivateHiddenParent() {
+    if (const HWND parent = hiddenParentWnd.Get()) SetActiveWindow(parent);
+}
+
+void CVantrelDlg::ActivateMainWindow() {
+    SetActiveWindow(m_hWnd);
+    SetForegroundWindow(m_hWnd);
+}
+
+void CVantrelDlg::MinimizeWindow() {
+    ShowWindow(m_hWnd, SW_MINIMIZE);
+}
+
+std::optional<TaskbarWindow> CVantrelDlg::Taskbar() {
+    const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (taskbar == nullptr) return std::nullopt;
+    TaskbarWindow result;
+    RECT r{};
+    GetWindowRect(taskbar, &r);
+    result.rect = FromRECT(r);
+    EnumChildWindows(taskbar, &CollectTaskbarChild, reinterpret_cast<LPARAM>(&result));
+    return result;
+}
+
+std::optional<TaskbarPosition> CVantrelDlg::TaskbarPos() {
+    APPBARDATA data{};
+    data.cbSize = sizeof data;
+    if (SHAppBarMessage(ABM_GETTASKBARPOS, &data) == 0) return std::nullopt;
+    return TaskbarPosition{data.uEdge, FromRECT(data.rc)};
+}
+
+Rect CVantrelDlg::WorkArea() {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return FromRECT(r);
+}
+
+}  // namespace vantrel::win32

@@ -1,0 +1,98 @@
+// The main window on Win32: dialog 102 around the core's main-window behaviour.
+#pragma once
+
+// The core's headers come before <windows.h>, whose VK_ macros would clash with its key names.
+#include <windows.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CComboBoxMy.h"
+#include "CDialog.h"
+#include "MessageTable.h"
+#include "Win32NotificationArea.h"
+#include "app/CVantrelDlg.h"
+
+namespace vantrel::win32 {
+
+class CVantrelDlg : public CDialog, public MainWindowView, public NotificationAreaSource {
+  public:
+    CVantrelDlg(ProfileStore& profile, SerialDeviceFactory deviceFactory = MakeSerialDevice);
+    ~CVantrelDlg() override;
+
+    // MainWindowView
+    std::string LoadText(TextId id) override;
+    bool HasSystemMenu() override;
+    void AppendSystemMenuSeparator() override;
+    void AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) override;
+    void SetWindowIcons() override;
+    IconHandle TrayIconImage() override;
+    std::vector<std::string> EnumerateSerialPorts() override;
+    void SetPortListRows(const std::vector<std::string>& rows) override;
+    void SelectPortListEntry(std::int32_t index) override;
+    std::int32_t PortListSelection() override;
+    void SelectBaudListEntry(std::int32_t index) override;
+    std::int32_t BaudListSelection() override;
+    std::string BaudListText() override;
+    void EnablePortList(bool enable) override;
+    void EnableBaudList(bool enable) override;
+    void SetButtonCaption(const std::string& caption) override;
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowAbout() override;
+    void PostClose() override;
+    void StartNewInstance() override;
+    void EndDialog(std::int32_t result) override;
+    void PostReaderError(std::string message) override;
+
+    // TrayWindowPlatform
+    bool MinimizeAnimationOn() override;
+    Rect MainWindowRect() override;
+    Rect NotificationAreaRect() override;
+    void DrawCaptionAnimation(const Rect& from, const Rect& to) override;
+    bool AttachToHiddenParent() override;
+    void DetachFromHiddenParent() override;
+    void SetWindowVisible(bool visible) override;
+    void RedrawWindow() override;
+    void ActivateHiddenParent() override;
+    void ActivateMainWindow() override;
+    void MinimizeWindow() override;
+
+    // NotificationAreaSource
+    std::optional<TaskbarWindow> Taskbar() override;
+    std::optional<TaskbarPosition> TaskbarPos() override;
+    Rect WorkArea() override;
+
+  protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void PostNcDestroy() override;
+
+  private:
+    bool OnSysCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnQueryDragIcon(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnOpenClose(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnTrayCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnOk(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnCancelCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnClose(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    static const MessageEntry<CVantrelDlg> messageMap[15];
+
+    HICON appIcon;
+    Win32NotificationArea notificationArea_;
+    CComboBoxMy portList;
+    HWND baudList = nullptr;
+    std::mutex errorsMutex_;
+    std::vector<std::string> readerErrors_;
+
+  public:
+    // The behaviour; constructed after the platform parts it uses.
+    vantrel::CVantrelDlg logic;
+};
+
+}  // namespace vantrel::win32

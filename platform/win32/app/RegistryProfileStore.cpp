@@ -1,0 +1,55 @@
+// RegistryProfileStore: reading opens the keys with create rights, so the first read leaves the
+// empty keys behind; a missing value reads as the caller's default.
+#include "RegistryProfileStore.h"
+
+#include <windows.h>
+// winbase.h maps these names to its own INI-file functions.
+#undef GetProfileInt
+#undef WriteProfileInt
+
+#include "Utf8.h"
+
+namespace vantrel::win32 {
+
+RegistryProfileStore::RegistryProfileStore(std::wstring company, std::wstring application)
+    : company_(std::move(company)), application_(std::move(application)) {}
+
+std::wstring RegistryProfileStore::KeyPath(const std::string& section) const {
+    return L"Software\\" + company_ + L"\\" + application_ + L"\\" + Widen(section);
+}
+
+std::int32_t RegistryProfileStore::GetProfileInt(const std::string& section,
+                                                 const std::string& entry,
+                                                 std::int32_t defaultValue) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return defaultValue;
+    }
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LONG status = RegQueryValueExW(key, Widen(entry).c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return defaultValue;
+    return static_cast<std::int32_t>(value);
+}
+
+bool RegistryProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                           std::int32_t value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const DWORD stored = static_cast<DWORD>(value);  // negatives as their two's complement
+    const LONG status = RegSetValueExW(key, Widen(entry).c_str(), 0, REG_DWORD,
+                                       reinterpret_cast<const BYTE*>(&stored), sizeof stored);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
+}  // namespace vantrel::win32

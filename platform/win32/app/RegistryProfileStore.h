@@ -1,0 +1,26 @@
+// The profile in the registry: HKCU\Software\<company>\<application>\<section>, REG_DWORD values.
+#pragma once
+
+#include <string>
+
+#include "app/Profile.h"
+
+namespace vantrel::win32 {
+
+class RegistryProfileStore : public ProfileStore {
+  public:
+    RegistryProfileStore(std::wstring company, std::wstring application);
+
+    std::int32_t GetProfileInt(const std::string& section, const std::string& entry,
+                               std::int32_t defaultValue) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry,
+                         std::int32_t value) override;
+
+  private:
+    std::wstring KeyPath(const std::string& section) const;
+
+    std::wstring company_;
+    std::wstring application_;
+};
+
+}  // namespace vantrel::win32

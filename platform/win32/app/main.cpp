@@ -1,0 +1,13 @@
+// The program's entry point: the one application object runs everything.
+#include <windows.h>
+
+#include "CVantrelApp.h"
+
+namespace {
+vantrel::win32::CVantrelApp theApp;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    theApp.InitInstance(instance);
+    return 0;
+}

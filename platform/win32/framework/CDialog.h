@@ -1,0 +1,47 @@
+// A modal dialog from a template in the UI language, with its own modal loop, a message table
+// and the catching of exceptions that escape a handler.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vantrel::win32 {
+
+class CDialog {
+  public:
+    CDialog(UINT templateId, HWND parent);
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Creates the window, disables the parent and runs the loop until EndDialog; the window is
+    // destroyed before this returns. -1 when the window could not be created.
+    INT_PTR DoModal();
+    void EndDialog(int result);
+
+    HWND m_hWnd = nullptr;
+
+  protected:
+    virtual BOOL OnInitDialog();
+    // The class's message table; true when handled, with `result` as the dialog's answer.
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Messages seen before they are dispatched; true when the message is used up.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // The window is gone; the object still exists.
+    virtual void PostNcDestroy() {}
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    UINT templateId_;
+    HWND parent_;
+    bool ended_ = false;
+    int result_ = IDCANCEL;
+};
+
+// Shows an exception that escaped a message handler: its text, the stop icon, OK.
+void ReportException(HWND owner, const std::string& text);
+
+}  // namespace vantrel::win32
