@@ -1,0 +1,209 @@
+// VantrelProcess: starts and drives the real program; looks at it only from outside.
+#include "VantrelProcess.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace vantrel::test {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string Xdotool(const std::string& arguments) {
+    FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run xdotool");
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+SparePty::SparePty() {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    slavePath_ = name;
+    chmod(name, 0666);
+}
+
+SparePty::~SparePty() {
+    close(master_);
+    close(slave_);
+}
+
+void SparePty::Write(const std::string& bytes) const {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("write to pty failed");
+    }
+}
+
+VantrelProcess::VantrelProcess()
+    : xvfb_(std::make_unique<XvfbServer>()),
+      capture_(std::make_unique<KeyCaptureWindow>()),
+      scale_(std::make_unique<PtyPort>(kPort)) {
+    dumpPath_ = scale_->configHome() + "/ui-dump";
+}
+
+VantrelProcess::~VantrelProcess() {
+    Stop();
+}
+
+std::string VantrelProcess::ProfileFolder() const {
+    return scale_->configHome() + "/MarloVantrel";
+}
+
+std::string VantrelProcess::ProfilePath() const {
+    return ProfileFolder() + "/vantrel.ini";
+}
+
+void VantrelProcess::WriteProfile(const std::map<std::string, std::string>& values) const {
+    std::string text = "[[SET]]\n";
+    for (const auto& [name, value] : values) text += name + "=" + value + "\n";
+    WriteProfileText(text);
+}
+
+void VantrelProcess::WriteProfileText(const std::string& text) const {
+    std::ofstream(ProfilePath(), std::ios::binary | std::ios::trunc) << text;
+}
+
+void VantrelProcess::Start(bool asNobody) {
+    std::vector<std::string> argv;
+    if (asNobody && geteuid() == 0) {
+        // Root writes through any mode bits; an ordinary user is what a read-only folder stops.
+        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        chmod(scale_->configHome().c_str(), 0777);
+        chmod(scale_->slavePath().c_str(), 0666);
+    }
+    argv.insert(argv.end(), {VANTREL_PROGRAM, "--dump-ui", dumpPath_});
+    program_ = std::make_unique<ChildProcess>(argv);
+}
+
+int VantrelProcess::WaitForStartUp(std::chrono::milliseconds timeout) {
+    int messages = 0;
+    const auto end = Clock::now() + timeout;
+    // The first dump comes once start-up is through, after any message it showed.
+    while (Dump().empty() && Clock::now() < end && Running()) {
+        if (!MessageWindows().empty() && DismissMessage(1s)) ++messages;
+        std::this_thread::sleep_for(50ms);
+    }
+    return messages;
+}
+
+bool VantrelProcess::Running() {
+    if (program_ == nullptr) return false;
+    // A program that died stays a zombie until it is waited for.
+    std::ifstream stat("/proc/" + std::to_string(program_->pid()) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    return stat && state != "Z";
+}
+
+int VantrelProcess::Stop() {
+    if (program_ == nullptr) return 0;
+    program_->Signal(SIGTERM);
+    const int status = program_->Wait(5s);
+    program_.reset();
+    return status;
+}
+
+std::map<std::string, std::string> VantrelProcess::Dump() const {
+    std::map<std::string, std::string> dump;
+    std::ifstream in(dumpPath_);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto eq = line.find('=');
+        // Repeated keys (port=, baud=, menu=) are lists; the first entry stands for them.
+        if (eq != std::string::npos) dump.emplace(line.substr(0, eq), line.substr(eq + 1));
+    }
+    return dump;
+}
+
+bool VantrelProcess::WaitForDump(const std::string& key, const std::string& value,
+                                 std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    for (;;) {
+        const auto dump = Dump();
+        const auto found = dump.find(key);
+        if (found != dump.end() && found->second == value) return true;
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::vector<std::string> VantrelProcess::MessageWindows() const {
+    // A message box carries the executable's base name as its caption.
+    std::istringstream ids(Xdotool("search --onlyvisible --name '^vantrel$'"));
+    std::vector<std::string> windows;
+    for (std::string id; ids >> id;) windows.push_back(id);
+    return windows;
+}
+
+bool VantrelProcess::DismissMessage(std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    std::vector<std::string> boxes;
+    while ((boxes = MessageWindows()).empty()) {
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    Xdotool("windowfocus --sync " + boxes.front());
+    Xdotool("key --clearmodifiers Return");
+    while (!MessageWindows().empty()) {
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+void VantrelProcess::ClickOpenClose() {
+    const std::string main = Xdotool("search --name '^Vantrel '");
+    const std::string id = main.substr(0, main.find('\n'));
+    Xdotool("windowmap --sync " + id);
+    // The button is the last widget of the one-row strip, right-aligned within a 3 px margin.
+    std::istringstream geometry(Xdotool("getwindowgeometry --shell " + id));
+    int width = 0, height = 0;
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+        if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+    }
+    Xdotool("mousemove --window " + id + " " + std::to_string(width - 20) + " " +
+            std::to_string(height / 2) + " click 1");
+}
+
+void VantrelProcess::FocusCapture() {
+    Xdotool("windowfocus --sync " + std::to_string(capture_->window()));
+}
+
+int VantrelProcess::ThreadCount() const {
+    int count = 0;
+    std::error_code ec;
+    for (auto it =
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid()) + "/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        ++count;
+    }
+    return count;
+}
+
+int VantrelProcess::WaitForThreadCount(int count, std::chrono::milliseconds timeout) const {
+    const auto end = Clock::now() + timeout;
+    int seen = ThreadCount();
+    while (seen != count && Clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+        seen = ThreadCount();
+    }
+    return seen;
+}
+
+}  // namespace vantrel::test

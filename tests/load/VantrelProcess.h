@@ -1,0 +1,90 @@
+// The real `vantrel` program on a virtual display, with a scale on a pseudo-terminal and a
+// focused window of the test's own that receives what it types.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "KeyCaptureWindow.h"
+#include "PtyPort.h"
+#include "XvfbServer.h"
+
+namespace vantrel::test {
+
+// A pseudo-terminal that stands in for a scale plugged in again after an unplug.
+class SparePty {
+  public:
+    SparePty();
+    ~SparePty();
+    SparePty(const SparePty&) = delete;
+    SparePty& operator=(const SparePty&) = delete;
+    void Write(const std::string& bytes) const;
+    const std::string& slavePath() const { return slavePath_; }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+};
+
+class VantrelProcess {
+  public:
+    static constexpr int kPort = 5;
+    static constexpr int kBaud115200 = 7;  // index in the baud list
+
+    // Display, scale and capture window; the program starts with Start.
+    VantrelProcess();
+    ~VantrelProcess();
+
+    // Writes the profile the program reads at start ("[SET]" values, or raw file text).
+    void WriteProfile(const std::map<std::string, std::string>& values) const;
+    void WriteProfileText(const std::string& text) const;
+    std::string ProfilePath() const;
+    std::string ProfileFolder() const;
+
+    // Starts the program; with `asNobody` it runs without root's right to write anywhere.
+    void Start(bool asNobody = false);
+    // Waits until the window has settled after start-up, dismissing any message on the way.
+    // Returns the number of messages dismissed.
+    int WaitForStartUp(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool Running();
+    int Stop();
+
+    // The window state the program dumps after every handler; empty when none yet.
+    std::map<std::string, std::string> Dump() const;
+    // Waits until the dump holds `key`=`value`.
+    bool WaitForDump(const std::string& key, const std::string& value,
+                     std::chrono::milliseconds timeout);
+
+    // Message boxes of the program that are on screen now.
+    std::vector<std::string> MessageWindows() const;
+    // Presses Return in the message; false when none shows up in time.
+    bool DismissMessage(std::chrono::milliseconds timeout);
+    // Clicks the Open/Close button of the main window.
+    void ClickOpenClose();
+    // Gives the input focus back to the capture window, as a user would click into it.
+    void FocusCapture();
+    int ThreadCount() const;
+    // Polls until the thread count is `count`; the last count seen.
+    int WaitForThreadCount(int count, std::chrono::milliseconds timeout) const;
+
+    PtyPort& scale() { return *scale_; }
+    KeyCaptureWindow& capture() { return *capture_; }
+    pid_t pid() const { return program_ ? program_->pid() : -1; }
+
+  private:
+    std::unique_ptr<XvfbServer> xvfb_;
+    std::unique_ptr<KeyCaptureWindow> capture_;
+    std::unique_ptr<PtyPort> scale_;
+    std::unique_ptr<ChildProcess> program_;
+    std::string dumpPath_;
+};
+
+// Runs an xdotool command on this process's display; its standard output.
+std::string Xdotool(const std::string& arguments);
+
+}  // namespace vantrel::test
