@@ -1,7 +1,7 @@
 // Conversions between UTF-8 and UTF-16 with the system's converter.
 #include "Utf8.h"
 
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // Win32KeyPlatform: the three user32 calls the translator types through.
 #include "Win32KeyPlatform.h"
 
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vantrel {
 

@@ -1,12 +1,11 @@
 // A serial port on Win32: exclusive overlapped handle, 8N1 without flow control, chunked reads.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <mutex>
 #include <string>
 
+#include "Win32Api.h"
 #include "serial/SerialDevice.h"
 
 namespace vantrel {

@@ -1,10 +1,8 @@
 // CAboutDlg: a click on the link opens the maker's address with the system's browser.
 #include "CAboutDlg.h"
 
-#include <commctrl.h>
-#include <shellapi.h>
-
 #include "Utf8.h"
+#include "Win32Api.h"
 #include "app/Strings.h"
 #include "resource.h"
 

@@ -1,9 +1,8 @@
 // The port list: a combo box whose drop-down list gets a CXTipListBox on its first colour request.
 #pragma once
 
-#include <windows.h>
-
 #include "CXTipListBox.h"
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

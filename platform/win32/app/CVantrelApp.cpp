@@ -1,18 +1,14 @@
 // CVantrelApp::InitInstance: common controls, profile key, UI language, then the main dialog as
 // the main window until it ends.
-// clang-format off
-// The core's headers come before <windows.h>, whose VK_ macros would clash with its key names.
-#include "keys/TypeReceivedData.h"
 #include "CVantrelApp.h"
-// clang-format on
-
-#include <commctrl.h>
 
 #include "AppContext.h"
 #include "CVantrelDlg.h"
 #include "RegistryProfileStore.h"
+#include "Win32Api.h"
 #include "Win32KeyPlatform.h"
 #include "Win32LanguagePlatform.h"
+#include "keys/TypeReceivedData.h"
 
 namespace vantrel::win32 {
 namespace {

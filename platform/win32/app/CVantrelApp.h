@@ -1,7 +1,7 @@
 // The application object: start-up, the profile and the UI language, then the main dialog.
 #pragma once
 
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

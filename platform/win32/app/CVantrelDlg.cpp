@@ -2,12 +2,11 @@
 // the core's CVantrelDlg.
 #include "CVantrelDlg.h"
 
-#include <shellapi.h>
-
 #include "AppContext.h"
 #include "CAboutDlg.h"
 #include "SerialPortRegistry.h"
 #include "Utf8.h"
+#include "Win32Api.h"
 #include "resource.h"
 
 namespace vantrel::win32 {

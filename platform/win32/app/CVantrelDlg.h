@@ -1,12 +1,6 @@
 // The main window on Win32: dialog 102 around the core's main-window behaviour.
 #pragma once
 
-// clang-format off
-// The core's headers come before <windows.h>, whose VK_ macros would clash with its key names.
-#include "app/CVantrelDlg.h"
-#include <windows.h>
-// clang-format on
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,7 +8,9 @@
 #include "CComboBoxMy.h"
 #include "CDialog.h"
 #include "MessageTable.h"
+#include "Win32Api.h"
 #include "Win32NotificationArea.h"
+#include "app/CVantrelDlg.h"
 
 namespace vantrel::win32 {
 

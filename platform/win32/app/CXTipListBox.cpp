@@ -1,10 +1,8 @@
 // CXTipListBox: the platform half of the tool-tip list; when to show what is the core's.
 #include "CXTipListBox.h"
 
-#include <windowsx.h>
-#undef SubclassWindow  // a windowsx.h macro of the same name
-
 #include "Utf8.h"
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 namespace {

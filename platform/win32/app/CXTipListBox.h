@@ -1,11 +1,9 @@
 // The drop-down list of the port list: a tool tip laid over an item too wide to show in full.
 #pragma once
 
-#include <commctrl.h>
-#include <windows.h>
-
 #include <string>
 
+#include "Win32Api.h"
 #include "controls/TipListLogic.h"
 
 namespace vantrel::win32 {

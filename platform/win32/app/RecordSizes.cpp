@@ -1,7 +1,5 @@
 // The 32-bit build checks the platform records against the sizes the program was designed with.
-#include <commctrl.h>
-#include <shellapi.h>
-#include <windows.h>
+#include "Win32Api.h"
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(NOTIFYICONDATAW) == 956, "NOTIFYICONDATAW in its newest layout");

@@ -2,12 +2,8 @@
 // empty keys behind; a missing value reads as the caller's default.
 #include "RegistryProfileStore.h"
 
-#include <windows.h>
-// winbase.h maps these names to its own INI-file functions.
-#undef GetProfileInt
-#undef WriteProfileInt
-
 #include "Utf8.h"
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

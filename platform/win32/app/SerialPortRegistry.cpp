@@ -2,12 +2,11 @@
 // under HKLM\...\Enum holds its FriendlyName.
 #include "SerialPortRegistry.h"
 
-#include <windows.h>
-
 #include <array>
 #include <cwchar>
 
 #include "Utf8.h"
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 namespace {

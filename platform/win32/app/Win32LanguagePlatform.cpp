@@ -1,7 +1,7 @@
 // Win32LanguagePlatform: thin calls; the rule itself is the core's.
 #include "Win32LanguagePlatform.h"
 
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

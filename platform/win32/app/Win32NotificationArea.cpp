@@ -1,12 +1,11 @@
 // Win32NotificationArea: what the shell is told and what its notifications turn into.
 #include "Win32NotificationArea.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 
 #include "AppContext.h"
 #include "Utf8.h"
+#include "Win32Api.h"
 #include "resource.h"
 
 namespace vantrel::win32 {

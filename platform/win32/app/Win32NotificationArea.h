@@ -1,8 +1,7 @@
 // The notification area on Win32: the hidden tray window, Shell_NotifyIconW and the tray menu.
 #pragma once
 
-#include <windows.h>
-
+#include "Win32Api.h"
 #include "tray/CSystemTray.h"
 
 namespace vantrel::win32 {

@@ -1,7 +1,6 @@
 // The program's entry point: the one application object runs everything.
-#include <windows.h>
-
 #include "CVantrelApp.h"
+#include "Win32Api.h"
 
 namespace {
 vantrel::win32::CVantrelApp theApp;

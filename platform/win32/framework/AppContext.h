@@ -1,12 +1,11 @@
 // What the whole process shares: its module, its name, its resources, its main window.
 #pragma once
 
-#include <windows.h>
-
 #include <atomic>
 #include <string>
 
 #include "Resources.h"
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

@@ -2,9 +2,9 @@
 // and the catching of exceptions that escape a handler.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

@@ -2,9 +2,9 @@
 // mapped to a member function, looked up before the default processing.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
+
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 

@@ -1,11 +1,11 @@
 // The program's resources in one UI language: strings, dialog templates, menus, list data.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Win32Api.h"
 
 namespace vantrel::win32 {
 
