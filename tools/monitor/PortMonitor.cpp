@@ -94,6 +94,8 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
     port.onError = OnReaderError;
     port.onData = OnChunk;
     session.keys.portOpen = 1;
+    std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
+                 static_cast<unsigned>(baud));
 
     pollfd waits[2] = {{signalFd, POLLIN, 0}, {session.readerFailed, POLLIN, 0}};
     while (poll(waits, 2, -1) < 0 && errno == EINTR) {

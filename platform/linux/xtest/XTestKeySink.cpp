@@ -1,6 +1,7 @@
 // XTestKeySink: one Xlib connection, X errors on it kept from ending the process.
 #include "XTestKeySink.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -69,6 +70,14 @@ XTestKeySink::XTestKeySink(const std::string& displayName) {
     }
     RegisterSinkDisplay(display_);
     wmState_ = XInternAtom(display_, "WM_STATE", False);
+    // A client that speaks XKB, as Xlib does by itself, hears of keymap changes only when it
+    // asks for them; without XKB the core announcement comes unasked.
+    int opcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
+        XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+    } else {
+        xkbEventBase_ = -1;
+    }
     int maxKeycode = 0;
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
 }
@@ -141,13 +150,18 @@ unsigned long XTestKeySink::ClientBelow(unsigned long frame) {
     return client;
 }
 
-// The server announces keymap changes to every client; Xlib only refreshes its copy when the
-// announcement is read, so read it before each lookup.
+// Xlib refreshes its copy of the keymap only when it reads the server's announcement of a
+// change, so read what has come before each lookup.
 void XTestKeySink::TakeKeymapChanges() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+        if (event.type == xkbEventBase_ &&
+            reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type == XkbMapNotify) {
+            XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&event));
+        } else if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+        }
     }
 }
 

@@ -40,6 +40,7 @@ class XTestKeySink : public KeyPlatform {
     Display* display_ = nullptr;
     unsigned long wmState_ = 0;
     int minKeycode_ = 8;
+    int xkbEventBase_ = -1;
 };
 
 }  // namespace vantrel
