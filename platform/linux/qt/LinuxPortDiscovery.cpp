@@ -44,7 +44,7 @@ bool UartFitted(const std::string& tty, const std::filesystem::path& sysRoot,
         const std::string type = ReadFirstLine(typeFile);
         return !type.empty() && type != "0";
     }
-    const std::string line = tty.substr(5);  // "ttyS3" is line 3
+    const std::string line = tty.substr(4);  // "ttyS3" is line 3
     std::ifstream serial(procRoot / "tty" / "driver" / "serial");
     std::string text;
     while (std::getline(serial, text)) {

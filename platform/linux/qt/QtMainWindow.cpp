@@ -108,6 +108,7 @@ void QtMainWindow::DumpUi() {
     out << "portSelected=" << portList_->currentIndex() << "\n";
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
+    out << "message=" << QString::fromStdString(message_) << "\n";
     for (int i = 0; i < portList_->count(); ++i) out << "port=" << portList_->itemText(i) << "\n";
     for (int i = 0; i < baudList_->count(); ++i) out << "baud=" << baudList_->itemText(i) << "\n";
     for (QAction* a : systemMenu_.actions()) {
@@ -183,7 +184,10 @@ void QtMainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
                     QString::fromStdString(ExecutableBaseName()), QString::fromStdString(text),
                     QMessageBox::Ok, this);
     box.setObjectName("vantrel-message");
+    message_ = text;
+    DumpUi();
     box.exec();
+    message_.clear();
 }
 
 void QtMainWindow::ShowAbout() {

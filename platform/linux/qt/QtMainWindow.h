@@ -90,6 +90,7 @@ class QtMainWindow : public QWidget, public MainWindowView {
     bool minimizing_ = false;
     int result_ = kDialogCancel;
     std::string dumpFile_;
+    std::string message_;  // the message box on screen, for the dump
 };
 
 }  // namespace vantrel

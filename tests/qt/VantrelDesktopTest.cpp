@@ -1,0 +1,254 @@
+// The desktop program as a user meets it: a real X server, a real tray host, a pty as the scale.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
+
+#include "DesktopSession.h"
+#include "LinuxSerialDevice.h"
+#include "PtyPort.h"
+#include "app/Strings.h"
+
+namespace vantrel::desktoptest {
+namespace {
+
+constexpr int kPort = 3;
+const std::string kScaleLine = "ST,+00123.45  g\r\n";
+const std::string kEscapeEnter =
+    "\x1b"
+    "E.";
+
+class VantrelDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+        setenv("LANG", "C", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+    }
+
+    void WriteProfile(const std::string& values) {
+        std::filesystem::create_directories(session.profileFile().parent_path());
+        std::ofstream(session.profileFile()) << "[[SET]]\n" << values;
+    }
+
+    pid_t StartVantrel() {
+        return session.Start({VANTREL_BINARY, "--dump-ui", dumpFile().string()}, "vantrel");
+    }
+
+    std::filesystem::path dumpFile() const { return session.folder() / "ui.dump"; }
+    std::map<std::string, std::string> Ui() { return ReadKeyValues(dumpFile()); }
+
+    // Waits until every key of `want` shows its value in the window's dump.
+    bool WaitForUi(const std::map<std::string, std::string>& want) {
+        return WaitFor([&] {
+            const auto ui = Ui();
+            for (const auto& [key, value] : want) {
+                const auto it = ui.find(key);
+                if (it == ui.end() || it->second != value) return false;
+            }
+            return true;
+        });
+    }
+
+    pid_t StartTextWindow() {
+        const pid_t pid = session.Start({TEXT_WINDOW_BINARY}, "text");
+        WaitFor([&] {
+            return ReadFile(session.folder() / "text.err").find("ready") != std::string::npos;
+        });
+        return pid;
+    }
+    std::string Typed() { return ReadFile(session.output("text")); }
+
+    // The tray icon's centre: trayer's panel holds only our icon.
+    bool TrayIconCentre(int& x, int& y) {
+        Geometry panel;
+        if (!WaitFor([&] { return session.FindWindow("panel", panel, true) && panel.width > 4; })) {
+            return false;
+        }
+        x = panel.x + panel.width / 2;
+        y = panel.y + panel.height / 2;
+        return true;
+    }
+
+    // Right click on the icon, then the menu item at `position` by keyboard.
+    void ChooseTrayMenuItem(int position) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(TrayIconCentre(x, y));
+        ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                    " click 3"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        MaybeScreenshot("linux-tray-menu.png");
+        std::string keys = "key --delay 60";
+        for (int i = 0; i <= position; ++i) keys += " Down";
+        ASSERT_TRUE(session.Xdotool(keys + " Return"));
+    }
+
+    void MaybeScreenshot(const std::string& name) {
+        if (const char* folder = std::getenv("VANTREL_SCREENSHOT_DIR")) {
+            session.Screenshot(std::filesystem::path(folder) / name);
+        }
+    }
+
+    std::string Caption(UiLanguage language) { return Text(language, TextId::MainCaption); }
+
+    DesktopSession session;
+};
+
+struct ModeCase {
+    int mode;
+    std::string typed;
+};
+
+class ReceiveModes : public VantrelDesktop, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(kPort);
+    ASSERT_TRUE(scale.ok());
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
+                 "\nRDataMode=" + std::to_string(GetParam().mode) + "\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"visible", "0"}}))
+        << ReadFile(dumpFile());
+
+    ASSERT_TRUE(scale.Send(kScaleLine));
+    EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed; })) << "typed: " << Typed();
+    ASSERT_TRUE(scale.Send(kEscapeEnter));
+    EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed + "\n"; }))
+        << "typed: " << Typed();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, ReceiveModes,
+                         ::testing::Values(ModeCase{0, "ST,+00123.45  g\n"},
+                                           ModeCase{1, "+00123.45  g\n"},
+                                           ModeCase{2, "+00123.45\n"}));
+
+TEST_F(VantrelDesktop, SimulatedScaleIsTyped) {
+    ASSERT_TRUE(session.StartTrayHost());
+    const pid_t sim = session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format",
+                                     "sics", "--weight", "100", "--interval", "200"},
+                                    "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
+    EXPECT_TRUE(WaitFor([&] { return Typed().find("S S     100.00 g\n") != std::string::npos; }))
+        << "typed: " << Typed();
+    session.Stop(sim);
+}
+
+TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(kPort);
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    const pid_t vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"trayIcon", "1"}}));
+
+    ChooseTrayMenuItem(4);  // "Only number"
+    EXPECT_TRUE(WaitForUi({{"mode", "2"}}));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(session.profileFile()).find("RDataMode=2") != std::string::npos;
+    })) << ReadFile(session.profileFile());
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(TrayIconCentre(x, y));
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " click --repeat 2 --delay 80 1"));
+    EXPECT_TRUE(WaitForUi({{"visible", "1"}, {"inTray", "0"}}));
+    Geometry window;
+    EXPECT_TRUE(session.FindWindow(Caption(UiLanguage::English), window, true));
+    EXPECT_EQ(Ui()["button"], "Close");
+    MaybeScreenshot("linux-window-en.png");
+
+    ChooseTrayMenuItem(5);  // "Exit"
+    ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
+    LinuxSerialDevice device;
+    EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();
+}
+
+TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
+    PtyPort scale(kPort);
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
+    const auto ui = Ui();
+    EXPECT_EQ(ui.at("trayIcon"), "0");
+    EXPECT_EQ(ui.at("inTray"), "0");
+    Geometry window;
+    EXPECT_TRUE(WaitFor([&] {
+        return session.FindWindow(Caption(UiLanguage::English), window, true);
+    })) << "the window is not mapped";
+}
+
+struct LanguageCase {
+    int downPresses;  // from the top of the window's menu: About, then the three languages
+    UiLanguage language;
+    int stored;
+};
+
+class LanguageItems : public VantrelDesktop, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(kPort);
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    const pid_t first = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(TrayIconCentre(x, y));
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " click --repeat 2 --delay 80 1"));
+    Geometry window;
+    ASSERT_TRUE(
+        WaitFor([&] { return session.FindWindow(Caption(UiLanguage::English), window, true); }));
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 5) + " " +
+                                std::to_string(window.y + window.height / 2) + " click 3"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::string keys = "key --delay 60";
+    for (int i = 0; i < GetParam().downPresses; ++i) keys += " Down";
+    ASSERT_TRUE(session.Xdotool(keys + " Return"));
+
+    const std::string caption = Caption(GetParam().language);
+    ASSERT_TRUE(WaitFor([&] {
+        auto ui = Ui();
+        return ui["pid"] != std::to_string(first) && ui["caption"] == caption &&
+               ui["portOpen"] == "1";
+    })) << ReadFile(dumpFile());
+    session.Adopt(std::stoi(Ui()["pid"]));
+    EXPECT_TRUE(WaitFor([&] { return session.Ended(first); }));
+    EXPECT_EQ(Ui()["button"], Text(GetParam().language, TextId::CloseCaption));
+    EXPECT_NE(ReadFile(session.profileFile()).find("Language=" + std::to_string(GetParam().stored)),
+              std::string::npos);
+    EXPECT_TRUE(session.FindWindow(caption, window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
+                         ::testing::Values(LanguageCase{2, UiLanguage::Simplified, 2052},
+                                           LanguageCase{3, UiLanguage::Traditional, 3076},
+                                           LanguageCase{4, UiLanguage::English, 1033}));
+
+TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
+    ASSERT_TRUE(session.StartTrayHost());
+    auto scale = std::make_unique<PtyPort>(kPort);
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
+    scale.reset();
+    ASSERT_TRUE(WaitFor([&] { return Ui()["message"].find("COM3") != std::string::npos; }))
+        << ReadFile(dumpFile());
+    Geometry box;
+    EXPECT_TRUE(session.FindWindow("vantrel", box, true)) << "no message box on the screen";
+    MaybeScreenshot("linux-reader-error.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));
+    EXPECT_TRUE(WaitForUi({{"portOpen", "0"}, {"button", "Open"}, {"message", ""}}))
+        << ReadFile(dumpFile());
+}
+
+}  // namespace
+}  // namespace vantrel::desktoptest
