@@ -1,0 +1,143 @@
+// The compiled resources hold, in each language, exactly the texts of the core's text table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Resources.h"
+#include "Utf8.h"
+#include "Win32Api.h"
+#include "app/Strings.h"
+#include "resource.h"
+
+namespace vantrel::win32 {
+namespace {
+
+struct LanguageCase {
+    UiLanguage language;
+    LANGID id;
+    short dialogWidth;
+};
+
+const LanguageCase kLanguages[] = {
+    {UiLanguage::English, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), 191},
+    {UiLanguage::Simplified, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), 199},
+    {UiLanguage::Traditional, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_HONGKONG), 191},
+};
+
+// The parts of an extended dialog template that the texts and the size live in.
+struct DialogHeader {
+    short width = 0;
+    short height = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::wstring caption;
+};
+
+const WORD* SkipSzOrOrd(const WORD* at) {
+    if (*at == 0x0000) return at + 1;
+    if (*at == 0xFFFF) return at + 2;
+    while (*at != 0) ++at;
+    return at + 1;
+}
+
+DialogHeader ReadDialog(const DLGTEMPLATE* dialogTemplate) {
+    const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
+    EXPECT_EQ(words[1], 0xFFFF) << "an extended template";
+    DialogHeader header;
+    std::memcpy(&header.exStyle, words + 4, 4);
+    std::memcpy(&header.style, words + 6, 4);
+    header.width = static_cast<short>(words[11]);
+    header.height = static_cast<short>(words[12]);
+    const WORD* at = SkipSzOrOrd(words + 13);  // menu
+    at = SkipSzOrOrd(at);                      // class
+    header.caption = reinterpret_cast<const wchar_t*>(at);
+    return header;
+}
+
+std::string MenuText(HMENU menu, UINT position) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+    return Narrow(text);
+}
+
+class ResourceTextTest : public testing::TestWithParam<LanguageCase> {
+  protected:
+    Resources resources{GetModuleHandleW(nullptr), GetParam().id};
+    std::string Expected(TextId id) const { return Text(GetParam().language, id); }
+};
+
+TEST_P(ResourceTextTest, StringTableMatchesTheCoreTable) {
+    for (TextId id : {TextId::AboutItem, TextId::OpenCaption, TextId::CloseCaption, TextId::TrayTip,
+                      TextId::OpenFailed}) {
+        EXPECT_EQ(Narrow(resources.String(static_cast<UINT>(id))), Expected(id)) << TextIdName(id);
+    }
+    EXPECT_TRUE(resources.String(105).empty()) << "there is no string 105";
+}
+
+TEST_P(ResourceTextTest, TrayMenuMatchesTheCoreTableInOrder) {
+    const HMENU menu = resources.Menu(IDR_TRAY_MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(MenuText(menu, 0), Expected(TextId::MenuPopup));
+    const HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_NE(popup, nullptr);
+    const struct {
+        TextId text;
+        UINT command;
+    } items[] = {{TextId::MenuRecovery, ID_TRAY_RECOVERY},
+                 {TextId::MenuMinimize, ID_TRAY_MINIMIZE},
+                 {TextId::MenuNormalMode, ID_TRAY_NORMAL_MODE},
+                 {TextId::MenuOnlyWeight, ID_TRAY_ONLY_WEIGHT},
+                 {TextId::MenuOnlyNumber, ID_TRAY_ONLY_NUMBER},
+                 {TextId::MenuExit, ID_TRAY_EXIT}};
+    ASSERT_EQ(GetMenuItemCount(popup), 6);
+    for (UINT position = 0; position < 6; ++position) {
+        EXPECT_EQ(MenuText(popup, position), Expected(items[position].text))
+            << "position " << position;
+        EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(position)), items[position].command);
+    }
+    DestroyMenu(menu);
+}
+
+TEST_P(ResourceTextTest, MainDialogCaptionSizeStyleAndBaudList) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_VANTREL_DIALOG);
+    ASSERT_NE(dialogTemplate, nullptr);
+    const DialogHeader header = ReadDialog(dialogTemplate);
+    EXPECT_EQ(Narrow(header.caption), Expected(TextId::MainCaption));
+    EXPECT_EQ(header.width, GetParam().dialogWidth);
+    EXPECT_EQ(header.height, 21);
+    EXPECT_EQ(header.exStyle & WS_EX_APPWINDOW, static_cast<DWORD>(WS_EX_APPWINDOW));
+    EXPECT_EQ(header.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
+              static_cast<DWORD>(WS_MINIMIZEBOX));
+
+    const auto entries = resources.DialogInitData(IDD_VANTREL_DIALOG);
+    ASSERT_EQ(entries.size(), kBaudEntryCount);
+    for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
+        EXPECT_EQ(entries[i].first, static_cast<UINT>(IDC_BAUD_LIST));
+        EXPECT_EQ(Narrow(entries[i].second), Expected(BaudRateText(i)));
+    }
+}
+
+TEST_P(ResourceTextTest, AboutBoxIsTheSameInEveryLanguage) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_ABOUTBOX);
+    ASSERT_NE(dialogTemplate, nullptr);
+    const DialogHeader header = ReadDialog(dialogTemplate);
+    EXPECT_EQ(Narrow(header.caption), Expected(TextId::AboutCaption));
+    EXPECT_EQ(header.width, 170);
+    EXPECT_EQ(header.height, 62);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResourceTextTest, testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::to_string(info.param.id); });
+
+TEST(ResourceText, LoadStringFollowsTheThreadLocale) {
+    // The platform's own lookup agrees with the table for the language the thread runs in.
+    SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
+    wchar_t text[64] = {};
+    ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_OPEN_FAIL, text, 64), 0);
+    EXPECT_EQ(Narrow(text), Text(UiLanguage::English, TextId::OpenFailed));
+}
+
+}  // namespace
+}  // namespace vantrel::win32
