@@ -48,10 +48,13 @@ void UnregisterSinkDisplay(Display* display) {
 }
 
 std::string DisplayLabel(const std::string& name) {
-    if (!name.empty()) return "\"" + name + "\"";
     const char* env = std::getenv("DISPLAY");
-    if (env == nullptr || env[0] == '\0') return "(DISPLAY is not set)";
-    return "\"" + std::string(env) + "\"";
+    const std::string shown = !name.empty() ? name : env != nullptr ? env : "";
+    if (shown.empty()) return "(DISPLAY is not set)";
+    std::string label = "\"";
+    label += shown;
+    label += '"';
+    return label;
 }
 
 }  // namespace

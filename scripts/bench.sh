@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in ./build-bench) and runs every one; each prints its figures.
+# Usage: scripts/bench.sh [--quick]   (--quick: 10 lines of latency, 5 s of idle CPU)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BENCH_BUILD_DIR:-build-bench}"
+lines=50
+seconds=60
+if [ "${1:-}" = "--quick" ]; then
+  lines=10
+  seconds=5
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu >/dev/null
+echo "== translator throughput"
+"$build"/bench/translator_throughput
+echo "== typing latency"
+"$build"/bench/typing_latency --lines "$lines"
+echo "== idle port CPU"
+"$build"/bench/idle_port_cpu --seconds "$seconds"
