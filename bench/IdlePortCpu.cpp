@@ -6,12 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "PtyPort.h"
 
@@ -57,12 +57,8 @@ long long CpuTicks(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int seconds = 60;
-    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) seconds = std::atoi(argv[2]);
-    if (seconds < 1) {
-        std::fprintf(stderr, "usage: idle_port_cpu [--seconds N]\n");
-        return 2;
-    }
+    const int seconds = vantrel::bench::CountOption(argc, argv, "--seconds", 60);
+    if (seconds == 0) return 2;
     vantrel::test::PtyPort pty(7);
     vantrel::test::ChildProcess monitor({VANTREL_MONITOR, "--port", "7", "--baud", "9600"});
     const std::string ready = monitor.ReadLine(10s, vantrel::test::ChildProcess::Err);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -64,12 +63,8 @@ void Print(const char* who, const std::vector<double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int lines = 50;
-    if (argc == 3 && std::strcmp(argv[1], "--lines") == 0) lines = std::atoi(argv[2]);
-    if (lines < 1) {
-        std::fprintf(stderr, "usage: typing_latency [--lines N]\n");
-        return 2;
-    }
+    const int lines = vantrel::bench::CountOption(argc, argv, "--lines", 50);
+    if (lines == 0) return 2;
     vantrel::test::XvfbServer xvfb;
     KeyCaptureWindow window;
     vantrel::test::PtyPort pty(kPort);
