@@ -233,6 +233,44 @@ INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
                                            LanguageCase{3, UiLanguage::Traditional, 3076},
                                            LanguageCase{4, UiLanguage::English, 1033}));
 
+TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(1);
+    WriteProfile("ScaleComPort=0\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
+    const std::string name = "Pseudo-terminal pts/" +
+                             std::filesystem::path(scale.device()).filename().string() + " (COM1)";
+    ASSERT_EQ(Ui()["port"], name);
+
+    int x = 0, y = 0;
+    ASSERT_TRUE(TrayIconCentre(x, y));
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " click --repeat 2 --delay 80 1"));
+    Geometry window;
+    ASSERT_TRUE(
+        WaitFor([&] { return session.FindWindow(Caption(UiLanguage::English), window, true); }));
+    // Close, so that the lists are enabled again; then open the port list.
+    const int middle = window.y + window.height / 2;
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + window.width - 30) + " " +
+                                std::to_string(middle) + " click 1"));
+    ASSERT_TRUE(WaitForUi({{"portOpen", "0"}}));
+    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 90) + " " +
+                                std::to_string(middle) + " mousedown 1 sleep 0.1 mouseup 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The selected row opens over the box itself; move within it until the tip is decided.
+    for (int dx : {40, 44, 48}) {
+        session.Xdotool("mousemove " + std::to_string(window.x + dx) + " " +
+                        std::to_string(middle));
+    }
+    EXPECT_TRUE(WaitForUi({{"tip", name}})) << ReadFile(dumpFile());
+    MaybeScreenshot("linux-port-tip.png");
+    session.Xdotool("mousemove 600 500");
+    session.Xdotool("mousemove 610 510");
+    EXPECT_TRUE(WaitForUi({{"tip", ""}})) << ReadFile(dumpFile());
+    session.Xdotool("key Escape");
+}
+
 TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
     ASSERT_TRUE(session.StartTrayHost());
     auto scale = std::make_unique<PtyPort>(kPort);

@@ -107,10 +107,13 @@ void CXTipListBox::ShowTip(const std::string& text, Point screen) {
     tip_->move(screen.x, screen.y);
     tip_->show();
     tip_->raise();
+    emit tipChanged();
 }
 
 void CXTipListBox::HideTip() {
-    if (tip_ != nullptr) tip_->hide();
+    if (tip_ == nullptr || tip_->isHidden()) return;
+    tip_->hide();
+    emit tipChanged();
 }
 
 void CXTipListBox::StartTimer(std::uint32_t, std::uint32_t milliseconds) {

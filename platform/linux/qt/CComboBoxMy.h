@@ -41,6 +41,8 @@ class CXTipListBox : public QObject, public TipListPlatform {
   signals:
     // The hover notification; nothing in the program listens to it.
     void hoverNotification(quintptr wParam, qintptr lParam);
+    // The tip was shown or hidden.
+    void tipChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

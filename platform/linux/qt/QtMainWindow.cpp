@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
@@ -56,6 +57,7 @@ QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
     row->addWidget(button_);
     setFixedSize(sizeHint());
 
+    connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindow::DumpUi);
     connect(button_, &QPushButton::clicked, this,
             [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
 }
@@ -109,6 +111,8 @@ void QtMainWindow::DumpUi() {
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    QLabel* tip = portList_->tips.tipWindow();
+    out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
     for (int i = 0; i < portList_->count(); ++i) out << "port=" << portList_->itemText(i) << "\n";
     for (int i = 0; i < baudList_->count(); ++i) out << "baud=" << baudList_->itemText(i) << "\n";
     for (QAction* a : systemMenu_.actions()) {
