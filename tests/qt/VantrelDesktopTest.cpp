@@ -72,6 +72,16 @@ class VantrelDesktop : public ::testing::Test {
         return true;
     }
 
+    // Double click on the icon; true once the English window is on the screen, at `window`.
+    bool RestoreByDoubleClick(Geometry& window) {
+        int x = 0, y = 0;
+        return TrayIconCentre(x, y) &&
+               session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                               " click --repeat 2 --delay 80 1") &&
+               WaitFor(
+                   [&] { return session.FindWindow(Caption(UiLanguage::English), window, true); });
+    }
+
     // Right click on the icon, then the menu item at `position` by keyboard.
     void ChooseTrayMenuItem(int position) {
         int x = 0, y = 0;
@@ -155,13 +165,9 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
         return ReadFile(session.profileFile()).find("RDataMode=2") != std::string::npos;
     })) << ReadFile(session.profileFile());
 
-    int x = 0, y = 0;
-    ASSERT_TRUE(TrayIconCentre(x, y));
-    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                " click --repeat 2 --delay 80 1"));
-    EXPECT_TRUE(WaitForUi({{"visible", "1"}, {"inTray", "0"}}));
     Geometry window;
-    EXPECT_TRUE(session.FindWindow(Caption(UiLanguage::English), window, true));
+    EXPECT_TRUE(RestoreByDoubleClick(window));
+    EXPECT_TRUE(WaitForUi({{"visible", "1"}, {"inTray", "0"}}));
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
@@ -200,13 +206,8 @@ TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
     const pid_t first = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
 
-    int x = 0, y = 0;
-    ASSERT_TRUE(TrayIconCentre(x, y));
-    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                " click --repeat 2 --delay 80 1"));
     Geometry window;
-    ASSERT_TRUE(
-        WaitFor([&] { return session.FindWindow(Caption(UiLanguage::English), window, true); }));
+    ASSERT_TRUE(RestoreByDoubleClick(window));
     ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 5) + " " +
                                 std::to_string(window.y + window.height / 2) + " click 3"));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -243,13 +244,8 @@ TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
                              std::filesystem::path(scale.device()).filename().string() + " (COM1)";
     ASSERT_EQ(Ui()["port"], name);
 
-    int x = 0, y = 0;
-    ASSERT_TRUE(TrayIconCentre(x, y));
-    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                " click --repeat 2 --delay 80 1"));
     Geometry window;
-    ASSERT_TRUE(
-        WaitFor([&] { return session.FindWindow(Caption(UiLanguage::English), window, true); }));
+    ASSERT_TRUE(RestoreByDoubleClick(window));
     // Close, so that the lists are enabled again; then open the port list.
     const int middle = window.y + window.height / 2;
     ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + window.width - 30) + " " +
