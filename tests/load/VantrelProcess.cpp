@@ -93,9 +93,13 @@ void VantrelProcess::Start(bool asNobody) {
 int VantrelProcess::WaitForStartUp(std::chrono::milliseconds timeout) {
     int messages = 0;
     const auto end = Clock::now() + timeout;
-    // The first dump comes once start-up is through, after any message it showed.
-    while (Dump().empty() && Clock::now() < end && Running()) {
-        if (!MessageWindows().empty() && DismissMessage(1s)) ++messages;
+    // Start-up is through once the window is dumped with no message in front of it.
+    while (Clock::now() < end && Running()) {
+        if (!MessageWindows().empty()) {
+            if (DismissMessage(2s)) ++messages;
+        } else if (!Dump().empty() && Message().empty()) {
+            break;
+        }
         std::this_thread::sleep_for(50ms);
     }
     return messages;
@@ -130,6 +134,11 @@ std::map<std::string, std::string> VantrelProcess::Dump() const {
     return dump;
 }
 
+std::string VantrelProcess::DumpText() const {
+    std::ifstream in(dumpPath_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool VantrelProcess::WaitForDump(const std::string& key, const std::string& value,
                                  std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
@@ -150,13 +159,23 @@ std::vector<std::string> VantrelProcess::MessageWindows() const {
     return windows;
 }
 
-bool VantrelProcess::DismissMessage(std::chrono::milliseconds timeout) {
+std::string VantrelProcess::Message() const {
+    // The message may span lines; the tool-tip line follows it.
+    const std::string dump = DumpText();
+    const auto start = dump.find("\nmessage=");
+    if (start == std::string::npos) return {};
+    const auto end = dump.find("\ntip=", start);
+    return dump.substr(start + 9, end == std::string::npos ? std::string::npos : end - start - 9);
+}
+
+bool VantrelProcess::DismissMessage(std::chrono::milliseconds timeout, std::string* text) {
     const auto end = Clock::now() + timeout;
     std::vector<std::string> boxes;
-    while ((boxes = MessageWindows()).empty()) {
+    while ((boxes = MessageWindows()).empty() || Message().empty()) {
         if (Clock::now() >= end) return false;
         std::this_thread::sleep_for(20ms);
     }
+    if (text != nullptr) *text = Message();
     Xdotool("windowfocus --sync " + boxes.front());
     Xdotool("key --clearmodifiers Return");
     while (!MessageWindows().empty()) {

@@ -56,14 +56,18 @@ class VantrelProcess {
 
     // The window state the program dumps after every handler; empty when none yet.
     std::map<std::string, std::string> Dump() const;
+    // The whole dump, for failure messages.
+    std::string DumpText() const;
     // Waits until the dump holds `key`=`value`.
     bool WaitForDump(const std::string& key, const std::string& value,
                      std::chrono::milliseconds timeout);
 
     // Message boxes of the program that are on screen now.
     std::vector<std::string> MessageWindows() const;
-    // Presses Return in the message; false when none shows up in time.
-    bool DismissMessage(std::chrono::milliseconds timeout);
+    // The text of the message box on screen, from the dump; empty when none.
+    std::string Message() const;
+    // Presses Return in the message; false when none shows up in time. `text` gets its text.
+    bool DismissMessage(std::chrono::milliseconds timeout, std::string* text = nullptr);
     // Clicks the Open/Close button of the main window.
     void ClickOpenClose();
     // Gives the input focus back to the capture window, as a user would click into it.
