@@ -56,6 +56,11 @@ QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
     row->addWidget(baudList_);
     row->addWidget(button_);
     setFixedSize(sizeHint());
+    // A right click anywhere on the window opens its menu, over the controls too.
+    for (QWidget* control : {static_cast<QWidget*>(portList_), static_cast<QWidget*>(baudList_),
+                             static_cast<QWidget*>(button_)}) {
+        control->setContextMenuPolicy(Qt::NoContextMenu);
+    }
 
     connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindow::DumpUi);
     connect(button_, &QPushButton::clicked, this,
