@@ -1,5 +1,7 @@
 // Translator throughput: scale output through the program's callback into a key platform that
 // does nothing, in every receive mode, with a count of the heap allocations made meanwhile.
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,14 @@ class NullKeys : public vantrel::KeyPlatform {
     void SendKey(const vantrel::KeyEvent& event) override { sent += event.scanCode != 0; }
     std::uint64_t sent = 0;
 };
+
+// CPU time of this thread: on a machine shared with other work the wall clock also counts the
+// time the thread waited for a core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 constexpr std::size_t kChunk = 2048;  // the reader's largest chunk
 constexpr std::size_t kBytes = 64u << 20;
@@ -69,25 +79,29 @@ int main() {
     for (const std::int32_t mode : {0, 1, 2}) {
         owner.RDataMode = mode;
         double best = 0;
+        double bestCpu = 0;
         std::uint64_t eventsPerRun = 0;
         const long allocationsBefore = g_allocations.load();
         for (int run = 0; run < kRuns; ++run) {
             const std::uint64_t sentBefore = keys.sent;
             const auto start = std::chrono::steady_clock::now();
+            const double startCpu = ThreadSeconds();
             for (std::size_t at = 0; at < data.size(); at += kChunk) {
                 vantrel::TypeReceivedData(&owner, data.data() + at,
                                           static_cast<std::uint32_t>(kChunk));
             }
+            const double cpu = ThreadSeconds() - startCpu;
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             best = std::max(best, static_cast<double>(data.size()) / took.count() / 1e6);
+            bestCpu = std::max(bestCpu, static_cast<double>(data.size()) / cpu / 1e6);
             eventsPerRun = keys.sent - sentBefore;
         }
         const long allocations = g_allocations.load() - allocationsBefore;
         std::printf(
-            "  mode %d: %8.1f MB/s  (%.2f ns/byte, %.2f key events/byte), "
-            "%ld heap allocations in %d x %zu bytes\n",
-            mode, best, 1e3 / best, static_cast<double>(eventsPerRun) / data.size(), allocations,
-            kRuns, data.size());
+            "  mode %d: %7.1f MB/s wall clock, %7.1f MB/s of CPU time (%.2f ns/byte); "
+            "%.2f key events/byte; %ld heap allocations in %d x %zu bytes\n",
+            mode, best, bestCpu, 1e3 / bestCpu, static_cast<double>(eventsPerRun) / data.size(),
+            allocations, kRuns, data.size());
     }
     return 0;
 }

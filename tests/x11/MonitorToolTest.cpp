@@ -126,7 +126,7 @@ TEST_F(PortMode, ReportsALostDeviceAndEnds) {
     auto monitor = Start();
     pty.Unplug();
     EXPECT_EQ(monitor->Wait(10s), 1);
-    EXPECT_NE(monitor->ErrorOutput().find("COM7"), std::string::npos);
+    EXPECT_NE(monitor->ErrorOutput().find("Reading COM7: "), std::string::npos);
 }
 
 TEST_F(PortMode, NamesThePortItCannotOpen) {
