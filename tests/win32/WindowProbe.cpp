@@ -8,6 +8,7 @@
 //   <visible 0|1> <class> "<title>" [<control id>:"<text>" ...]
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Win32Api.h"
 
@@ -51,34 +52,44 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     return TRUE;
 }
 
-BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
+void PrintWindow(HWND window) {
     wchar_t className[256] = {};
     GetClassNameW(window, className, 255);
     std::printf("%d %s \"%s\"", IsWindowVisible(window) ? 1 : 0, Utf8(className).c_str(),
                 Escaped(TextOf(window)).c_str());
     EnumChildWindows(window, PrintChild, 0);
     std::printf("\n");
-    return TRUE;
 }
 
-struct Search {
-    std::wstring title;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindTitle(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<Search*>(lParam);
-    if (TextOf(window) == search->title) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
+// Top-level windows, and the dialogs hung under another window (the main window in the tray).
+std::vector<HWND> AllWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* list = reinterpret_cast<std::vector<HWND>*>(lParam);
+            list->push_back(window);
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM inner) -> BOOL {
+                    wchar_t className[16] = {};
+                    GetClassNameW(child, className, 15);
+                    if (std::wstring(className) == L"#32770") {
+                        reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
+                    }
+                    return TRUE;
+                },
+                lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 HWND FindByTitle(const wchar_t* title) {
-    Search search{title};
-    EnumWindows(FindTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window : AllWindows()) {
+        if (TextOf(window) == title) return window;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -86,7 +97,7 @@ HWND FindByTitle(const wchar_t* title) {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"list") {
-        EnumWindows(PrintWindow, 0);
+        for (HWND window : AllWindows()) PrintWindow(window);
         return 0;
     }
     if (argc < 3) {

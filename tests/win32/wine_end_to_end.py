@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""The Windows program end to end under Wine on Xvfb, with a pseudo-terminal as COM5 and a real
+tray host: typing in each receive mode, escape commands, the tray menu and double click, the
+registry profile, a port that does not open, an unplugged port and its reopen, the three
+languages with the restart, and the About box. Screenshots go to --shots."""
+import argparse
+import os
+import re
+import sys
+import termios
+import time
+import tty
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_session import WineSession, wait_for  # noqa: E402
+
+PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
+MAIN_CAPTION = "Vantrel https://vantrel.example/"
+APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
+TARGET = "Typing target"
+LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
+CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def unescape(text):
+    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
+
+
+class Harness:
+    def __init__(self, args):
+        self.args = args
+        self.wine = WineSession()
+        os.makedirs(args.shots, exist_ok=True)
+
+    def windows(self):
+        out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
+        result = []
+        for line in out.splitlines():
+            m = LINE.match(line)
+            if m:
+                children = [(int(i), unescape(t)) for i, t in CHILD.findall(m.group(4))]
+                result.append({"visible": m.group(1) == "1", "class": m.group(2),
+                               "title": unescape(m.group(3)), "children": children})
+        return result
+
+    @staticmethod
+    def child(window, control):
+        return next((text for i, text in window["children"] if i == control), None)
+
+    def texts(self, window):
+        return [text for _, text in window["children"]]
+
+    def window(self, title, visible=None):
+        for w in self.windows():
+            if w["title"] == title and (visible is None or w["visible"] == visible):
+                return w
+        return None
+
+    def message_boxes(self):
+        return [w for w in self.windows()
+                if w["title"] == APP_NAME and w["class"] == "#32770" and w["visible"]]
+
+    def probe(self, *args):
+        return self.wine.run(self.args.probe, *args).returncode
+
+    def dismiss_message_box(self):
+        self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to
+        self.probe("click", APP_NAME, "1")
+        wait_for("the message box to close", lambda: not self.message_boxes(), 15)
+
+    def typed(self):
+        try:
+            with open(self.out_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except FileNotFoundError:
+            return None
+
+    def expect_typed(self, text, what):
+        try:
+            wait_for(what, lambda: self.typed() == text, 15)
+            check(True, what)
+        except AssertionError:
+            check(False, f"{what}: expected {text!r}, edit holds {self.typed()!r}")
+
+    def focus_target(self):
+        self.probe("foreground", TARGET)
+        time.sleep(0.3)
+
+    def new_pty(self):
+        master, slave = os.openpty()
+        tty.setraw(slave, termios.TCSANOW)
+        self.wine.link_com(5, os.ttyname(slave))
+        return master, slave
+
+    # The tray icon sits at the right end of the tray host along the top edge; its menu opens
+    # below it with items 16 pixels apart. The keyboard stays with the focused window, so the
+    # item is clicked.
+    def tray_menu(self, position, shot=None):
+        self.wine.xdotool("mousemove", "1012", "12", "click", "3")
+        time.sleep(1.0)
+        if shot:
+            self.wine.screenshot(shot, "300x140+724+0")
+        self.wine.xdotool("mousemove", "974", str(22 + 16 * position), "click", "1")
+        time.sleep(0.5)
+
+    def shot_of(self, title, path):
+        found = self.wine.xdotool("search", "--name", "^" + re.escape(title) + "$").stdout.split()
+        if not found:
+            self.wine.screenshot(path)
+            return
+        geometry = self.wine.xdotool("getwindowgeometry", "--shell", found[-1]).stdout.decode()
+        g = dict(line.split("=") for line in geometry.split())
+        margin = 8
+        crop = "{}x{}+{}+{}".format(int(g["WIDTH"]) + 2 * margin, int(g["HEIGHT"]) + 2 * margin,
+                                    max(0, int(g["X"]) - margin), max(0, int(g["Y"]) - margin))
+        self.wine.screenshot(path, crop)
+
+    def scenario_typing_tray_unplug(self):
+        for name, value in (("Language", 1033), ("ScaleComPort", 4), ("ScaleComBaud", 3),
+                            ("RDataMode", 0)):
+            self.wine.reg_add(PROFILE, name, value)
+        master, slave = self.new_pty()
+        program = self.wine.start(self.args.program)
+        main = wait_for("the main window", lambda: self.window(MAIN_CAPTION), 40)
+        wait_for("the port to open", lambda: self.child(self.window(MAIN_CAPTION), 1002) == "Close", 20)
+        check(not self.window(MAIN_CAPTION)["visible"], "COM5 opens at start and the window hides in the tray")
+        check(self.child(main, 1001) == "9600", "the baud list shows 9600")
+
+        self.out_path = os.path.join(self.wine.prefix, "typed.txt")
+        self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
+        wait_for("the typing target", lambda: self.typed() == "", 30)
+        self.focus_target()
+
+        os.write(master, b"  +12.5kg\r\n")
+        expected = "  +12.5kg\r\n"
+        self.expect_typed(expected, "Normal Mode types the whole line")
+        os.write(master, b"\x1bE.")
+        expected += "\r\n"
+        self.expect_typed(expected, "ESC E . presses Enter")
+        os.write(master, b"Ab:")
+        expected += "Ab:"
+        self.expect_typed(expected, "Shift is pressed around capitals and colons")
+        os.write(master, b"\x1bE.")
+        expected += "\r\n"
+        self.expect_typed(expected, "a second ESC E . presses Enter again")
+
+        self.tray_menu(4, os.path.join(self.args.shots, "win32-tray-menu.png"))
+        check(self.wine.reg_query_dword(PROFILE, "RDataMode") == 2, "Only number from the tray menu stores mode 2")
+        self.focus_target()
+        os.write(master, b"GS,  +12.5kg 13.0\r\n")
+        expected += "  +12.5\r\n"
+        self.expect_typed(expected, "Only number types the first number and the line end")
+
+        self.tray_menu(3)
+        check(self.wine.reg_query_dword(PROFILE, "RDataMode") == 1, "Only weight stores mode 1")
+        self.focus_target()
+        os.write(master, b"GS,  +12.5kg\r\n")
+        expected += "  +12.5kg\r\n"
+        self.expect_typed(expected, "Only weight drops what comes before the value")
+
+        self.tray_menu(2)
+        check(self.wine.reg_query_dword(PROFILE, "RDataMode") == 0, "Normal Mode stores mode 0")
+
+        self.wine.xdotool("mousemove", "1012", "12")
+        time.sleep(0.5)
+        self.wine.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        try:
+            wait_for("the window to come back", lambda: self.window(MAIN_CAPTION, visible=True), 15)
+            check(True, "a double click on the tray icon shows the window again")
+        except AssertionError:
+            check(False, "a double click on the tray icon shows the window again")
+        time.sleep(0.5)
+        self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, "win32-main-open.png"))
+
+        # The adapter is pulled out mid-read: half a line is on its way.
+        os.write(master, b"12")
+        time.sleep(0.02)
+        os.close(master)
+        os.close(slave)
+        try:
+            boxes = wait_for("the unplug message", self.message_boxes, 20)
+            time.sleep(1.0)
+            boxes = self.message_boxes()
+            text = " ".join(self.texts(boxes[0]))
+            check(len(boxes) == 1, "unplugging shows exactly one message")
+            check("COM5" in text, f"the message names the port: {text!r}")
+            check(self.child(self.window(MAIN_CAPTION), 1002) == "Open", "the port is Closed again")
+            self.shot_of(APP_NAME, os.path.join(self.args.shots, "win32-unplugged.png"))
+            self.dismiss_message_box()
+        except AssertionError as e:
+            check(False, str(e))
+
+        master, slave = self.new_pty()
+        self.probe("click", MAIN_CAPTION, "1002")
+        wait_for("the reopen", lambda: self.child(self.window(MAIN_CAPTION), 1002) == "Close", 20)
+        check(not self.message_boxes(), "the reopen succeeds without a message")
+        check(not self.window(MAIN_CAPTION)["visible"], "after the reopen the window is in the tray")
+        self.focus_target()
+        os.write(master, b"7.5\r\n")
+        expected = self.typed() + "7.5\r\n"
+        self.expect_typed(expected, "typing works after the reopen")
+
+        self.tray_menu(5)
+        try:
+            program.wait(20)
+            check(True, "Exit from the tray menu ends the program")
+        except Exception:
+            check(False, "Exit from the tray menu ends the program")
+        os.close(master)
+        os.close(slave)
+
+    def scenario_languages(self):
+        # COM10 does not exist: every start shows the open failure and leaves the window shown.
+        self.wine.reg_add(PROFILE, "ScaleComPort", 9)
+        self.wine.reg_add(PROFILE, "Language", 1033)
+        self.wine.start(self.args.program)
+        for language, failure, shot, next_item, stored in (
+                (1033, "Open fail", "win32-main-en.png", 512, 2052),
+                (2052, "打开失败", "win32-main-zh-hans.png", 528, 3076),
+                (3076, "打開失敗", "win32-main-zh-hant.png", None, None)):
+            boxes = wait_for(f"the open failure in {language}", self.message_boxes, 40)
+            time.sleep(0.5)
+            texts = self.texts(self.message_boxes()[0])
+            check(any(t.startswith(failure) for t in texts),
+                  f"{language}: a missing port shows {failure!r}: {texts!r}")
+            text = " ".join(texts)
+            check("COM10" in text, f"{language}: the message names COM10")
+            self.dismiss_message_box()
+            main = wait_for("the main window", lambda: self.window(MAIN_CAPTION, visible=True), 10)
+            time.sleep(0.5)
+            self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, shot))
+            if language == 1033:
+                self.probe("syscommand", MAIN_CAPTION, "16")
+                about = wait_for("the About box", lambda: self.window("About Vantrel", visible=True), 15)
+                check("Vantrel，1.0" in self.texts(about), "the About box shows the version")
+                time.sleep(0.5)
+                self.shot_of("About Vantrel", os.path.join(self.args.shots, "win32-about.png"))
+                self.probe("click", "About Vantrel", "1")
+                wait_for("the About box to close", lambda: not self.window("About Vantrel", visible=True), 10)
+            if next_item is None:
+                break
+            self.probe("syscommand", MAIN_CAPTION, str(next_item))
+            wait_for("the restart", lambda: self.wine.reg_query_dword(PROFILE, "Language") == stored, 20)
+            check(True, f"the language item stores {stored} and restarts the program")
+        self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--program", "--target", "--probe", "--shots"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    start = time.monotonic()
+    harness = Harness(args)
+    try:
+        harness.scenario_typing_tray_unplug()
+        harness.scenario_languages()
+    finally:
+        harness.wine.close()
+    print(f"end-to-end run took {time.monotonic() - start:.1f} s")
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+"""A Wine session of its own for a test: fresh prefix, Xvfb on a free display, a tray host."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+WINE_FONTS = ["/usr/share/wine/fonts/" + name for name in ("marlett.ttf", "tahoma.ttf", "tahomabd.ttf")]
+CJK_FONT = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+
+
+def free_display():
+    for n in range(91, 200):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def wait_for(what, check, timeout=30.0, interval=0.2):
+    """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class WineSession:
+    def __init__(self):
+        self.prefix = tempfile.mkdtemp(prefix="vantrel-wine-")
+        self.display = free_display()
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        DISPLAY=f":{self.display}", WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.processes = []
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        xvfb = subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display}"), 10)
+        self.processes.append(subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+             "200", "--height", "24", "--SetDockType", "true"], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        self._install_fonts()
+        # Without a window manager, Wine draws captions and frames itself.
+        self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N", "REG_SZ")
+        # Wine links COM ports to the host's serial devices; the test decides which exist.
+        for link in os.listdir(self.dosdevices):
+            if link.startswith("com"):
+                os.unlink(os.path.join(self.dosdevices, link))
+
+    def _install_fonts(self):
+        """Wine's own dialog and symbol fonts, and a Chinese font linked behind them."""
+        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for source in WINE_FONTS + [CJK_FONT]:
+            if os.path.exists(source):
+                target = os.path.join(fonts, os.path.basename(source))
+                if not os.path.exists(target):
+                    shutil.copy(source, target)
+        link = f"{os.path.basename(CJK_FONT)},Droid Sans Fallback"
+        for face in ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg"):
+            self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+                         face, link, "REG_MULTI_SZ")
+
+    @property
+    def dosdevices(self):
+        return os.path.join(self.prefix, "dosdevices")
+
+    def link_com(self, number, device):
+        path = os.path.join(self.dosdevices, f"com{number}")
+        if os.path.lexists(path):
+            os.unlink(path)
+        os.symlink(device, path)
+
+    def start(self, *args):
+        process = subprocess.Popen([WINE, *args], env=self.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def run(self, *args, timeout=60):
+        return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
+
+    def reg_add(self, key, name, value, kind="REG_DWORD"):
+        self.run("reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f").check_returncode()
+
+    def reg_query_dword(self, key, name):
+        out = self.run("reg", "query", key, "/v", name).stdout.decode("utf-8", "replace")
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == name and parts[1] == "REG_DWORD":
+                return int(parts[2], 16)
+        return None
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=20)
+
+    def screenshot(self, path, crop=None):
+        shot = ["import", "-window", "root"]
+        if crop:
+            shot += ["-crop", crop, "+repage"]
+        subprocess.run(shot + [path], env=self.env, check=True, timeout=30)
+
+    def close(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.prefix, ignore_errors=True)
