@@ -68,6 +68,11 @@ std::string VantrelProcess::ProfilePath() const {
     return ProfileFolder() + "/vantrel.ini";
 }
 
+void VantrelProcess::UnplugPort(int number) const {
+    std::filesystem::create_symlink("/nonexistent/vantrel-unplugged",
+                                    ProfileFolder() + "/ports/com" + std::to_string(number));
+}
+
 void VantrelProcess::WriteProfile(const std::map<std::string, std::string>& values) const {
     std::string text = "[[SET]]\n";
     for (const auto& [name, value] : values) text += name + "=" + value + "\n";
@@ -93,11 +98,20 @@ void VantrelProcess::Start(bool asNobody) {
 int VantrelProcess::WaitForStartUp(std::chrono::milliseconds timeout) {
     int messages = 0;
     const auto end = Clock::now() + timeout;
-    // Start-up is through once the window is dumped with no message in front of it.
+    std::string last;
+    auto lastChange = Clock::now();
+    // Handlers run during start-up dump too, so start-up is through only once the window has
+    // been dumped, no message is in front of it, and nothing has changed for a while.
     while (Clock::now() < end && Running()) {
         if (!MessageWindows().empty()) {
             if (DismissMessage(2s)) ++messages;
-        } else if (!Dump().empty() && Message().empty()) {
+            continue;
+        }
+        const std::string dump = DumpText();
+        if (dump != last) {
+            last = dump;
+            lastChange = Clock::now();
+        } else if (!dump.empty() && Message().empty() && Clock::now() - lastChange > 700ms) {
             break;
         }
         std::this_thread::sleep_for(50ms);

@@ -45,6 +45,8 @@ class VantrelProcess {
     void WriteProfileText(const std::string& text) const;
     std::string ProfilePath() const;
     std::string ProfileFolder() const;
+    // Points port `number` at a path that is no device, so that opening it fails everywhere.
+    void UnplugPort(int number) const;
 
     // Starts the program; with `asNobody` it runs without root's right to write anywhere.
     void Start(bool asNobody = false);
