@@ -61,27 +61,25 @@ void PrintWindow(HWND window) {
     std::printf("\n");
 }
 
+BOOL CALLBACK CollectDialog(HWND child, LPARAM lParam) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 15);
+    if (std::wstring(className) == L"#32770") {
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    EnumChildWindows(window, CollectDialog, lParam);
+    return TRUE;
+}
+
 // Top-level windows, and the dialogs hung under another window (the main window in the tray).
 std::vector<HWND> AllWindows() {
     std::vector<HWND> windows;
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            auto* list = reinterpret_cast<std::vector<HWND>*>(lParam);
-            list->push_back(window);
-            EnumChildWindows(
-                window,
-                [](HWND child, LPARAM inner) -> BOOL {
-                    wchar_t className[16] = {};
-                    GetClassNameW(child, className, 15);
-                    if (std::wstring(className) == L"#32770") {
-                        reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
-                    }
-                    return TRUE;
-                },
-                lParam);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
