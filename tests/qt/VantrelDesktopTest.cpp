@@ -88,7 +88,7 @@ class VantrelDesktop : public ::testing::Test {
         ASSERT_TRUE(TrayIconCentre(x, y));
         ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
                                     " click 3"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ASSERT_TRUE(WaitForUi({{"trayMenu", "1"}})) << "the tray menu did not open";
         MaybeScreenshot("linux-tray-menu.png");
         std::string keys = "key --delay 60";
         for (int i = 0; i <= position; ++i) keys += " Down";
@@ -210,7 +210,7 @@ TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
     ASSERT_TRUE(RestoreByDoubleClick(window));
     ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 5) + " " +
                                 std::to_string(window.y + window.height / 2) + " click 3"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_TRUE(WaitForUi({{"windowMenu", "1"}})) << "the window's menu did not open";
     std::string keys = "key --delay 60";
     for (int i = 0; i < GetParam().downPresses; ++i) keys += " Down";
     ASSERT_TRUE(session.Xdotool(keys + " Return"));
@@ -253,7 +253,7 @@ TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(WaitForUi({{"portOpen", "0"}}));
     ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 90) + " " +
                                 std::to_string(middle) + " mousedown 1 sleep 0.1 mouseup 1"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(WaitForUi({{"portPopup", "1"}})) << "the port list did not open";
     // The selected row opens over the box itself; move within it until the tip is decided.
     for (int dx : {40, 44, 48}) {
         session.Xdotool("mousemove " + std::to_string(window.x + dx) + " " +

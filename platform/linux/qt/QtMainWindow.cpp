@@ -1,6 +1,7 @@
 // The main window's widgets, its keys and window events, and the calls the core makes on it.
 #include "QtMainWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -63,6 +64,11 @@ QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
     }
 
     connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindow::DumpUi);
+    connect(&portList_->tips, &CXTipListBox::hoverNotification, this, &QtMainWindow::DumpUi,
+            Qt::QueuedConnection);
+    connect(&systemMenu_, &QMenu::aboutToShow, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
+    connect(&systemMenu_, &QMenu::aboutToHide, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
+    area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this,
             [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
 }
@@ -116,6 +122,10 @@ void QtMainWindow::DumpUi() {
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
+    const QWidget* popup = portList_->view()->parentWidget();
+    out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
+    out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
     for (int i = 0; i < portList_->count(); ++i) out << "port=" << portList_->itemText(i) << "\n";

@@ -125,6 +125,14 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
                                                        : state.defaultItem == kMenu[i].command;
         if (isDefault) menu.setDefaultAction(action);
     }
+    connect(&menu, &QMenu::aboutToShow, this, [this] {
+        menuOpen_ = true;
+        if (menuWatcher_) menuWatcher_();
+    });
+    connect(&menu, &QMenu::aboutToHide, this, [this] {
+        menuOpen_ = false;
+        if (menuWatcher_) menuWatcher_();
+    });
     QAction* chosen = menu.exec(QCursor::pos());
     if (chosen != nullptr) PostCommand(chosen->data().toUInt());
     return true;

@@ -36,6 +36,11 @@ class QtNotificationArea : public QObject, public NotificationArea {
     void SetForegroundMainWindow() override;
     void PostCommand(std::uint32_t commandId) override;
 
+    // Whether the icon's menu is on the screen.
+    bool menuOpen() const { return menuOpen_; }
+    // Called when the menu opens and when it closes.
+    void SetMenuWatcher(std::function<void()> watcher) { menuWatcher_ = std::move(watcher); }
+
     // Where the icon is on the screen; empty while it is not shown.
     QRect IconGeometry() const;
 
@@ -53,6 +58,8 @@ class QtNotificationArea : public QObject, public NotificationArea {
     QWidget* mainWindow_ = nullptr;
     std::unique_ptr<QSystemTrayIcon> icon_;
     bool waitingForRightUp_ = false;
+    bool menuOpen_ = false;
+    std::function<void()> menuWatcher_;
 };
 
 }  // namespace vantrel
