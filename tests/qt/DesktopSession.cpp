@@ -80,14 +80,15 @@ void Terminate(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-bool FindIn(Display* d, Window w, const std::string& name, bool mappedOnly, Geometry& where) {
+bool FindIn(Display* d, Window w, const std::string& name, bool mappedOnly, int minWidth,
+            Geometry& where) {
     char* found = nullptr;
     if (XFetchName(d, w, &found) != 0 && found != nullptr) {
         const bool same = name == found;
         XFree(found);
         XWindowAttributes a;
         if (same && XGetWindowAttributes(d, w, &a) != 0 &&
-            (!mappedOnly || a.map_state == IsViewable)) {
+            (!mappedOnly || a.map_state == IsViewable) && a.width >= minWidth) {
             Window child;
             XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &where.x, &where.y, &child);
             where.width = a.width;
@@ -100,7 +101,7 @@ bool FindIn(Display* d, Window w, const std::string& name, bool mappedOnly, Geom
     if (XQueryTree(d, w, &root, &parent, &children, &count) == 0) return false;
     bool hit = false;
     for (unsigned int i = 0; i < count && !hit; ++i) {
-        hit = FindIn(d, children[i], name, mappedOnly, where);
+        hit = FindIn(d, children[i], name, mappedOnly, minWidth, where);
     }
     if (children != nullptr) XFree(children);
     return hit;
@@ -191,10 +192,11 @@ void DesktopSession::Stop(pid_t pid) {
     children_.erase(std::remove(children_.begin(), children_.end(), pid), children_.end());
 }
 
-bool DesktopSession::FindWindow(const std::string& name, Geometry& where, bool mappedOnly) {
+bool DesktopSession::FindWindow(const std::string& name, Geometry& where, bool mappedOnly,
+                                int minWidth) {
     Display* d = XOpenDisplay(display_.c_str());
     if (d == nullptr) return false;
-    const bool found = FindIn(d, DefaultRootWindow(d), name, mappedOnly, where);
+    const bool found = FindIn(d, DefaultRootWindow(d), name, mappedOnly, minWidth, where);
     XCloseDisplay(d);
     return found;
 }

@@ -46,8 +46,10 @@ class DesktopSession {
     // Adopts a process this session did not start itself (a restarted program) for clean-up.
     void Adopt(pid_t pid) { adopted_.push_back(pid); }
 
-    // Geometry of the first top-level or nested window whose name is `name`.
-    bool FindWindow(const std::string& name, Geometry& where, bool mappedOnly = false);
+    // Geometry of the first top-level or nested window whose name is `name` and which is at
+    // least `minWidth` pixels wide.
+    bool FindWindow(const std::string& name, Geometry& where, bool mappedOnly = false,
+                    int minWidth = 0);
     // Runs xdotool with the arguments on this display; true when it succeeded.
     bool Xdotool(const std::string& arguments);
     // A screenshot of the whole screen.

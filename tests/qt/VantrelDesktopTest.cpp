@@ -177,6 +177,24 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();
 }
 
+TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(kPort);
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    const pid_t vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
+    Geometry window;
+    ASSERT_TRUE(RestoreByDoubleClick(window));
+    // The restored window has the focus, so the keys go to it.
+    ASSERT_TRUE(session.Xdotool("key Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(session.Ended(vantrel));
+    EXPECT_EQ(Ui()["visible"], "1");
+    EXPECT_EQ(Ui()["portOpen"], "1");
+    ASSERT_TRUE(session.Xdotool("key Escape"));
+    EXPECT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
+}
+
 TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
     PtyPort scale(kPort);
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
@@ -277,7 +295,9 @@ TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
     ASSERT_TRUE(WaitFor([&] { return Ui()["message"].find("COM3") != std::string::npos; }))
         << ReadFile(dumpFile());
     Geometry box;
-    EXPECT_TRUE(session.FindWindow("vantrel", box, true)) << "no message box on the screen";
+    // Captioned with the program's name, like the (much smaller) tray icon's window.
+    EXPECT_TRUE(WaitFor([&] { return session.FindWindow("vantrel", box, true, 100); }))
+        << "no message box on the screen";
     MaybeScreenshot("linux-reader-error.png");
     ASSERT_TRUE(session.Xdotool("key Return"));
     EXPECT_TRUE(WaitForUi({{"portOpen", "0"}, {"button", "Open"}, {"message", ""}}))
