@@ -8,11 +8,18 @@
 
 namespace vantrel {
 
+namespace detail {
+// The gate of the calling thread; null on threads that no reader runs on.
+inline thread_local const std::atomic<bool>* t_keyGate = nullptr;
+}  // namespace detail
+
 // For the lifetime of this object, keys sent on this thread are dropped once `revoked` is set.
 class ScopedKeyGate {
   public:
-    explicit ScopedKeyGate(const std::atomic<bool>& revoked);
-    ~ScopedKeyGate();
+    explicit ScopedKeyGate(const std::atomic<bool>& revoked) : previous_(detail::t_keyGate) {
+        detail::t_keyGate = &revoked;
+    }
+    ~ScopedKeyGate() { detail::t_keyGate = previous_; }
     ScopedKeyGate(const ScopedKeyGate&) = delete;
     ScopedKeyGate& operator=(const ScopedKeyGate&) = delete;
 
@@ -20,7 +27,10 @@ class ScopedKeyGate {
     const std::atomic<bool>* previous_;
 };
 
-// True when the calling thread's right to type has been revoked.
-bool KeysRevokedOnThisThread();
+// True when the calling thread's right to type has been revoked. Checked before every key event.
+inline bool KeysRevokedOnThisThread() {
+    const std::atomic<bool>* gate = detail::t_keyGate;
+    return gate != nullptr && gate->load(std::memory_order_acquire);
+}
 
 }  // namespace vantrel

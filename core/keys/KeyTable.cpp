@@ -62,13 +62,9 @@ constexpr std::array<KeyForByte, 256> BuildTable() {
     return t;
 }
 
-constexpr std::array<KeyForByte, 256> kTable = BuildTable();
-
 }  // namespace
 
-KeyForByte KeyForByteValue(std::uint8_t byte) {
-    return kTable[byte];
-}
+constinit const std::array<KeyForByte, 256> kKeyTable = BuildTable();
 
 std::uint8_t KeyForEscapeCommand(std::uint8_t letter) {
     switch (letter) {

@@ -83,6 +83,8 @@ void Translator::TypeByte(std::uint8_t b) {
 }
 
 void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
+    // Checked once per key, so a revoked reader never leaves Shift held down.
+    if (KeysRevokedOnThisThread()) return;
     if (shift) Send(VK_SHIFT, 0);
     Send(vk, 0);
     Send(vk, KEYEVENTF_KEYUP);
@@ -90,7 +92,6 @@ void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
 }
 
 void Translator::Send(std::uint8_t vk, std::uint32_t flags) {
-    if (KeysRevokedOnThisThread()) return;
     KeyEvent event;
     event.virtualKey = vk;
     event.scanCode = keys_.ScanCode(vk);  // asked just before each event

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingKeys.h"
+#include "keys/KeyGate.h"
 #include "keys/KeyTable.h"
 #include "keys/Translator.h"
 
@@ -168,6 +169,25 @@ TEST_F(TranslatorTest, ShiftWrapsExactlyOneKey) {
         EXPECT_EQ(e.extraInfo, 0u);
         EXPECT_TRUE(e.flags == 0 || e.flags == KEYEVENTF_KEYUP);
     }
+}
+
+TEST_F(TranslatorTest, RevokedThreadFinishesTheKeyInProgressAndTypesNoMore) {
+    // The reader's right to type is withdrawn while Shift of 'A' is down.
+    struct RevokingKeys : RecordingKeys {
+        std::atomic<bool>* gate = nullptr;
+        void SendKey(const KeyEvent& e) override {
+            RecordingKeys::SendKey(e);
+            *gate = true;
+        }
+    };
+    std::atomic<bool> revoked{false};
+    RevokingKeys revoking;
+    revoking.gate = &revoked;
+    Translator onReader(revoking);
+    ScopedKeyGate gate(revoked);
+    const std::string chunk = "AB1";
+    onReader.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(chunk.data()), 3);
+    EXPECT_EQ(revoking.Trace(), "+10 +41 -41 -10");
 }
 
 TEST_F(TranslatorTest, EveryPrintableAsciiCharacterTypesItself) {

@@ -246,8 +246,12 @@ TEST_F(ComPortPtyTest, CloseWithAStuckSinkKeepsItsBoundsAndNothingIsTypedAfter) 
     EXPECT_EQ(other.Open(kPort, 9600), 1) << other.openFailure;
 
     std::this_thread::sleep_for(3000ms);  // the sink comes back
+    // The key that was stuck may still be released, so that nothing stays held down; no
+    // further key may be pressed.
     std::lock_guard lock(keys.mutex);
-    EXPECT_LE(keys.events.size(), 1u) << "typed after Close: " << keys.Trace();
+    for (std::size_t i = 1; i < keys.events.size(); ++i) {
+        EXPECT_TRUE(keys.events[i].IsRelease()) << "typed after Close: " << keys.Trace();
+    }
 }
 
 }  // namespace
