@@ -25,6 +25,7 @@ TEST(Unplug, MidBurstTwentyTimesEachGivesOneMessageAClosedWindowAndNoThreadLeft)
     ASSERT_TRUE(vantrel.WaitForDump("portOpen", "1", 5s)) << vantrel.DumpText();
     vantrel.FocusCapture();
     const int openThreads = vantrel.ThreadCount();
+    const std::size_t namedWindows = vantrel.MessageWindows().size();
 
     // A burst long enough to be typed for a while after the far end has gone.
     const std::string burst(4000, 'w');
@@ -55,7 +56,8 @@ TEST(Unplug, MidBurstTwentyTimesEachGivesOneMessageAClosedWindowAndNoThreadLeft)
             << message;
         // Exactly one: no second message follows the first.
         std::this_thread::sleep_for(300ms);
-        EXPECT_TRUE(vantrel.MessageWindows().empty());
+        EXPECT_EQ(vantrel.Message(), "");
+        EXPECT_EQ(vantrel.MessageWindows().size(), namedWindows);
         ASSERT_TRUE(vantrel.WaitForDump("button", "Open", 3s));
         const std::size_t typedOfBurst = vantrel.capture().Text().size() - typedBefore;
         EXPECT_GT(typedOfBurst, 0u);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,13 +87,22 @@ void VantrelProcess::WriteProfileText(const std::string& text) const {
 
 void VantrelProcess::Start(bool asNobody) {
     std::vector<std::string> argv;
+    std::string program = VANTREL_PROGRAM;
     if (asNobody && geteuid() == 0) {
         // Root writes through any mode bits; an ordinary user is what a read-only folder stops.
         argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
         chmod(scale_->configHome().c_str(), 0777);
         chmod(scale_->slavePath().c_str(), 0666);
+        // The build folder may lie where that user cannot go; the copy keeps the program's name,
+        // which names its profile.
+        const std::string bin = scale_->configHome() + "/bin";
+        std::filesystem::create_directories(bin);
+        chmod(bin.c_str(), 0755);
+        std::filesystem::copy_file(program, bin + "/vantrel",
+                                   std::filesystem::copy_options::overwrite_existing);
+        program = bin + "/vantrel";
     }
-    argv.insert(argv.end(), {VANTREL_PROGRAM, "--dump-ui", dumpPath_});
+    argv.insert(argv.end(), {program, "--dump-ui", dumpPath_});
     program_ = std::make_unique<ChildProcess>(argv);
 }
 
@@ -103,7 +114,7 @@ int VantrelProcess::WaitForStartUp(std::chrono::milliseconds timeout) {
     // Handlers run during start-up dump too, so start-up is through only once the window has
     // been dumped, no message is in front of it, and nothing has changed for a while.
     while (Clock::now() < end && Running()) {
-        if (!MessageWindows().empty()) {
+        if (!Message().empty()) {
             if (DismissMessage(2s)) ++messages;
             continue;
         }
@@ -111,7 +122,7 @@ int VantrelProcess::WaitForStartUp(std::chrono::milliseconds timeout) {
         if (dump != last) {
             last = dump;
             lastChange = Clock::now();
-        } else if (!dump.empty() && Message().empty() && Clock::now() - lastChange > 700ms) {
+        } else if (!dump.empty() && Clock::now() - lastChange > 700ms) {
             break;
         }
         std::this_thread::sleep_for(50ms);
@@ -166,7 +177,8 @@ bool VantrelProcess::WaitForDump(const std::string& key, const std::string& valu
 }
 
 std::vector<std::string> VantrelProcess::MessageWindows() const {
-    // A message box carries the executable's base name as its caption.
+    // Message boxes carry the executable's base name as caption; so may windows of the toolkit's
+    // own, which is why the dump tells whether a message is up.
     std::istringstream ids(Xdotool("search --onlyvisible --name '^vantrel$'"));
     std::vector<std::string> windows;
     for (std::string id; ids >> id;) windows.push_back(id);
@@ -174,25 +186,41 @@ std::vector<std::string> VantrelProcess::MessageWindows() const {
 }
 
 std::string VantrelProcess::Message() const {
-    // The message may span lines; the tool-tip line follows it.
-    const std::string dump = DumpText();
-    const auto start = dump.find("\nmessage=");
-    if (start == std::string::npos) return {};
-    const auto end = dump.find("\ntip=", start);
-    return dump.substr(start + 9, end == std::string::npos ? std::string::npos : end - start - 9);
+    // The message may span lines; it ends at the next "key=" line of the dump.
+    std::istringstream dump(DumpText());
+    std::string message, line;
+    bool inMessage = false;
+    while (std::getline(dump, line)) {
+        const auto eq = line.find('=');
+        const bool isKey = eq != std::string::npos && eq > 0 &&
+                           std::all_of(line.begin(), line.begin() + static_cast<long>(eq),
+                                       [](char c) { return std::isalnum(c) != 0; });
+        if (inMessage && isKey) break;
+        if (inMessage) {
+            message += "\n" + line;
+        } else if (line.rfind("message=", 0) == 0) {
+            message = line.substr(8);
+            inMessage = true;
+        }
+    }
+    return message;
 }
 
 bool VantrelProcess::DismissMessage(std::chrono::milliseconds timeout, std::string* text) {
     const auto end = Clock::now() + timeout;
-    std::vector<std::string> boxes;
-    while ((boxes = MessageWindows()).empty() || Message().empty()) {
+    std::vector<std::string> windows;
+    while (Message().empty() || (windows = MessageWindows()).empty()) {
         if (Clock::now() >= end) return false;
         std::this_thread::sleep_for(20ms);
     }
     if (text != nullptr) *text = Message();
-    Xdotool("windowfocus --sync " + boxes.front());
+    // The box is the newest of them: window ids grow as a client creates windows.
+    std::string box = windows.front();
+    for (const std::string& id : windows)
+        if (std::stoul(id) > std::stoul(box)) box = id;
+    Xdotool("windowfocus --sync " + box);
     Xdotool("key --clearmodifiers Return");
-    while (!MessageWindows().empty()) {
+    while (!Message().empty()) {
         if (Clock::now() >= end) return false;
         std::this_thread::sleep_for(20ms);
     }

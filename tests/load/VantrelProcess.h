@@ -64,7 +64,7 @@ class VantrelProcess {
     bool WaitForDump(const std::string& key, const std::string& value,
                      std::chrono::milliseconds timeout);
 
-    // Message boxes of the program that are on screen now.
+    // Visible windows named like the program's message boxes.
     std::vector<std::string> MessageWindows() const;
     // The text of the message box on screen, from the dump; empty when none.
     std::string Message() const;
