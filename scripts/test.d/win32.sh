@@ -28,6 +28,8 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 /usr/lib/wine/wine64 wineboot -i > /dev/null 2>&1
 status=0
-ctest --test-dir build-win64 --output-on-failure || status=1
+# The core's tests run as one program: a Wine start per discovered test would take minutes.
+/usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 || status=1
+ctest --test-dir build-win64 -L wine --output-on-failure || status=1
 echo "Windows build and tests took $((SECONDS - started)) s"
 exit $status
