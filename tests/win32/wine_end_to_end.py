@@ -18,6 +18,7 @@ PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
 MAIN_CAPTION = "Vantrel https://vantrel.example/"
 APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 TARGET = "Typing target"
+ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
 LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 
@@ -217,10 +218,42 @@ class Harness:
         os.close(master)
         os.close(slave)
 
+    def check_port_tip(self):
+        """Discovery read the serenum tree: row 2 (COM3) holds the adapter's friendly name, too
+        wide for the drop-down, and hovering it shows the whole name in a tool tip."""
+        found = self.wine.xdotool("search", "--name", "^" + re.escape(MAIN_CAPTION) + "$").stdout.split()
+        g = dict(line.split("=") for line in
+                 self.wine.xdotool("getwindowgeometry", "--shell", found[-1]).stdout.decode().split())
+        x, y = int(g["X"]), int(g["Y"])
+        self.wine.xdotool("mousemove", str(x + 150), str(y + 30), "click", "1")
+        time.sleep(1.0)
+        row_y = y + 52 + 16 * 2
+        self.wine.xdotool("mousemove", str(x + 60), str(row_y))
+        time.sleep(0.3)
+        self.wine.xdotool("mousemove", str(x + 62), str(row_y + 1))
+        try:
+            wait_for("the port tip", lambda: any(
+                w["class"] == "tooltips_class32" and w["visible"] and w["title"] == ADAPTER
+                for w in self.windows()), 10)
+            check(True, "a friendly name too wide for the port list shows in a tool tip over row COM3")
+        except AssertionError:
+            check(False, "a friendly name too wide for the port list shows in a tool tip over row COM3")
+        self.wine.screenshot(os.path.join(self.args.shots, "win32-port-tip.png"),
+                             "560x140+{}+{}".format(max(0, x - 8), max(0, y - 8)))
+        self.wine.xdotool("mousemove", str(x + 150), str(y + 30), "click", "1")
+        time.sleep(0.5)
+
     def scenario_languages(self):
         # COM10 does not exist: every start shows the open failure and leaves the window shown.
         self.wine.reg_add(PROFILE, "ScaleComPort", 9)
         self.wine.reg_add(PROFILE, "Language", 1033)
+        # One adapter known to the serial enumerator; its name carries digits besides its port.
+        enum = r"HKLM\SYSTEM\CurrentControlSet\Services\serenum\Enum"
+        instance = r"FTDIBUS\VID_0403+PID_6001\A1"
+        self.wine.reg_add(enum, "Count", 1)
+        self.wine.reg_add(enum, "0", instance, "REG_SZ")
+        self.wine.reg_add("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\" + instance, "FriendlyName",
+                          ADAPTER, "REG_SZ")
         self.wine.start(self.args.program)
         for language, failure, shot, next_item, stored in (
                 (1033, "Open fail", "win32-main-en.png", 512, 2052),
@@ -238,6 +271,7 @@ class Harness:
             time.sleep(0.5)
             self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, shot))
             if language == 1033:
+                self.check_port_tip()
                 self.probe("syscommand", MAIN_CAPTION, "16")
                 about = wait_for("the About box", lambda: self.window("About Vantrel", visible=True), 15)
                 check("Vantrel，1.0" in self.texts(about), "the About box shows the version")
