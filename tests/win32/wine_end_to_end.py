@@ -181,6 +181,18 @@ class Harness:
         time.sleep(0.5)
         self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, "win32-main-open.png"))
 
+        # The caption's minimize command hides the window in the tray instead.
+        self.probe("syscommand", MAIN_CAPTION, str(0xF020))
+        try:
+            wait_for("the window to hide", lambda: self.window(MAIN_CAPTION, visible=False), 10)
+            check(True, "minimize hides the window in the tray")
+        except AssertionError:
+            check(False, "minimize hides the window in the tray")
+        self.wine.xdotool("mousemove", "1012", "12")
+        time.sleep(0.5)
+        self.wine.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        wait_for("the window to come back", lambda: self.window(MAIN_CAPTION, visible=True), 15)
+
         # The adapter is pulled out mid-read: half a line is on its way.
         os.write(master, b"12")
         time.sleep(0.02)
