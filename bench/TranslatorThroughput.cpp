@@ -22,6 +22,13 @@ class NullKeys : public vantrel::KeyPlatform {
     vantrel::WindowId ForegroundWindow() override { return 0; }
     std::uint8_t ScanCode(std::uint8_t virtualKey) override { return virtualKey; }
     void SendKey(const vantrel::KeyEvent& event) override { sent += event.scanCode != 0; }
+    // One dispatch per batch of keys, as a platform may do; the scan code is still set per event.
+    void SendKeySequence(vantrel::KeyEvent* events, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            events[i].scanCode = events[i].virtualKey;
+            sent += events[i].scanCode != 0;
+        }
+    }
     std::uint64_t sent = 0;
 };
 

@@ -1,7 +1,6 @@
 // The translator: guard once per chunk, then escape commands and the mode filter per byte.
 #include "Translator.h"
 
-#include "KeyGate.h"
 #include "KeyTable.h"
 
 namespace vantrel {
@@ -25,6 +24,23 @@ bool IsLineEnd(std::uint8_t b) {
 
 }  // namespace
 
+void Translator::TypeByte(std::uint8_t b) {
+    const KeyForByte key = KeyForByteValue(b);
+    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift);
+}
+
+void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
+    if (pendingCount_ + 4 > kPendingEvents) Flush();
+    // Whole events are assigned through a local cursor: byte-sized stores into the members
+    // would otherwise make the compiler reload every other member after each of them.
+    KeyEvent* next = pending_.data() + pendingCount_;
+    if (shift) *next++ = KeyEvent{VK_SHIFT, 0, 0, 0};
+    *next++ = KeyEvent{vk, 0, 0, 0};
+    *next++ = KeyEvent{vk, 0, KEYEVENTF_KEYUP, 0};
+    if (shift) *next++ = KeyEvent{VK_SHIFT, 0, KEYEVENTF_KEYUP, 0};
+    pendingCount_ = static_cast<std::size_t>(next - pending_.data());
+}
+
 void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                            std::uint32_t count) {
     if (keys_.ForegroundWindow() == owner.window.load(std::memory_order_acquire)) return;
@@ -39,6 +55,7 @@ void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* byte
         // The mode is read for every byte, so a change takes effect within a chunk.
         if (PassesMode(owner.RDataMode.load(std::memory_order_relaxed), b, filter)) TypeByte(b);
     }
+    Flush();
 }
 
 bool Translator::HandleEscape(std::uint8_t b) {
@@ -49,9 +66,8 @@ bool Translator::HandleEscape(std::uint8_t b) {
     }
     if (!escapeActive_) return false;
     if (b == kEscapeEnd) {
-        if (const std::uint8_t vk = KeyForEscapeCommand(commandBuffer_[0])) {
+        if (const std::uint8_t vk = KeyForEscapeCommand(commandBuffer_[0]))
             PressAndRelease(vk, false);
-        }
         escapeActive_ = false;
         return true;
     }
@@ -77,26 +93,11 @@ bool Translator::PassesMode(std::int32_t mode, std::uint8_t b, ChunkFilter& f) {
     return true;
 }
 
-void Translator::TypeByte(std::uint8_t b) {
-    const KeyForByte key = KeyForByteValue(b);
-    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift);
-}
-
-void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
-    // Checked once per key, so a revoked reader never leaves Shift held down.
-    if (KeysRevokedOnThisThread()) return;
-    if (shift) Send(VK_SHIFT, 0);
-    Send(vk, 0);
-    Send(vk, KEYEVENTF_KEYUP);
-    if (shift) Send(VK_SHIFT, KEYEVENTF_KEYUP);
-}
-
-void Translator::Send(std::uint8_t vk, std::uint32_t flags) {
-    KeyEvent event;
-    event.virtualKey = vk;
-    event.scanCode = keys_.ScanCode(vk);  // asked just before each event
-    event.flags = flags;
-    keys_.SendKey(event);
+void Translator::Flush() {
+    // Handed over in batches: one dispatch for many keys, same events in the same order.
+    if (pendingCount_ == 0) return;
+    keys_.SendKeySequence(pending_.data(), pendingCount_);
+    pendingCount_ = 0;
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "KeyPlatform.h"
@@ -12,6 +13,7 @@ namespace vantrel {
 class Translator {
   public:
     static constexpr std::uint32_t kCommandBufferSize = 1000;
+    static constexpr std::size_t kPendingEvents = 256;
 
     explicit Translator(KeyPlatform& keys) : keys_(keys) {}
 
@@ -31,14 +33,17 @@ class Translator {
     // True when the byte was consumed by the escape-command state machine.
     bool HandleEscape(std::uint8_t byte);
     static bool PassesMode(std::int32_t mode, std::uint8_t byte, ChunkFilter& filter);
-    void TypeByte(std::uint8_t byte);
-    void PressAndRelease(std::uint8_t virtualKey, bool shift);
-    void Send(std::uint8_t virtualKey, std::uint32_t flags);
+    inline void TypeByte(std::uint8_t byte);
+    inline void PressAndRelease(std::uint8_t virtualKey, bool shift);
+    void Flush();
 
     KeyPlatform& keys_;
     bool escapeActive_ = false;
     std::uint32_t writePosition_ = 0;
     std::array<std::uint8_t, kCommandBufferSize> commandBuffer_{};
+    // Key events of the current chunk not yet handed to the platform.
+    std::array<KeyEvent, kPendingEvents> pending_{};
+    std::size_t pendingCount_ = 0;
 };
 
 }  // namespace vantrel
