@@ -65,6 +65,8 @@ TEST(Unplug, MidBurstTwentyTimesEachGivesOneMessageAClosedWindowAndNoThreadLeft)
         std::printf("unplug %d: %zu of %zu burst bytes typed before the port went, threads %d\n",
                     round, typedOfBurst, burst.size(), vantrel.ThreadCount());
         EXPECT_EQ(vantrel.Dump().at("portOpen"), "0");
+        EXPECT_EQ(vantrel.Dump().at("portListEnabled"), "1");
+        EXPECT_EQ(vantrel.Dump().at("baudListEnabled"), "1");
         EXPECT_EQ(vantrel.WaitForThreadCount(openThreads - 1, 2s), openThreads - 1)
             << "the reader thread is still there";
 

@@ -121,6 +121,8 @@ void QtMainWindow::DumpUi() {
     out << "portSelected=" << portList_->currentIndex() << "\n";
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
+    out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
+    out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     const QWidget* popup = portList_->view()->parentWidget();
