@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Windows program end to end under Wine on Xvfb, with a pseudo-terminal as COM5 and a real
 tray host: typing in each receive mode, escape commands, the tray menu and double click, the
-registry profile, a port that does not open, an unplugged port and its reopen, the three
-languages with the restart, and the About box. Screenshots go to --shots."""
+registry profile, a port that does not open, one that opens but cannot be configured, an
+unplugged port and its reopen, Enter and Escape in the main window, the three languages with the
+restart (also while the port is open), and the About box. Screenshots go to --shots."""
 import argparse
 import os
 import re
@@ -56,6 +57,11 @@ class Harness:
     def child(window, control):
         return next((text for i, text in window["children"] if i == control), None)
 
+    def button(self):
+        """The Open/Close button's text, None while there is no main window."""
+        main = self.window(MAIN_CAPTION)
+        return self.child(main, 1002) if main else None
+
     def texts(self, window):
         return [text for _, text in window["children"]]
 
@@ -90,6 +96,45 @@ class Harness:
             check(True, what)
         except AssertionError:
             check(False, f"{what}: expected {text!r}, edit holds {self.typed()!r}")
+
+    def stop_icon_shown(self, name):
+        """The stop icon is the only red in a message box: a red disc behind a white cross."""
+        path = os.path.join(self.args.shots, name)
+        self.shot_of(APP_NAME, path)
+        with open(path, "rb") as f:
+            data = f.read()
+        header = re.match(rb"P6\s+\d+\s+\d+\s+(\d+)\s", data)  # one blank, then the pixels
+        size = 1 if int(header.group(1)) < 256 else 2  # 16-bit samples are big-endian
+        samples = data[header.end():][::size]  # the high bytes are enough here
+        red = sum(1 for i in range(0, len(samples) - 2, 3)
+                  if samples[i] > 180 and samples[i + 1] < 90 and samples[i + 2] < 90)
+        os.unlink(path)
+        print(f"     {red} red pixels in {name}", flush=True)
+        return red > 100
+
+    def held_by_anyone(self, path):
+        """Whether a process of ours still has `path` open; Wine's server holds the descriptors of
+        the handles its clients keep."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            if int(pid) == os.getpid():
+                continue
+            try:
+                fds = os.listdir(f"/proc/{pid}/fd")
+            except OSError:
+                continue
+            for fd in fds:
+                try:
+                    if os.readlink(f"/proc/{pid}/fd/{fd}") == path:
+                        return True
+                except OSError:
+                    pass
+        return False
+
+    def press_in_main_window(self, key):
+        self.probe("foreground", MAIN_CAPTION)
+        time.sleep(0.3)
+        self.wine.xdotool("key", key)
+        time.sleep(1.0)
 
     def focus_target(self):
         self.probe("foreground", TARGET)
@@ -181,6 +226,12 @@ class Harness:
         time.sleep(0.5)
         self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, "win32-main-open.png"))
 
+        # With the lists disabled the focus is on the button: a dialog's Enter would click it.
+        self.press_in_main_window("Return")
+        main = self.window(MAIN_CAPTION)
+        check(program.poll() is None and main["visible"] and self.child(main, 1002) == "Close",
+              "Enter in the main window neither ends it nor closes the port")
+
         # The caption's minimize command hides the window in the tray instead.
         self.probe("syscommand", MAIN_CAPTION, str(0xF020))
         try:
@@ -211,14 +262,17 @@ class Harness:
         except AssertionError as e:
             check(False, str(e))
 
+        self.check_unconfigurable_port()
+
         master, slave = self.new_pty()
         self.probe("click", MAIN_CAPTION, "1002")
         wait_for("the reopen", lambda: self.child(self.window(MAIN_CAPTION), 1002) == "Close", 20)
         check(not self.message_boxes(), "the reopen succeeds without a message")
+        check(self.held_by_anyone(os.ttyname(slave)), "the open port's device is held by Wine")
         check(not self.window(MAIN_CAPTION)["visible"], "after the reopen the window is in the tray")
         self.focus_target()
-        os.write(master, b"7.5\r\n")
         expected = self.typed() + "7.5\r\n"
+        os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
         self.tray_menu(5)
@@ -229,6 +283,30 @@ class Harness:
             check(False, "Exit from the tray menu ends the program")
         os.close(master)
         os.close(slave)
+
+    def check_unconfigurable_port(self):
+        """COM5 leads to a regular file: it opens, but Wine has no line settings for it."""
+        not_a_line = os.path.join(self.wine.prefix, "not-a-line")
+        open(not_a_line, "w").close()
+        self.wine.link_com(5, not_a_line)
+        self.probe("click", MAIN_CAPTION, "1002")
+        try:
+            wait_for("the configuration failure", self.message_boxes, 20)
+            time.sleep(1.0)
+            boxes = self.message_boxes()
+            text = " ".join(self.texts(boxes[0]))
+            check(len(boxes) == 1, "a port without line settings shows exactly one message")
+            m = re.search(r"(Reading the line settings of|Configuring) COM5: (\S.*)", text)
+            check(m is not None, f"the message names the port and what Wine said: {text!r}")
+            check(self.stop_icon_shown("configure-failure.ppm"), "the message carries the stop icon")
+            self.dismiss_message_box()
+        except AssertionError as e:
+            check(False, str(e))
+        main = self.window(MAIN_CAPTION)
+        check(main["visible"] and self.child(main, 1002) == "Open",
+              "after the failure the window stays shown and the port Closed")
+        check(not self.held_by_anyone(os.path.realpath(not_a_line)),
+              "the port that could not be set up is released")
 
     def check_port_tip(self):
         """Discovery read the serenum tree: row 2 (COM3) holds the adapter's friendly name, too
@@ -278,6 +356,8 @@ class Harness:
                   f"{language}: a missing port shows {failure!r}: {texts!r}")
             text = " ".join(texts)
             check("COM10" in text, f"{language}: the message names COM10")
+            if language == 1033:
+                check(not self.stop_icon_shown("open-failure.ppm"), "the open failure shows no icon")
             self.dismiss_message_box()
             main = wait_for("the main window", lambda: self.window(MAIN_CAPTION, visible=True), 10)
             time.sleep(0.5)
@@ -296,7 +376,49 @@ class Harness:
             self.probe("syscommand", MAIN_CAPTION, str(next_item))
             wait_for("the restart", lambda: self.wine.reg_query_dword(PROFILE, "Language") == stored, 20)
             check(True, f"the language item stores {stored} and restarts the program")
+        # The focus is on the port list; a dialog's Enter would end it as OK.
+        self.press_in_main_window("Return")
+        check(self.window(MAIN_CAPTION, visible=True) is not None and not self.message_boxes(),
+              "Enter in the main window with the port closed neither ends it nor opens the port")
+        self.press_in_main_window("Escape")
+        try:
+            wait_for("the program to end", lambda: self.window(MAIN_CAPTION) is None, 15)
+            check(True, "Escape ends the program")
+        except AssertionError:
+            check(False, "Escape ends the program")
+            self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+
+    def scenario_language_while_open(self):
+        """A language item while COM5 is open: the new instance comes up in that language, opens
+        COM5 again and types."""
+        self.wine.reg_add(PROFILE, "Language", 1033)
+        self.wine.reg_add(PROFILE, "ScaleComPort", 4)
+        master, slave = self.new_pty()
+        program = self.wine.start(self.args.program)
+        wait_for("the port to open", lambda: self.button() == "Close", 40)
+        self.probe("syscommand", MAIN_CAPTION, "512")
+        try:
+            program.wait(20)
+            check(True, "a language item ends the running instance")
+        except Exception:
+            check(False, "a language item ends the running instance")
+        try:
+            wait_for("the new instance to open COM5",
+                     lambda: self.button() == "关闭", 40)
+            check(True, "the new instance comes up in Simplified Chinese with COM5 open")
+        except AssertionError:
+            check(False, "the new instance comes up in Simplified Chinese with COM5 open: "
+                         f"{self.window(MAIN_CAPTION)!r}, messages {self.message_boxes()!r}")
+        check(not self.message_boxes(), "the new instance opens COM5 without a message")
+        check(not self.window(MAIN_CAPTION)["visible"], "the new instance hides in the tray")
+        self.focus_target()
+        expected = self.typed() + "  +3.25kg\r\n"
+        os.write(master, b"  +3.25kg\r\n")
+        self.expect_typed(expected, "the new instance types a scale line")
         self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+        wait_for("the new instance to end", lambda: self.window(MAIN_CAPTION) is None, 20)
+        os.close(master)
+        os.close(slave)
 
 
 def main():
@@ -308,6 +430,7 @@ def main():
     harness = Harness(args)
     try:
         harness.scenario_typing_tray_unplug()
+        harness.scenario_language_while_open()
         harness.scenario_languages()
     finally:
         harness.wine.close()
