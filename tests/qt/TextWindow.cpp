@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -30,7 +31,16 @@ int main(int argc, char** argv) {
     XSetWMProtocols(display, window, &deleteWindow, 1);
     XMapRaised(display, window);
     GC gc = XCreateGC(display, window, 0, nullptr);
-    std::string shown;  // the last line, drawn into the window for screenshots
+    // The last lines typed, drawn into the window so that a screenshot shows them.
+    std::deque<std::string> lines(1);
+    auto draw = [&] {
+        XClearWindow(display, window);
+        int y = 20;
+        for (const std::string& line : lines) {
+            XDrawString(display, window, gc, 10, y, line.c_str(), static_cast<int>(line.size()));
+            y += 16;
+        }
+    };
 
     for (;;) {
         XEvent event;
@@ -46,20 +56,20 @@ int main(int argc, char** argv) {
             std::string typed;
             if (keysym == XK_Return || keysym == XK_KP_Enter) {
                 typed = "\n";
-                shown.clear();
+                lines.emplace_back();
+                if (lines.size() > 9) lines.pop_front();
             } else if (n > 0 && static_cast<unsigned char>(text[0]) >= 0x20) {
                 typed.assign(text, static_cast<std::size_t>(n));
-                shown += typed;
+                lines.back() += typed;
             } else if (keysym != XK_Shift_L && keysym != XK_Shift_R) {
                 const char* name = XKeysymToString(keysym);
                 typed = std::string("<") + (name != nullptr ? name : "?") + ">";
-                shown += typed;
+                lines.back() += typed;
             }
             std::fputs(typed.c_str(), stdout);
-            XClearWindow(display, window);
-            XDrawString(display, window, gc, 10, 30, shown.c_str(), static_cast<int>(shown.size()));
+            draw();
         } else if (event.type == Expose) {
-            XDrawString(display, window, gc, 10, 30, shown.c_str(), static_cast<int>(shown.size()));
+            draw();
         } else if (event.type == ClientMessage &&
                    static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
             break;
