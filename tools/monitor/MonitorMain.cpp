@@ -19,7 +19,6 @@ int main(int argc, char** argv) {
         std::fputs(kMonitorUsage, stdout);
         return 0;
     }
-    if (options.port)
-        return RunPortMonitor(options.mode, *options.port, options.baud, options.type);
+    if (options.port) return RunPortMonitor(options);
     return RunFileMonitor(options.mode, options.files);
 }

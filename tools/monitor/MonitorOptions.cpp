@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "KeySinkChoice.h"
+
 namespace vantrel::monitor {
 namespace {
 
@@ -28,7 +30,7 @@ std::int32_t ParseMode(const std::string& text) {
 
 const char* const kMonitorUsage =
     "Usage: vantrel-monitor [--mode M] FILE...\n"
-    "       vantrel-monitor [--mode M] --port N [--baud B] [--type]\n"
+    "       vantrel-monitor [--mode M] --port N [--baud B] [--type [--sink S] [--verbose]]\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
     "\n"
@@ -41,7 +43,11 @@ const char* const kMonitorUsage =
     "              /dev/ttyS, ttyUSB, ttyACM by number) and print one line per chunk: its size,\n"
     "              its bytes (control bytes as <13>) and the text it types; stop with Ctrl+C\n"
     "  --baud B    the line's baud rate; default 9600\n"
-    "  --type      with --port: also type the text into the focused X window\n"
+    "  --type      with --port: also type the text into the focused window\n"
+    "  --sink S    with --type: how keys are typed: auto (by the session), x11 (XTest),\n"
+    "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
+    "              (the desktop program only); default auto\n"
+    "  --verbose   with --type: name the way keys are typed before reading\n"
     "  --help      show this text\n";
 
 MonitorOptions ParseMonitorOptions(int argc, char** argv) {
@@ -62,6 +68,10 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.baud = ParseNumber<std::uint32_t>(arg, value());
         } else if (arg == "--type") {
             options.type = true;
+        } else if (arg == "--sink") {
+            options.sink = value();
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg.starts_with("--")) {
             throw std::invalid_argument("unknown option " + arg);
         } else {
@@ -76,6 +86,10 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
         throw std::invalid_argument("give --port N or at least one file");
     }
     if (options.type && !options.port) throw std::invalid_argument("--type needs --port");
+    if (!KeySinkRouteFromName(options.sink)) {
+        throw std::invalid_argument("--sink wants auto, x11, wlroots or portal, not \"" +
+                                    options.sink + "\"");
+    }
     if (options.baud == 0) throw std::invalid_argument("--baud must be above 0");
     return options;
 }

@@ -14,6 +14,8 @@ struct MonitorOptions {
     std::optional<int> port;
     std::uint32_t baud = 9600;
     bool type = false;
+    std::string sink = "auto";  // the key sink's route with --type
+    bool verbose = false;
     bool help = false;
 };
 

@@ -16,7 +16,7 @@
 
 #include "ChunkText.h"
 #include "KeyRecorder.h"
-#include "XTestKeySink.h"
+#include "KeySinkChoice.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CComPort.h"
@@ -51,11 +51,19 @@ void OnReaderError(void* owner, const CSerialException& error) {
 
 }  // namespace
 
-int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool type) {
+int RunPortMonitor(const MonitorOptions& options) {
+    const std::int32_t mode = options.mode;
+    const int portNumber = *options.port;
+    const std::uint32_t baud = options.baud;
     std::unique_ptr<KeyPlatform> sink;
-    if (type) {
+    if (options.type) {
         try {
-            sink = std::make_unique<XTestKeySink>();
+            ChosenKeySink chosen = ChooseKeySink(*KeySinkRouteFromName(options.sink));
+            sink = std::move(chosen.sink);
+            if (options.verbose) {
+                std::fprintf(stderr, "vantrel-monitor: typing through %s\n",
+                             chosen.description.c_str());
+            }
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
             return 1;

@@ -1,12 +1,12 @@
 // vantrel-monitor's port mode: a receiving port, one line per chunk, until interrupted.
 #pragma once
 
-#include <cstdint>
+#include "MonitorOptions.h"
 
 namespace vantrel::monitor {
 
 // Returns the exit status: 0 after SIGINT or SIGTERM, non-zero when the port does not open,
-// the X display does not open (with `type`) or the port fails while open.
-int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool type);
+// no key sink can be made (with `type`) or the port fails while open.
+int RunPortMonitor(const MonitorOptions& options);
 
 }  // namespace vantrel::monitor

@@ -1,0 +1,30 @@
+// A headless sway for one test: its own runtime folder and keyboard layout, run unprivileged.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace vantrel::test {
+
+class SwaySession {
+  public:
+    // Starts sway with `layout` as the seat keyboards' XKB layout and waits for its socket.
+    // Raises std::runtime_error with sway's own words when it does not come up.
+    explicit SwaySession(const std::string& layout);
+    ~SwaySession();
+    SwaySession(const SwaySession&) = delete;
+    SwaySession& operator=(const SwaySession&) = delete;
+
+    // The socket's absolute path, fit for WAYLAND_DISPLAY.
+    std::string display() const { return folder_ + "/run/wayland-1"; }
+    // A runtime folder the test's own clients may use.
+    std::string clientRuntimeDir() const { return folder_ + "/client"; }
+
+  private:
+    std::string folder_;
+    std::unique_ptr<ChildProcess> sway_;
+};
+
+}  // namespace vantrel::test
