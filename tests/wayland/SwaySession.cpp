@@ -70,6 +70,15 @@ SwaySession::SwaySession(const std::string& layout) {
     }
 }
 
+int SwaySession::Command(const std::string& command) const {
+    std::string socket;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/run")) {
+        if (entry.path().filename().string().starts_with("sway-ipc.")) socket = entry.path();
+    }
+    ChildProcess swaymsg({"swaymsg", "-s", socket, command});
+    return swaymsg.Wait(10s);
+}
+
 SwaySession::~SwaySession() {
     sway_->Signal(SIGTERM);
     sway_->Wait(5s);

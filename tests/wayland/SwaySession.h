@@ -19,6 +19,8 @@ class SwaySession {
 
     // The socket's absolute path, fit for WAYLAND_DISPLAY.
     std::string display() const { return folder_ + "/run/wayland-1"; }
+    // Runs a sway command (swaymsg) and returns its exit status.
+    int Command(const std::string& command) const;
     // A runtime folder the test's own clients may use.
     std::string clientRuntimeDir() const { return folder_ + "/client"; }
 

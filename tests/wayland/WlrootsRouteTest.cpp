@@ -4,14 +4,11 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "ChildProcess.h"
 #include "PtyPort.h"
 #include "SwaySession.h"
+#include "WaylandTestKit.h"
 
 namespace vantrel::test {
 namespace {
@@ -19,59 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kPort = 7;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// The window's text once it equals `expected`, else what it held when time ran out.
-std::string WaitForText(const std::string& file, const std::string& expected,
-                        std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string text = ReadFile(file);
-    while (text != expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        text = ReadFile(file);
-    }
-    return text;
-}
-
-// A native Wayland Qt window with the focus on the sway, its text kept in a file.
-class WaylandTextWindow {
-  public:
-    explicit WaylandTextWindow(const SwaySession& sway)
-        : file_(sway.clientRuntimeDir() + "/typed.txt") {
-        setenv("QT_QPA_PLATFORM", "wayland", 1);
-        window_ =
-            std::make_unique<ChildProcess>(std::vector<std::string>{TEXT_WINDOW_BINARY, file_});
-        const std::string focus = window_->ReadLine(10s);
-        if (focus != "focused") {
-            window_->Signal(SIGTERM);
-            window_->Wait(5s);
-            throw std::runtime_error("the text window got no focus: " + window_->ErrorOutput());
-        }
-    }
-    ~WaylandTextWindow() {
-        window_->Signal(SIGTERM);
-        window_->Wait(5s);
-    }
-    const std::string& file() const { return file_; }
-
-  private:
-    std::string file_;
-    std::unique_ptr<ChildProcess> window_;
-};
-
-// The environment a Wayland session gives its programs.
-void EnterWaylandSession(const SwaySession& sway) {
-    setenv("XDG_SESSION_TYPE", "wayland", 1);
-    setenv("WAYLAND_DISPLAY", sway.display().c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", sway.clientRuntimeDir().c_str(), 1);
-    unsetenv("DISPLAY");
-}
 
 class WlrootsRoute : public ::testing::TestWithParam<const char*> {
   protected:
@@ -93,8 +37,8 @@ class WlrootsRoute : public ::testing::TestWithParam<const char*> {
 // keyboard. Every printable ASCII character, on a layout that moves many of them (de).
 TEST_P(WlrootsRoute, TypesPtyLinesExactlyIntoANativeWindow) {
     SwaySession sway(GetParam());
-    EnterWaylandSession(sway);
-    WaylandTextWindow window(sway);
+    EnterWaylandSession(sway.display(), sway.clientRuntimeDir());
+    WaylandTextWindow window(sway.clientRuntimeDir() + "/typed.txt");
     auto monitor = StartMonitor();
     EXPECT_NE(route.find("virtual keyboard (zwp_virtual_keyboard_v1)"), std::string::npos) << route;
     std::string printable;

@@ -46,7 +46,7 @@ const char* const kMonitorUsage =
     "  --type      with --port: also type the text into the focused window\n"
     "  --sink S    with --type: how keys are typed: auto (by the session), x11 (XTest),\n"
     "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
-    "              (the desktop program only); default auto\n"
+    "              (the desktop's RemoteDesktop portal: GNOME, KDE Plasma); default auto\n"
     "  --verbose   with --type: name the way keys are typed before reading\n"
     "  --help      show this text\n";
 

@@ -17,6 +17,7 @@
 #include "ChunkText.h"
 #include "KeyRecorder.h"
 #include "KeySinkChoice.h"
+#include "PortalToolSink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CComPort.h"
@@ -58,7 +59,7 @@ int RunPortMonitor(const MonitorOptions& options) {
     std::unique_ptr<KeyPlatform> sink;
     if (options.type) {
         try {
-            ChosenKeySink chosen = ChooseKeySink(*KeySinkRouteFromName(options.sink));
+            ChosenKeySink chosen = ChooseKeySink(*KeySinkRouteFromName(options.sink), StartPortalToolSink);
             sink = std::move(chosen.sink);
             if (options.verbose) {
                 std::fprintf(stderr, "vantrel-monitor: typing through %s\n",

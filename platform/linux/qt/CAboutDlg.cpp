@@ -18,7 +18,7 @@ QString T(TextId id) {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent, const std::string& keySink) : QDialog(parent) {
     setWindowTitle(T(TextId::AboutCaption));
     auto* grid = new QGridLayout(this);
     auto* icon = new QLabel(this);
@@ -38,11 +38,16 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                            T(TextId::AboutLinkText).toHtmlEscaped()));
     link->setOpenExternalLinks(true);
     grid->addWidget(link, 2, 0, 1, 2, Qt::AlignHCenter);
+    // Support asks which of the desktop's ways in types the keys.
+    auto* keys = new QLabel("Keys typed through: " + QString::fromStdString(keySink), this);
+    keys->setObjectName("vantrel-about-keys");
+    keys->setTextFormat(Qt::PlainText);
+    grid->addWidget(keys, 3, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(T(TextId::AboutOk), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    grid->addWidget(buttons, 3, 0, 1, 2);
+    grid->addWidget(buttons, 4, 0, 1, 2);
     setFixedSize(sizeHint());
 }
 

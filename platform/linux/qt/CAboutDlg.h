@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "app/UiLanguage.h"
 
@@ -10,8 +11,8 @@ namespace vantrel {
 class CAboutDlg : public QDialog {
     Q_OBJECT
   public:
-    // The texts are the same in every UI language.
-    explicit CAboutDlg(QWidget* parent);
+    // The texts are the same in every UI language; `keySink` names the way keys are typed.
+    CAboutDlg(QWidget* parent, const std::string& keySink);
 };
 
 }  // namespace vantrel

@@ -98,26 +98,39 @@ std::filesystem::path IniProfileStore::DefaultPath(const std::string& executable
 
 std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
                                             std::int32_t defaultValue) {
+    std::int32_t number = 0;
+    const auto value = GetProfileString(section, entry);
+    return value && ParseInt32(*value, number) ? number : defaultValue;
+}
+
+bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                      std::int32_t value) {
+    return WriteProfileString(section, entry, std::to_string(value));
+}
+
+std::optional<std::string> IniProfileStore::GetProfileString(const std::string& section,
+                                                             const std::string& entry) {
     std::vector<std::string> lines;
-    if (!ReadLines(file_, lines)) return defaultValue;
+    if (!ReadLines(file_, lines)) return std::nullopt;
     bool inSection = false;
     std::string name, value;
     for (const auto& line : lines) {
         if (SectionOf(line, name)) {
             inSection = name == section;
         } else if (inSection && EntryOf(line, name, value) && SameName(name, entry)) {
-            std::int32_t number = 0;
-            return ParseInt32(value, number) ? number : defaultValue;
+            return Trim(value);
         }
     }
-    return defaultValue;
+    return std::nullopt;
 }
 
-bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                      std::int32_t value) {
+bool IniProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
+                                         const std::string& value) {
+    // A line break would let the value write entries of its own.
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
     std::vector<std::string> lines;
     ReadLines(file_, lines);  // a missing or unreadable file starts empty
-    const std::string newLine = entry + "=" + std::to_string(value);
+    const std::string newLine = entry + "=" + value;
     bool inSection = false, sectionSeen = false, written = false;
     std::size_t sectionEnd = 0;  // where a missing entry goes: after the section's last entry
     std::string name, old;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/Profile.h"
@@ -26,6 +27,12 @@ class IniProfileStore : public ProfileStore {
     // or a crash never meets half a file.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
+    // The same for text values (blanks around them dropped); a value holding a line break is
+    // refused.
+    std::optional<std::string> GetProfileString(const std::string& section,
+                                                const std::string& entry);
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
 
     const std::filesystem::path& file() const { return file_; }
 

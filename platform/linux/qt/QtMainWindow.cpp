@@ -69,8 +69,12 @@ QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
     connect(&systemMenu_, &QMenu::aboutToShow, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
     connect(&systemMenu_, &QMenu::aboutToHide, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
     area_.SetMenuWatcher([this] { DumpUi(); });
-    connect(button_, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
+    connect(button_, &QPushButton::clicked, this, [this] {
+        Dispatch([this] {
+            if (beforeOpen_ && dlg_->portOpen.load() == 0) beforeOpen_();
+            dlg_->OnOpenClose();
+        });
+    });
 }
 
 QtMainWindow::~QtMainWindow() = default;
@@ -124,6 +128,7 @@ void QtMainWindow::DumpUi() {
     out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
     out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    out << "keySink=" << QString::fromStdString(keySink_) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     const QWidget* popup = portList_->view()->parentWidget();
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
@@ -212,7 +217,7 @@ void QtMainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 void QtMainWindow::ShowAbout() {
-    CAboutDlg about(this);
+    CAboutDlg about(this, keySink_);
     about.exec();
 }
 

@@ -31,6 +31,11 @@ class QtMainWindow : public QWidget, public MainWindowView {
     void Dispatch(const std::function<void()>& handler);
     // Writes what the window shows to `file` after every change worth checking (a debugging aid).
     void SetDumpFile(const std::string& file) { dumpFile_ = file; }
+    // Runs before each open of the port; an exception from it is the message and the port stays
+    // closed (a key sink whose desktop must first allow it asks here again).
+    void SetBeforeOpen(std::function<void()> check) { beforeOpen_ = std::move(check); }
+    // Which way keys are typed, for the About box and the dump.
+    void SetKeySinkDescription(const std::string& text) { keySink_ = text; }
     void DumpUi();
 
     CComboBoxMy* portList() { return portList_; }
@@ -91,6 +96,8 @@ class QtMainWindow : public QWidget, public MainWindowView {
     int result_ = kDialogCancel;
     std::string dumpFile_;
     std::string message_;  // the message box on screen, for the dump
+    std::function<void()> beforeOpen_;
+    std::string keySink_;
 };
 
 }  // namespace vantrel

@@ -1,22 +1,41 @@
 // vantrel: start-up on the Linux desktop — profile, UI language, key sink, then the main window.
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "IniProfileStore.h"
+#include "KeySinkChoice.h"
 #include "LinuxLanguage.h"
+#include "OwnWindowFocus.h"
+#include "PortalKeySink.h"
 #include "QtMainWindow.h"
 #include "QtNotificationArea.h"
-#include "XTestKeySink.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
 
+namespace {
+
+// Where the portal offers persistent sessions, the token that spares the user the question.
+constexpr const char* kPortalTokenEntry = "PortalRestoreToken";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // The key sink speaks X11, so the window must live on the same X display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    IniProfileStore profile(IniProfileStore::DefaultPath(ExecutableBaseName()));
+    const KeySinkRoute route =
+        KeySinkRouteFromProfile(profile.GetProfileInt(kProfileSection, kKeySinkEntry, 0));
+    // XTest reaches X windows only, so with it the window lives on the same X display; on
+    // Wayland the window is a native client like the windows it types into.
+    const bool onX11 =
+        route == KeySinkRoute::X11 || (route == KeySinkRoute::Automatic && !IsWaylandSession());
+    if (onX11 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
     // The window hides in the tray; closing a message box then must not end the program.
     app.setQuitOnLastWindowClosed(false);
@@ -32,19 +51,37 @@ int main(int argc, char** argv) {
         }
     }
 
-    IniProfileStore profile(IniProfileStore::DefaultPath(ExecutableBaseName()));
     LinuxLanguage language(LocaleIdFromPosixName(MessagesLocaleName()));
     ApplyUiLanguage(profile, language);
     const UiLanguage texts = language.TextSet();
 
-    std::unique_ptr<XTestKeySink> keys;
+    // A refused portal session leaves the program running: the message says what to allow, and
+    // the next open of the port asks again.
+    PortalKeySink* portal = nullptr;
+    std::string portalRefusal;
+    auto startPortal = [&]() -> ChosenKeySink {
+        auto sink = std::make_unique<PortalKeySink>(
+            profile.GetProfileString(kProfileSection, kPortalTokenEntry).value_or(""),
+            [&profile](const std::string& token) {
+                profile.WriteProfileString(kProfileSection, kPortalTokenEntry, token);
+            });
+        try {
+            sink->StartSession();
+        } catch (const std::runtime_error& e) {
+            portalRefusal = e.what();
+        }
+        portal = sink.get();
+        std::string description = sink->Description();
+        return {std::move(sink), std::move(description)};
+    };
+    ChosenKeySink keys;
     try {
-        keys = std::make_unique<XTestKeySink>();
+        keys = ChooseKeySink(route, startPortal);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantrel: %s\n", e.what());
         return 1;
     }
-    InstallKeyPlatform(*keys);
+    InstallKeyPlatform(*keys.sink);
 
     CVantrelDlg* dialog = nullptr;
     QtMainWindow* window = nullptr;
@@ -54,12 +91,25 @@ int main(int argc, char** argv) {
     QtMainWindow mainWindow(texts, area);
     window = &mainWindow;
     mainWindow.SetDumpFile(dumpFile);
+    mainWindow.SetKeySinkDescription(keys.description);
+    if (portal != nullptr) mainWindow.SetBeforeOpen([portal] { portal->StartSession(); });
+    if (!portalRefusal.empty()) {
+        QTimer::singleShot(0, &mainWindow,
+                           [&] { mainWindow.ShowMessage(portalRefusal, MessageIcon::Stop); });
+    }
     {
         CVantrelDlg dlg(mainWindow, profile, area);
         dialog = &dlg;
+        // Wayland names no foreground window: the guard against typing into our own window
+        // learns from Qt whether one of ours has the focus.
+        const auto focusWatch =
+            QObject::connect(&app, &QGuiApplication::focusWindowChanged, [&dlg](QWindow* focused) {
+                OwnWindowFocus::Set(focused != nullptr ? dlg.window.load() : 0);
+            });
         mainWindow.SetDialog(&dlg);
         area.SetTray(&dlg.trayIcon);
         mainWindow.Run();
+        QObject::disconnect(focusWatch);
         area.SetTray(nullptr);
         dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon

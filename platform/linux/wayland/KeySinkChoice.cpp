@@ -15,13 +15,6 @@ std::string Env(const char* name) {
     return value != nullptr ? value : "";
 }
 
-bool IsWaylandSession() {
-    const std::string type = Env("XDG_SESSION_TYPE");
-    if (type == "wayland") return true;
-    if (type == "x11") return false;
-    return !Env("WAYLAND_DISPLAY").empty();
-}
-
 ChosenKeySink X11Sink() {
     const std::string display = Env("DISPLAY");
     return {std::make_unique<XTestKeySink>(), "XTest on the X display \"" + display + "\""};
@@ -36,12 +29,19 @@ ChosenKeySink WlrootsSink() {
 
 ChosenKeySink PortalSink(const PortalSinkFactory& portal) {
     if (!portal) {
-        throw std::runtime_error("The RemoteDesktop portal route needs the desktop program");
+        throw std::runtime_error("No portal route in this program");
     }
     return portal();
 }
 
 }  // namespace
+
+bool IsWaylandSession() {
+    const std::string type = Env("XDG_SESSION_TYPE");
+    if (type == "wayland") return true;
+    if (type == "x11") return false;
+    return !Env("WAYLAND_DISPLAY").empty();
+}
 
 std::optional<KeySinkRoute> KeySinkRouteFromName(const std::string& name) {
     if (name == "auto") return KeySinkRoute::Automatic;

@@ -31,6 +31,9 @@ struct ChosenKeySink {
 // std::runtime_error with a message for the user when the desktop refuses.
 using PortalSinkFactory = std::function<ChosenKeySink()>;
 
+// XDG_SESSION_TYPE says "wayland", or it is unset and WAYLAND_DISPLAY is set.
+bool IsWaylandSession();
+
 // Automatic: a Wayland session (XDG_SESSION_TYPE, else WAYLAND_DISPLAY) takes the virtual
 // keyboard where the compositor offers one, else the portal; any other session takes XTest.
 // Raises std::runtime_error naming every route tried and why each failed.

@@ -141,4 +141,13 @@ std::uint32_t EvdevCodeOfVirtualKey(std::uint8_t virtualKey) {
     return 0;
 }
 
+std::uint32_t KeysymOfVirtualKey(std::uint8_t virtualKey, bool shift) {
+    for (const KeyEntry& key : kKeys) {
+        if (key.virtualKey != virtualKey) continue;
+        const char* name = shift && key.shifted != nullptr ? key.shifted : key.plain;
+        return xkb_keysym_from_name(name, XKB_KEYSYM_NO_FLAGS);
+    }
+    return 0;
+}
+
 }  // namespace vantrel

@@ -18,4 +18,8 @@ VirtualKeymap BuildVirtualKeymap();
 // The evdev key code that carries a virtual key in that keymap; 0 for a key it lacks.
 std::uint32_t EvdevCodeOfVirtualKey(std::uint8_t virtualKey);
 
+// The keysym a virtual key types with or without Shift on a US layout, for routes that send
+// symbols rather than key codes; 0 for a key the keymap lacks.
+std::uint32_t KeysymOfVirtualKey(std::uint8_t virtualKey, bool shift);
+
 }  // namespace vantrel

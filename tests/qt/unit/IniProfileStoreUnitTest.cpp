@@ -135,6 +135,19 @@ TEST_F(IniProfile, ReaderNeverSeesATornFile) {
     reader.join();
 }
 
+// The portal's restore token: text that must come back as written, and never a second entry.
+TEST_F(IniProfile, TextValuesRoundTripAndALineBreakIsRefused) {
+    IniProfileStore store(file());
+    EXPECT_EQ(store.GetProfileString(kProfileSection, "PortalRestoreToken"), std::nullopt);
+    ASSERT_TRUE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "a1b2-c3_d4"));
+    store.WriteProfileInt(kProfileSection, kRDataModeEntry, 2);
+    EXPECT_EQ(IniProfileStore(file()).GetProfileString(kProfileSection, "portalrestoretoken"),
+              "a1b2-c3_d4");
+    EXPECT_FALSE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "x\nRDataMode=0"));
+    EXPECT_FALSE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "x\r"));
+    EXPECT_EQ(Contents(), "[[SET]]\nPortalRestoreToken=a1b2-c3_d4\nRDataMode=2\n");
+}
+
 TEST(IniPath, ProfileIsNamedAfterTheExecutableInTheUsersConfigFolder) {
     setenv("XDG_CONFIG_HOME", "/tmp/cfg-test", 1);
     EXPECT_EQ(IniProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");

@@ -1,0 +1,220 @@
+// PortalKeySink: the session is set up on the UI thread; keys go out from any thread as one-way
+// D-Bus messages on the same connection, which keeps their order.
+#include "PortalKeySink.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "OwnWindowFocus.h"
+#include "PortalRequest.h"
+#include "VirtualKeymap.h"
+#include "keys/KeyEvent.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kService = "org.freedesktop.portal.Desktop";
+const QString kObject = "/org/freedesktop/portal/desktop";
+const QString kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
+constexpr std::uint32_t kKeyboardDevice = 1;
+constexpr std::uint32_t kPersistUntilRevoked = 2;
+constexpr std::uint32_t kShiftLeftKeysym = 0xffe1;
+// The user may take a while to answer the desktop's question.
+constexpr auto kUserAnswers = 300s;
+constexpr auto kPortalAnswers = 30s;
+// Clients bind the seat's keyboard only once it exists.
+constexpr auto kClientsBindKeyboard = 300ms;
+
+std::string CurrentDesktop() {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktop != nullptr ? desktop : "";
+}
+
+// The token goes into the profile file: only the characters a token is made of.
+bool PlausibleToken(const QString& token) {
+    if (token.isEmpty() || token.size() > 256) return false;
+    for (const QChar c : token) {
+        if (!c.isLetterOrNumber() && c != '-' && c != '_' && c != '.') return false;
+        if (c.unicode() > 127) return false;
+    }
+    return true;
+}
+
+QString SessionPath(const QVariant& handle) {
+    if (handle.canConvert<QDBusObjectPath>()) {
+        const QString path = handle.value<QDBusObjectPath>().path();
+        if (!path.isEmpty()) return path;
+    }
+    return handle.toString();
+}
+
+}  // namespace
+
+PortalKeySink::PortalKeySink(std::string restoreToken,
+                             std::function<void(const std::string&)> keepToken)
+    : bus_(QDBusConnection::sessionBus()),
+      desktop_(CurrentDesktop()),
+      restoreToken_(std::move(restoreToken)),
+      keepToken_(std::move(keepToken)) {}
+
+PortalKeySink::~PortalKeySink() {
+    std::lock_guard lock(mutex_);
+    if (session_.isEmpty()) return;
+    bus_.call(QDBusMessage::createMethodCall(kService, session_, "org.freedesktop.portal.Session",
+                                             "Close"),
+              QDBus::Block, 2000);
+}
+
+std::string PortalKeySink::Description() const {
+    return "RemoteDesktop portal (" +
+           (desktop_.empty() ? std::string("unknown desktop") : desktop_) + ")";
+}
+
+// What the user reads in the window's message: which desktop refused, and what to allow.
+std::string PortalKeySink::Refusal(const std::string& detail) const {
+    std::string text;
+    if (desktop_.find("GNOME") != std::string::npos) {
+        text =
+            "GNOME did not allow Vantrel to type. Open the port again; in the \"Remote "
+            "Desktop\" dialog switch on \"Allow Remote Interaction\" and choose \"Share\".";
+    } else if (desktop_.find("KDE") != std::string::npos) {
+        text =
+            "KDE Plasma did not allow Vantrel to type. Open the port again and allow Vantrel "
+            "to control the keyboard (\"Remote control\") when Plasma asks.";
+    } else {
+        text = "The desktop" + (desktop_.empty() ? std::string() : " (" + desktop_ + ")") +
+               " did not allow Vantrel to type. Open the port again and allow remote control "
+               "of the keyboard when the desktop asks.";
+    }
+    if (!detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
+std::uint32_t PortalKeySink::PortalVersion(QString& error) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, kObject, "org.freedesktop.DBus.Properties", "Get");
+    get.setArguments({kRemoteDesktop, QString("version")});
+    const QDBusMessage reply = bus_.call(get, QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        error = reply.errorMessage();
+        return 0;
+    }
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toUInt();
+}
+
+bool PortalKeySink::HasSession() {
+    std::lock_guard lock(mutex_);
+    return !session_.isEmpty();
+}
+
+void PortalKeySink::StartSession() {
+    if (HasSession()) return;
+    if (!bus_.isConnected()) {
+        throw std::runtime_error(
+            "No D-Bus session bus, so the desktop portal cannot be asked to "
+            "type: " +
+            bus_.lastError().message().toStdString());
+    }
+    QString error;
+    const std::uint32_t version = PortalVersion(error);
+    if (version == 0) {
+        throw std::runtime_error(
+            "The desktop portal offers no RemoteDesktop interface, so keys "
+            "cannot be typed this way: " +
+            error.toStdString());
+    }
+    const auto created =
+        PortalRequest::Call(bus_, "CreateSession", {},
+                            {{"session_handle_token", QString("vantrel")}}, kPortalAnswers, error);
+    if (!created || created->code != 0) {
+        throw std::runtime_error(Refusal(created ? "no session" : error.toStdString()));
+    }
+    const QString session = SessionPath(created->results.value("session_handle"));
+    const QDBusObjectPath sessionPath(session);
+
+    QVariantMap select{{"types", kKeyboardDevice}};
+    if (version >= 2) {
+        select.insert("persist_mode", kPersistUntilRevoked);
+        if (!restoreToken_.empty()) {
+            select.insert("restore_token", QString::fromStdString(restoreToken_));
+        }
+    }
+    const auto selected = PortalRequest::Call(
+        bus_, "SelectDevices", {QVariant::fromValue(sessionPath)}, select, kPortalAnswers, error);
+    const auto started =
+        selected && selected->code == 0
+            ? PortalRequest::Call(bus_, "Start", {QVariant::fromValue(sessionPath), QString()}, {},
+                                  kUserAnswers, error)
+            : std::nullopt;
+    if (!started || started->code != 0 ||
+        (started->results.value("devices").toUInt() & kKeyboardDevice) == 0) {
+        bus_.call(QDBusMessage::createMethodCall(kService, session,
+                                                 "org.freedesktop.portal.Session", "Close"),
+                  QDBus::Block, 2000);
+        const bool declined = (started && started->code == 1) || (selected && selected->code == 1);
+        throw std::runtime_error(Refusal(declined ? std::string() : error.toStdString()));
+    }
+    const QString token = started->results.value("restore_token").toString();
+    if (PlausibleToken(token) && keepToken_) {
+        restoreToken_ = token.toStdString();
+        keepToken_(restoreToken_);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        session_ = session;
+        shiftDown_ = false;
+    }
+    WakeKeyboard();
+}
+
+// The seat has no keyboard until the first injected key: a Shift press and release, which
+// types nothing, makes it appear before a key that matters.
+void PortalKeySink::WakeKeyboard() {
+    {
+        std::lock_guard lock(mutex_);
+        SendKeysym(kShiftLeftKeysym, true);
+        SendKeysym(kShiftLeftKeysym, false);
+    }
+    std::this_thread::sleep_for(kClientsBindKeyboard);
+}
+
+WindowId PortalKeySink::ForegroundWindow() {
+    return OwnWindowFocus::Get();
+}
+
+std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
+    return KeysymOfVirtualKey(virtualKey, false) != 0 ? 1 : 0;
+}
+
+void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
+    QDBusMessage notify =
+        QDBusMessage::createMethodCall(kService, kObject, kRemoteDesktop, "NotifyKeyboardKeysym");
+    notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
+                         static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
+    notify.setAutoStartService(false);
+    bus_.send(notify);
+}
+
+// The symbol sent is the one the key types with the current Shift state, so a desktop that looks
+// the symbol up in its own layout finds the right key and level.
+void PortalKeySink::SendKey(const KeyEvent& event) {
+    if (event.scanCode == 0) return;
+    std::lock_guard lock(mutex_);
+    if (session_.isEmpty()) return;
+    const bool pressed = !event.IsRelease();
+    if (event.virtualKey == VK_SHIFT) {
+        shiftDown_ = pressed;
+        SendKeysym(kShiftLeftKeysym, pressed);
+        return;
+    }
+    SendKeysym(KeysymOfVirtualKey(event.virtualKey, shiftDown_), pressed);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,75 @@
+// The portal answers on an object whose path the caller can work out in advance: the signal is
+// subscribed before the call, so a fast answer is never missed.
+#include "PortalRequest.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QTimer>
+#include <atomic>
+
+namespace vantrel {
+namespace {
+
+const QString kService = "org.freedesktop.portal.Desktop";
+const QString kObject = "/org/freedesktop/portal/desktop";
+const QString kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
+const QString kRequest = "org.freedesktop.portal.Request";
+
+QString NextToken() {
+    static std::atomic<unsigned> counter{0};
+    return QString("vantrel%1").arg(++counter);
+}
+
+// ":1.42" becomes "1_42".
+QString RequestPath(const QDBusConnection& bus, const QString& token) {
+    QString sender = bus.baseService();
+    if (sender.startsWith(':')) sender.remove(0, 1);
+    sender.replace('.', '_');
+    return kObject + "/request/" + sender + "/" + token;
+}
+
+}  // namespace
+
+std::optional<PortalAnswer> PortalRequest::Call(const QDBusConnection& bus, const QString& method,
+                                                QList<QVariant> args, QVariantMap options,
+                                                std::chrono::milliseconds timeout, QString& error) {
+    QDBusConnection connection(bus);
+    PortalRequest request;
+    const QString token = NextToken();
+    options.insert("handle_token", token);
+    const QString path = RequestPath(connection, token);
+    const char* slot = SLOT(OnResponse(uint, QVariantMap));
+    connection.connect(kService, path, kRequest, "Response", &request, slot);
+
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kRemoteDesktop, method);
+    args.append(options);
+    call.setArguments(args);
+    const QDBusMessage reply = connection.call(call, QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+        connection.disconnect(kService, path, kRequest, "Response", &request, slot);
+        return std::nullopt;
+    }
+    // Portals older than the predictable path answer on the object they return.
+    const QString returned = reply.arguments().value(0).value<QDBusObjectPath>().path();
+    if (!returned.isEmpty() && returned != path) {
+        connection.connect(kService, returned, kRequest, "Response", &request, slot);
+    }
+    if (!request.answer_) {
+        QTimer::singleShot(timeout, &request.loop_, &QEventLoop::quit);
+        request.loop_.exec();
+    }
+    connection.disconnect(kService, path, kRequest, "Response", &request, slot);
+    if (!returned.isEmpty() && returned != path) {
+        connection.disconnect(kService, returned, kRequest, "Response", &request, slot);
+    }
+    if (!request.answer_) error = "the desktop portal did not answer " + method;
+    return request.answer_;
+}
+
+void PortalRequest::OnResponse(uint code, const QVariantMap& results) {
+    answer_ = PortalAnswer{code, results};
+    loop_.quit();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,36 @@
+// One request to the desktop portal and the wait for its Response signal.
+#pragma once
+
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QObject>
+#include <QVariantMap>
+#include <chrono>
+#include <optional>
+
+namespace vantrel {
+
+struct PortalAnswer {
+    std::uint32_t code = 2;  // 0 granted, 1 cancelled by the user, 2 anything else
+    QVariantMap results;
+};
+
+class PortalRequest : public QObject {
+    Q_OBJECT
+  public:
+    // Calls `method` of the RemoteDesktop interface with `args` followed by `options` (a fresh
+    // handle_token added), and runs a local event loop until the answer comes. nullopt when the
+    // call itself fails or no answer comes within `timeout`; `error` then says why.
+    static std::optional<PortalAnswer> Call(const QDBusConnection& bus, const QString& method,
+                                            QList<QVariant> args, QVariantMap options,
+                                            std::chrono::milliseconds timeout, QString& error);
+
+  public slots:
+    void OnResponse(uint code, const QVariantMap& results);
+
+  private:
+    QEventLoop loop_;
+    std::optional<PortalAnswer> answer_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,31 @@
+// A headless KDE Plasma compositor (kwin_wayland --virtual) with its own session bus, on which
+// the desktop portal and its KDE backend start on demand.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace vantrel::test {
+
+class KdeSession {
+  public:
+    // Sets this process's environment to the session's (so programs the test starts join it)
+    // and waits for the compositor's socket. Raises std::runtime_error when it does not come up.
+    KdeSession();
+    ~KdeSession();
+    KdeSession(const KdeSession&) = delete;
+    KdeSession& operator=(const KdeSession&) = delete;
+
+    std::string runtimeDir() const { return folder_ + "/run"; }
+
+  private:
+    void EndBusClients();
+
+    std::string folder_;
+    std::unique_ptr<ChildProcess> bus_;
+    std::unique_ptr<ChildProcess> kwin_;
+};
+
+}  // namespace vantrel::test
