@@ -56,6 +56,13 @@ int RunPortMonitor(const MonitorOptions& options) {
     const std::int32_t mode = options.mode;
     const int portNumber = *options.port;
     const std::uint32_t baud = options.baud;
+    // Threads inherit this mask (the reader's, a key sink's own), so the signals reach the
+    // signalfd below only.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::unique_ptr<KeyPlatform> sink;
     if (options.type) {
         try {
@@ -75,12 +82,6 @@ int RunPortMonitor(const MonitorOptions& options) {
     session.keys.RDataMode = mode;
     InstallKeyPlatform(session.recorder);
 
-    // The reader thread inherits this mask, so the signals reach the signalfd below only.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
     session.readerFailed = eventfd(0, EFD_CLOEXEC);
     if (signalFd < 0 || session.readerFailed < 0) {

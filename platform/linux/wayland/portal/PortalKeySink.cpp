@@ -1,11 +1,12 @@
-// PortalKeySink: the session is set up on the UI thread; keys go out from any thread as one-way
-// D-Bus messages on the same connection, which keeps their order.
+// PortalKeySink: the session is set up on the UI thread; keys go out from any thread, one call
+// at a time.
 #include "PortalKeySink.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -170,6 +171,7 @@ void PortalKeySink::StartSession() {
         std::lock_guard lock(mutex_);
         session_ = session;
         shiftDown_ = false;
+        failed_ = false;
     }
     WakeKeyboard();
 }
@@ -199,7 +201,14 @@ void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
     notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
                          static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);
-    bus_.send(notify);
+    // Each key waits for its answer: the portal hands calls on to the desktop concurrently, so
+    // keys sent without waiting arrive out of order (seen on KDE: "-T,GS,+00012S.5kg").
+    const QDBusMessage reply = bus_.call(notify, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ErrorMessage && !failed_) {
+        failed_ = true;  // said once; the next session starts afresh
+        std::fprintf(stderr, "vantrel: the desktop portal refused a key: %s\n",
+                     reply.errorMessage().toLocal8Bit().constData());
+    }
 }
 
 // The symbol sent is the one the key types with the current Shift state, so a desktop that looks

@@ -47,6 +47,7 @@ class PortalKeySink : public KeyPlatform {
     std::mutex mutex_;
     QString session_;  // the session's object path; empty while none runs
     bool shiftDown_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace vantrel
