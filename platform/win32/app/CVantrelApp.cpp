@@ -2,6 +2,9 @@
 // the main window until it ends.
 #include "CVantrelApp.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "AppContext.h"
 #include "CVantrelDlg.h"
 #include "RegistryProfileStore.h"
@@ -14,6 +17,8 @@ namespace vantrel::win32 {
 namespace {
 
 constexpr const wchar_t* kRegistryKey = L"MarloVantrel";
+// How long the end waits for a reader still stuck in the key platform after the port closed.
+constexpr std::chrono::milliseconds kStuckReaderWait{2000};
 
 LANGID ResourceLanguage(UiLanguage language) {
     switch (language) {
@@ -58,6 +63,10 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
         // it ends, the program ends after it.
         CVantrelDlg dialog(profile);
         dialog.DoModal();
+        dialog.logic.comPort.Close();
+        // A reader still inside the key platform uses it and the window: tearing them down under
+        // it would crash; the process ends as it is instead.
+        if (!UninstallKeyPlatform(kStuckReaderWait)) std::_Exit(0);
     }
     app.mainWindow = nullptr;
     return FALSE;
