@@ -307,6 +307,24 @@ TEST_F(CVantrelDlgTest, WithoutATrayIconAnOpenMinimizesInsteadOfHiding) {
     EXPECT_EQ(view.windowCalls, (Calls{"minimize", "minimize"}));
 }
 
+TEST_F(CVantrelDlgTest, AfterAWorkAreaChangeTheWindowStillHidesInTheTray) {
+    Started();
+    dlg->trayIcon.OnSettingChange(kSettingWorkArea);
+    EXPECT_TRUE(dlg->trayIcon.HasIcon());
+    view.windowCalls.clear();
+    dlg->OnCommand(kCmdMinimize);
+    EXPECT_TRUE(dlg->minimizedToTray());
+    EXPECT_EQ(std::count(view.windowCalls.begin(), view.windowCalls.end(), "invisible"), 1);
+    EXPECT_EQ(std::count(view.windowCalls.begin(), view.windowCalls.end(), "minimize"), 0);
+
+    // A restarted shell gets the icon back.
+    area.RestartShell();
+    area.calls.clear();
+    dlg->trayIcon.OnTaskbarRecreated();
+    EXPECT_EQ(area.calls, Calls{"add flags 7"});
+    EXPECT_TRUE(area.iconHeld);
+}
+
 TEST_F(CVantrelDlgTest, ReaderErrorReachesTheUiThreadAndClosesThePort) {
     lines->present = {3};
     profile.Set(kScaleComPortEntry, 2);
