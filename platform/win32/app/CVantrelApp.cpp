@@ -11,6 +11,7 @@
 #include "Win32Api.h"
 #include "Win32KeyPlatform.h"
 #include "Win32LanguagePlatform.h"
+#include "app/Profile.h"
 #include "keys/TypeReceivedData.h"
 
 namespace vantrel::win32 {
@@ -30,6 +31,19 @@ LANGID ResourceLanguage(UiLanguage language) {
             break;
     }
     return MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+}
+
+// The thread's user-interface language; the user's default where the thread call does not
+// exist (before Windows Vista) or names none.
+LANGID UserInterfaceLanguage() {
+    using GetThreadUILanguageFn = LANGID(WINAPI*)();
+    LANGID language = 0;
+    if (const HMODULE kernel = GetModuleHandleW(L"kernel32.dll")) {
+        const auto get = reinterpret_cast<GetThreadUILanguageFn>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "GetThreadUILanguage")));
+        if (get != nullptr) language = get();
+    }
+    return language != 0 ? language : GetUserDefaultUILanguage();
 }
 
 }  // namespace
@@ -52,8 +66,11 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     RegistryProfileStore profile(kRegistryKey, app.name);
     Win32LanguagePlatform language;
     ApplyUiLanguage(profile, language);
-    // The thread locale now names the language; the resources are taken in it explicitly.
-    app.resources = Resources(instance, ResourceLanguage(TextSetFor(::GetThreadLocale())));
+    // The resources are taken explicitly in the language the rule and the platform choose.
+    const std::int32_t stored =
+        profile.GetProfileInt(kProfileSection, kLanguageEntry, kLanguageDefault);
+    app.resources = Resources(instance, ResourceLanguage(ResourceTextSet(
+                                            stored, ::GetThreadLocale(), UserInterfaceLanguage())));
 
     static Win32KeyPlatform keys;
     InstallKeyPlatform(keys);
