@@ -62,7 +62,8 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
 
 bool Missing(const std::filesystem::path& file) {
     std::error_code ec;
-    return std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(file, ec).type() ==
+           std::filesystem::file_type::not_found;
 }
 
 }  // namespace
