@@ -51,14 +51,14 @@ struct LeaveOnReturn {
 
 }  // namespace
 
-void InstallKeyPlatform(KeyPlatform& keys) {
+void InstallKeySink(KeySink& keys) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
     door.translator = std::make_unique<Translator>(keys);
 }
 
-bool UninstallKeyPlatform(std::chrono::milliseconds bound) {
+bool UninstallKeySink(std::chrono::milliseconds bound) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     if (!door.left.wait_for(lock, bound, [&] { return !door.inside; })) return false;

@@ -43,7 +43,7 @@ class StuckOnceKeys : public RecordingKeys {
 TEST(ReaderHandoverTest, TheNextReaderTypesEveryKeyInOrderWhileTheStuckOneWakes) {
     PtyPort pty(kPort);
     StuckOnceKeys keys;
-    InstallKeyPlatform(keys);
+    InstallKeySink(keys);
     KeystrokeOwner owner;
     owner.portOpen = 1;
 
@@ -71,7 +71,7 @@ TEST(ReaderHandoverTest, TheNextReaderTypesEveryKeyInOrderWhileTheStuckOneWakes)
         std::this_thread::sleep_for(50ms);
     }
     second.Close();
-    EXPECT_TRUE(UninstallKeyPlatform(1000ms));
+    EXPECT_TRUE(UninstallKeySink(1000ms));
 
     // Of the stuck reader only its key in progress; then all of the new reader's, in order.
     std::string expected = "1" + lines;

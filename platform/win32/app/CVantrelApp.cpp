@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "AppContext.h"
-#include "CVantrelDlg.h"
-#include "RegistryProfileStore.h"
 #include "Win32Api.h"
-#include "Win32KeyPlatform.h"
+#include "Win32KeySink.h"
 #include "Win32LanguagePlatform.h"
+#include "Win32MainWindowView.h"
+#include "Win32ProfileStore.h"
 #include "app/Profile.h"
 #include "keys/TypeReceivedData.h"
 
@@ -18,7 +18,7 @@ namespace vantrel::win32 {
 namespace {
 
 constexpr const wchar_t* kRegistryKey = L"MarloVantrel";
-// How long the end waits for a reader still stuck in the key platform after the port closed.
+// How long the end waits for a reader still stuck in the key sink after the port closed.
 constexpr std::chrono::milliseconds kStuckReaderWait{2000};
 
 LANGID ResourceLanguage(UiLanguage language) {
@@ -63,7 +63,7 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     app.name = BaseNameOf(path);
 
-    RegistryProfileStore profile(kRegistryKey, app.name);
+    Win32ProfileStore profile(kRegistryKey, app.name);
     Win32LanguagePlatform language;
     ApplyUiLanguage(profile, language);
     // The resources are taken explicitly in the language the rule and the platform choose.
@@ -72,18 +72,18 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     app.resources = Resources(instance, ResourceLanguage(ResourceTextSet(
                                             stored, ::GetThreadLocale(), UserInterfaceLanguage())));
 
-    static Win32KeyPlatform keys;
-    InstallKeyPlatform(keys);
+    static Win32KeySink keys;
+    InstallKeySink(keys);
 
     {
         // The dialog registers itself as the main window when its window exists; whatever way
         // it ends, the program ends after it.
-        CVantrelDlg dialog(profile);
+        Win32MainWindowView dialog(profile);
         dialog.DoModal();
         dialog.logic.comPort.Close();
-        // A reader still inside the key platform uses it and the window: tearing them down under
+        // A reader still inside the key sink uses it and the window: tearing them down under
         // it would crash; the process ends as it is instead.
-        if (!UninstallKeyPlatform(kStuckReaderWait)) std::_Exit(0);
+        if (!UninstallKeySink(kStuckReaderWait)) std::_Exit(0);
     }
     app.mainWindow = nullptr;
     return FALSE;

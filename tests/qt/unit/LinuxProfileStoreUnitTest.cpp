@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 
 namespace vantrel {
 namespace {
@@ -40,17 +40,17 @@ class IniProfile : public ::testing::Test {
 };
 
 TEST_F(IniProfile, ValuesRoundTripIncludingNegativesAndLimits) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (std::int32_t value : {0, 1, -1, 2052, INT32_MIN, INT32_MAX}) {
         ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComPortEntry, value));
         EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComPortEntry, 77), value);
-        EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
+        EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
                   value);
     }
 }
 
 TEST_F(IniProfile, SectionHeaderKeepsTheBracketsOfItsName) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     store.WriteProfileInt(kProfileSection, kLanguageEntry, 3076);
     store.WriteProfileInt(kProfileSection, kRDataModeEntry, -5);
     EXPECT_EQ(Contents(), "[[SET]]\nLanguage=3076\nRDataMode=-5\n");
@@ -68,7 +68,7 @@ class IniGarbage : public IniProfile, public ::testing::WithParamInterface<Garba
 
 TEST_P(IniGarbage, ReadsAsTheDefaultUnlessItIsANumber) {
     Write(GetParam().text);
-    EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
+    EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
               GetParam().expected);
 }
 
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
     Write("; mine\n[other]\nScaleComPort=9\n\n[[SET]]\nRDataMode=junk\nLanguage=1033\n");
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 1));
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 6));
     EXPECT_EQ(Contents(),
@@ -93,7 +93,7 @@ TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
 }
 
 TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComBaudEntry, 3), 3);  // no file yet
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 5));
     if (geteuid() != 0) {  // root reads and writes whatever the modes say
@@ -118,7 +118,7 @@ TEST_F(IniProfile, AProfileTheUserCannotReadStaysAsItWasAfterAModeChange) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        IniProfileStore store(file());
+        LinuxProfileStore store(file());
         _exit(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 2) ? 1 : 0);
     }
     int status = 0;
@@ -133,7 +133,7 @@ TEST_F(IniProfile, AProfileTheUserCannotReadStaysAsItWasAfterAModeChange) {
 }
 
 TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (int i = 0; i < 5; ++i) store.WriteProfileInt(kProfileSection, kRDataModeEntry, i);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
@@ -146,12 +146,12 @@ TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
 TEST_F(IniProfile, ReaderNeverSeesATornFile) {
     // One thread rewrites the profile while another reads it: a reader meeting a half-written
     // file would get the default.
-    IniProfileStore writer(file());
+    LinuxProfileStore writer(file());
     writer.WriteProfileInt(kProfileSection, kLanguageEntry, 2052);
     writer.WriteProfileInt(kProfileSection, kRDataModeEntry, 2);
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        IniProfileStore store(file());
+        LinuxProfileStore store(file());
         while (!done) {
             ASSERT_EQ(store.GetProfileInt(kProfileSection, kRDataModeEntry, -99), 2);
         }
@@ -163,10 +163,10 @@ TEST_F(IniProfile, ReaderNeverSeesATornFile) {
 
 TEST(IniPath, ProfileIsNamedAfterTheExecutableInTheUsersConfigFolder) {
     setenv("XDG_CONFIG_HOME", "/tmp/cfg-test", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
     EXPECT_EQ(ExecutableBaseName(), "desktop_unit_tests");
 }
 
