@@ -27,7 +27,7 @@ namespace vantrel::monitor {
 namespace {
 
 struct Session {
-    explicit Session(KeyPlatform* sink) : recorder(sink) {}
+    explicit Session(KeySink* sink) : recorder(sink) {}
 
     KeystrokeOwner keys;
     KeyRecorder recorder;
@@ -63,10 +63,11 @@ int RunPortMonitor(const MonitorOptions& options) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::unique_ptr<KeyPlatform> sink;
+    std::unique_ptr<KeySink> sink;
     if (options.type) {
         try {
-            ChosenKeySink chosen = ChooseKeySink(*KeySinkRouteFromName(options.sink), StartPortalToolSink);
+            ChosenKeySink chosen =
+                ChooseKeySink(*KeySinkRouteFromName(options.sink), StartPortalToolSink);
             sink = std::move(chosen.sink);
             if (options.verbose) {
                 std::fprintf(stderr, "vantrel-monitor: typing through %s\n",
@@ -80,7 +81,7 @@ int RunPortMonitor(const MonitorOptions& options) {
     Session session(sink.get());
     session.keys.window = kNoWindow;
     session.keys.RDataMode = mode;
-    InstallKeyPlatform(session.recorder);
+    InstallKeySink(session.recorder);
 
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
     session.readerFailed = eventfd(0, EFD_CLOEXEC);

@@ -2,16 +2,18 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "IniProfileStore.h"
 #include "KeySinkChoice.h"
-#include "LinuxLanguage.h"
+#include "LinuxLanguagePlatform.h"
+#include "LinuxProfileStore.h"
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
-#include "QtMainWindow.h"
+#include "QtMainWindowView.h"
 #include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
@@ -19,14 +21,14 @@
 using namespace vantrel;
 
 namespace {
-
+// How long the end waits for a reader still stuck in the key sink after the port closed.
+constexpr std::chrono::milliseconds kStuckReaderWait{2000};
 // Where the portal offers persistent sessions, the token that spares the user the question.
 constexpr const char* kPortalTokenEntry = "PortalRestoreToken";
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    IniProfileStore profile(IniProfileStore::DefaultPath(ExecutableBaseName()));
+    LinuxProfileStore profile(LinuxProfileStore::DefaultPath(ExecutableBaseName()));
     const KeySinkRoute route =
         KeySinkRouteFromProfile(profile.GetProfileInt(kProfileSection, kKeySinkEntry, 0));
     // XTest reaches X windows only, so with it the window lives on the same X display; on
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    LinuxLanguage language(LocaleIdFromPosixName(MessagesLocaleName()));
+    LinuxLanguagePlatform language(LocaleIdFromPosixName(MessagesLocaleName()));
     ApplyUiLanguage(profile, language);
     const UiLanguage texts = language.TextSet();
 
@@ -81,14 +83,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantrel: %s\n", e.what());
         return 1;
     }
-    InstallKeyPlatform(*keys.sink);
+    InstallKeySink(*keys.sink);
 
     CVantrelDlg* dialog = nullptr;
-    QtMainWindow* window = nullptr;
+    QtMainWindowView* window = nullptr;
     QtNotificationArea area(texts, [&](std::uint32_t command) {
         if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
     });
-    QtMainWindow mainWindow(texts, area);
+    QtMainWindowView mainWindow(texts, area);
     window = &mainWindow;
     mainWindow.SetDumpFile(dumpFile);
     mainWindow.SetKeySinkDescription(keys.description);
@@ -110,6 +112,14 @@ int main(int argc, char** argv) {
         area.SetTray(&dlg.trayIcon);
         mainWindow.Run();
         QObject::disconnect(focusWatch);
+        dlg.comPort.Close();
+        if (!UninstallKeySink(kStuckReaderWait)) {
+            // A reader still inside the key sink uses the sink and the window: tearing them down
+            // under it would crash; the process ends as it is instead.
+            std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
         area.SetTray(nullptr);
         dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "WlrootsKeySink.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 
 namespace vantrel {
 namespace {
@@ -17,7 +17,7 @@ std::string Env(const char* name) {
 
 ChosenKeySink X11Sink() {
     const std::string display = Env("DISPLAY");
-    return {std::make_unique<XTestKeySink>(), "XTest on the X display \"" + display + "\""};
+    return {std::make_unique<X11KeySink>(), "XTest on the X display \"" + display + "\""};
 }
 
 ChosenKeySink WlrootsSink() {

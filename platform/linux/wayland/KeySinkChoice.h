@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel {
 
@@ -23,7 +23,7 @@ std::optional<KeySinkRoute> KeySinkRouteFromName(const std::string& name);
 KeySinkRoute KeySinkRouteFromProfile(std::int32_t value);
 
 struct ChosenKeySink {
-    std::unique_ptr<KeyPlatform> sink;
+    std::unique_ptr<KeySink> sink;
     std::string description;  // for the About box and --verbose: which route, which display
 };
 

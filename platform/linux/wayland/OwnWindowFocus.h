@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel {
 

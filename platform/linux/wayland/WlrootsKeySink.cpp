@@ -139,8 +139,8 @@ void WlrootsKeySink::UploadKeymap() {
 // Shift press and release, which types nothing, makes it appear before a key that matters.
 void WlrootsKeySink::WakeKeyboard() {
     const bool hadKeyboard = seatHasKeyboard;
-    SendLocked(EvdevCodeOfVirtualKey(VK_SHIFT), true, true);
-    SendLocked(EvdevCodeOfVirtualKey(VK_SHIFT), false, true);
+    SendLocked(EvdevCodeOfVirtualKey(Vk::Shift), true, true);
+    SendLocked(EvdevCodeOfVirtualKey(Vk::Shift), false, true);
     wl_display_roundtrip(display_);
     if (hadKeyboard) return;
     const auto deadline = std::chrono::steady_clock::now() + kKeyboardAppears;
@@ -189,7 +189,7 @@ void WlrootsKeySink::SendKey(const KeyEvent& event) {
     if (event.scanCode < 8) return;
     std::lock_guard lock(mutex_);
     if (failed_) return;
-    SendLocked(event.scanCode - 8u, !event.IsRelease(), event.virtualKey == VK_SHIFT);
+    SendLocked(event.scanCode - 8u, !event.IsRelease(), event.virtualKey == Vk::Shift);
     FinishLocked();
 }
 
@@ -201,7 +201,7 @@ void WlrootsKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         events[i].scanCode = ScanCode(events[i].virtualKey);
         if (events[i].scanCode < 8) continue;
         SendLocked(events[i].scanCode - 8u, !events[i].IsRelease(),
-                   events[i].virtualKey == VK_SHIFT);
+                   events[i].virtualKey == Vk::Shift);
     }
     FinishLocked();
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "VirtualKeymap.h"
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 struct wl_display;
 struct wl_registry;
@@ -16,7 +16,7 @@ struct zwp_virtual_keyboard_v1;
 
 namespace vantrel {
 
-class WlrootsKeySink : public KeyPlatform {
+class WlrootsKeySink : public KeySink {
   public:
     // Connects to `displayName` (empty: $WAYLAND_DISPLAY), creates a virtual keyboard with the
     // program's own keymap and wakes the seat's keyboard. Raises std::runtime_error naming the

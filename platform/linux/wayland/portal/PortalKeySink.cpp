@@ -218,7 +218,7 @@ void PortalKeySink::SendKey(const KeyEvent& event) {
     std::lock_guard lock(mutex_);
     if (session_.isEmpty()) return;
     const bool pressed = !event.IsRelease();
-    if (event.virtualKey == VK_SHIFT) {
+    if (event.virtualKey == Vk::Shift) {
         shiftDown_ = pressed;
         SendKeysym(kShiftLeftKeysym, pressed);
         return;

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel {
 
-class PortalKeySink : public KeyPlatform {
+class PortalKeySink : public KeySink {
   public:
     // `restoreToken`: what a former session left to start without asking again (empty: none);
     // `keepToken` is given the token of each new session where the portal offers one.
