@@ -12,6 +12,7 @@
 #include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
 #include "XvfbServer.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
-        vantrel::CComPort port;
+        vantrel::LinuxSerialPlatform serial;
+        vantrel::CComPort port(serial);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return 1;

@@ -22,11 +22,8 @@ std::uint32_t BaudRateFromText(const std::string& text) {
 }  // namespace
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
-                         NotificationArea& notificationArea, SerialDeviceFactory deviceFactory)
-    : comPort(std::move(deviceFactory)),
-      trayIcon(notificationArea),
-      view_(view),
-      profile_(profile) {}
+                         NotificationArea& notificationArea, SerialPlatform& serial)
+    : comPort(serial), trayIcon(notificationArea), view_(view), profile_(profile) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "VirtualKeySym.h"
 #include "X11KeySink.h"
@@ -65,7 +66,8 @@ class TypingPortTest : public ::testing::Test {
     std::mutex mutex;
     std::condition_variable chunkDone;
     int chunks = 0;
-    CComPort port;  // last: closed before anything its reader uses goes away
+    LinuxSerialPlatform serial;
+    CComPort port{serial};  // last: closed before anything its reader uses goes away
 };
 
 struct TypingCase {

@@ -16,6 +16,7 @@
 
 #include "ChunkText.h"
 #include "KeyRecorder.h"
+#include "LinuxSerialPlatform.h"
 #include "X11KeySink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
@@ -79,7 +80,8 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
         return 1;
     }
 
-    CComPort port;
+    LinuxSerialPlatform serial;
+    CComPort port(serial);
     try {
         if (port.Open(portNumber, baud) == 0) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", port.openFailure.c_str());

@@ -6,6 +6,7 @@
 
 #include "LinuxLanguagePlatform.h"
 #include "LinuxProfileStore.h"
+#include "LinuxSerialPlatform.h"
 #include "QtMainWindowView.h"
 #include "QtNotificationArea.h"
 #include "X11KeySink.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     }
     InstallKeySink(*keys);
 
+    LinuxSerialPlatform serial;
     CVantrelDlg* dialog = nullptr;
     QtMainWindowView* window = nullptr;
     QtNotificationArea area(texts, [&](std::uint32_t command) {
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     window = &mainWindow;
     mainWindow.SetDumpFile(dumpFile);
     {
-        CVantrelDlg dlg(mainWindow, profile, area);
+        CVantrelDlg dlg(mainWindow, profile, area, serial);
         dialog = &dlg;
         mainWindow.SetDialog(&dlg);
         area.SetTray(&dlg.trayIcon);

@@ -8,6 +8,7 @@
 #include "Win32LanguagePlatform.h"
 #include "Win32MainWindowView.h"
 #include "Win32ProfileStore.h"
+#include "Win32SerialPlatform.h"
 #include "keys/TypeReceivedData.h"
 
 namespace vantrel::win32 {
@@ -56,7 +57,8 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     {
         // The dialog registers itself as the main window when its window exists; whatever way
         // it ends, the program ends after it.
-        Win32MainWindowView dialog(profile);
+        Win32SerialPlatform serial;
+        Win32MainWindowView dialog(profile, serial);
         dialog.DoModal();
     }
     app.mainWindow = nullptr;
