@@ -83,9 +83,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return 1;
         }
-        port.owner = &owner;
-        port.onData = vantrel::TypeReceivedData;
-        owner.portOpen = 1;
+        vantrel::ConnectPortToTranslator(port, owner);
         vantrelMs = Measure(pty, window, lines);
         port.Close();
         vantrelText = window.Text();

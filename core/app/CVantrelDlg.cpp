@@ -97,11 +97,9 @@ void CVantrelDlg::OpenPort() {
         return;
     }
     HideToTray();
-    comPort.owner = static_cast<KeystrokeOwner*>(this);
-    comPort.onData = TypeReceivedData;
+    ConnectPortToTranslator(comPort, *this);
     comPort.onError = ReaderFailed;
     view_.SetButtonCaption(view_.LoadText(TextId::CloseCaption));
-    portOpen = 1;
     view_.EnablePortList(false);
     view_.EnableBaudList(false);
 }

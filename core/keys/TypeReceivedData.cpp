@@ -20,4 +20,15 @@ void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t coun
     g_translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
+void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner) {
+    ConnectPortToTranslator(port, owner, TypeReceivedData, &owner);
+}
+
+void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner, DataReceivedCallback onData,
+                             void* callbackOwner) {
+    port.owner = callbackOwner;
+    port.onData = onData;
+    owner.portOpen = 1;
+}
+
 }  // namespace vantrel

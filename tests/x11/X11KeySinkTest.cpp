@@ -40,9 +40,7 @@ class TypingPortTest : public ::testing::Test {
         InstallKeySink(sink);
         ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
         owner.window = kOtherWindow;
-        port.owner = this;
-        port.onData = &TypingPortTest::OnChunk;
-        owner.portOpen = 1;
+        ConnectPortToTranslator(port, owner, &TypingPortTest::OnChunk, this);
     }
 
     static void OnChunk(void* self, const std::uint8_t* bytes, std::uint32_t count) {

@@ -91,11 +91,8 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
         std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
         return 1;
     }
-    // As the program does: owner first, then the callback, then typing is allowed.
-    port.owner = &session;
+    ConnectPortToTranslator(port, session.keys, OnChunk, &session);
     port.onError = OnReaderError;
-    port.onData = OnChunk;
-    session.keys.portOpen = 1;
     std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
                  static_cast<unsigned>(baud));
 
