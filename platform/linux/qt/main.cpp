@@ -8,9 +8,7 @@
 #include "LinuxProfileStore.h"
 #include "LinuxSerialPlatform.h"
 #include "QtMainWindowView.h"
-#include "QtNotificationArea.h"
 #include "X11KeySink.h"
-#include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
@@ -48,22 +46,9 @@ int main(int argc, char** argv) {
     InstallKeySink(*keys);
 
     LinuxSerialPlatform serial;
-    CVantrelDlg* dialog = nullptr;
-    QtMainWindowView* window = nullptr;
-    QtNotificationArea area(texts, [&](std::uint32_t command) {
-        if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
-    });
-    QtMainWindowView mainWindow(texts, area);
-    window = &mainWindow;
-    mainWindow.SetDumpFile(dumpFile);
     {
-        CVantrelDlg dlg(mainWindow, profile, area, serial);
-        dialog = &dlg;
-        mainWindow.SetDialog(&dlg);
-        area.SetTray(&dlg.trayIcon);
-        mainWindow.Run();
-        area.SetTray(nullptr);
-        dialog = nullptr;
+        QtMainWindowView dialog(texts, profile, serial, dumpFile);
+        dialog.Run();
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }
