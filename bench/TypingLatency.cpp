@@ -79,11 +79,12 @@ int main(int argc, char** argv) {
         owner.window = ~vantrel::WindowId{0};
         vantrel::LinuxSerialPlatform serial;
         vantrel::CComPort port(serial);
+        vantrel::ConnectPortToTranslator(port, owner);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return 1;
         }
-        vantrel::ConnectPortToTranslator(port, owner);
+        owner.portOpen = 1;
         vantrelMs = Measure(pty, window, lines);
         port.Close();
         vantrelText = window.Text();

@@ -83,6 +83,9 @@ void CVantrelDlg::OpenPort() {
     const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
     const int portNumber = view_.PortListSelection() + 1;
 
+    // The reader may fail before Open even returns; its report must find the callback.
+    ConnectPortToTranslator(comPort, *this);
+    comPort.onError = ReaderFailed;
     int ok = 0;
     try {
         ok = comPort.Open(portNumber, baudRate);
@@ -97,9 +100,8 @@ void CVantrelDlg::OpenPort() {
         return;
     }
     HideToTray();
-    ConnectPortToTranslator(comPort, *this);
-    comPort.onError = ReaderFailed;
     view_.SetButtonCaption(view_.LoadText(TextId::CloseCaption));
+    portOpen = 1;
     view_.EnablePortList(false);
     view_.EnableBaudList(false);
 }

@@ -38,9 +38,10 @@ class TypingPortTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallKeySink(sink);
-        ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
         owner.window = kOtherWindow;
-        ConnectPortToTranslator(port, owner, &TypingPortTest::OnChunk, this);
+        ConnectPortToTranslator(port, &TypingPortTest::OnChunk, this);
+        ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
+        owner.portOpen = 1;
     }
 
     static void OnChunk(void* self, const std::uint8_t* bytes, std::uint32_t count) {

@@ -82,6 +82,8 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
 
     LinuxSerialPlatform serial;
     CComPort port(serial);
+    ConnectPortToTranslator(port, OnChunk, &session);
+    port.onError = OnReaderError;
     try {
         if (port.Open(portNumber, baud) == 0) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", port.openFailure.c_str());
@@ -91,8 +93,7 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
         std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
         return 1;
     }
-    ConnectPortToTranslator(port, session.keys, OnChunk, &session);
-    port.onError = OnReaderError;
+    session.keys.portOpen = 1;
     std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
                  static_cast<unsigned>(baud));
 
