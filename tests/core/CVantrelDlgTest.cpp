@@ -372,7 +372,7 @@ TEST_F(CVantrelDlgTest, ReaderErrorOnTheFirstReadIsNotLost) {
     slowView.lines = lines;
     lines->present = {1};
     lines->failLine = true;
-    dlg.emplace(slowView, profile, area, FakeSerialDevice::Factory(lines));
+    dlg.emplace(slowView, profile, area, serial);
     dlg->OnInitDialog();
     ASSERT_EQ(dlg->portOpen, 1);
     ASSERT_TRUE(slowView.WaitForReaderError());
