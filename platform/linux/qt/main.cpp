@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         if (!UninstallKeySink(kStuckReaderWait)) {
             // A reader still inside the key sink uses the sink and the window: tearing them down
             // under it would crash; the process ends as it is instead.
-            std::fprintf(stderr, "vantrel: the key sink does not return; ending at once
-");
+            std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
             std::fflush(stderr);
             std::_Exit(0);
         }
