@@ -12,6 +12,7 @@
 #include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
 #include "XvfbServer.h"
@@ -76,13 +77,13 @@ int main(int argc, char** argv) {
         vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
-        vantrel::CComPort port;
+        vantrel::LinuxSerialPlatform serial;
+        vantrel::CComPort port(serial);
+        vantrel::ConnectPortToTranslator(port, owner);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return 1;
         }
-        port.owner = &owner;
-        port.onData = vantrel::TypeReceivedData;
         owner.portOpen = 1;
         vantrelMs = Measure(pty, window, lines);
         port.Close();
