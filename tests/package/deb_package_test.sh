@@ -37,7 +37,7 @@ echo "     Depends: $depends"
   fail "dpkg-shlibdeps named the libraries the program links"
 ok "dependencies come from the linked libraries"
 
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors"; }
 ok "lintian: no errors ($(grep -c '^W:' "$work/lintian.log" || true) warnings)"
 

@@ -20,14 +20,17 @@ suminfo="$(msiinfo suminfo "$msi")"
 template=Intel && program_files=ProgramFilesFolder && machine=014c
 [ "$arch" = x64 ] && template=x64 && program_files=ProgramFiles64Folder && machine=8664
 check "platform $template, English" grep -q "^Template: $template;1033$" <<<"$suminfo"
-words="$(sed -n 's/^Word Count: //p' <<<"$suminfo")"
+# msiinfo prints the word count as "Source".
+words="$(sed -n 's/^Source: \([0-9]*\).*/\1/p' <<<"$suminfo")"
 check "compressed, no elevation needed (word count $words)" test $((words & 10)) = 10
 check "version $version" has_row Property "^ProductVersion	$version$"
 check "per user unless ALLUSERS=1 is given" has_row Property "^ALLUSERS	2$"
 check "MSIINSTALLPERUSER=1" has_row Property "^MSIINSTALLPERUSER	1$"
 code="$(table Property | tr -d '\r' | sed -n 's/^UpgradeCode	//p')"
 check "upgrade code $code, older versions found and replaced" \
-  has_row Upgrade "^$code		$version	.*OLDERVERSIONFOUND$"
+  has_row Upgrade "^$code	0\.0\.0	$version		256		OLDERVERSIONFOUND$"
+check "a newer installed version is detected" has_row Upgrade "^$code	$version	.*NEWERVERSIONFOUND$"
+check "and refuses the older MSI" has_row LaunchCondition "^NOT NEWERVERSIONFOUND OR Installed	"
 check "RemoveExistingProducts is scheduled" has_row InstallExecuteSequence "^RemoveExistingProducts	"
 check "the program folder is under $program_files" has_row Directory "^INSTALLDIR	$program_files	"
 check "vantrel.exe is the only file" test "$(table File | tail -n +4 | cut -f3)" = vantrel.exe
