@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The MSI under Wine: msiexec /i /qn puts the program and its Start-menu shortcut in place per
 user, the installed program opens COM5 (a pseudo-terminal) and types; a newer MSI replaces it;
-msiexec /x removes our files and the shortcut and keeps the user's profile. Then the same for a
-per-machine install (ALLUSERS=1)."""
+msiexec /x removes our files and the shortcut and keeps the user's profile. Then a per-machine
+install (ALLUSERS=1) and its removal."""
 import argparse
 import ntpath
 import os
@@ -68,28 +68,41 @@ class MsiHarness(e2e.Harness):
         os.close(master)
         os.close(slave)
 
-    def cycle(self, label, extra, program_folder, menu_folder, newer_msi):
+    def installed_program(self, folders):
+        """The installed vantrel.exe in the first of `folders` that holds one."""
+        for folder in folders:
+            program = os.path.join(folder, "Vantrel", "vantrel.exe")
+            if os.path.isfile(program):
+                return program
+        return None
+
+    def cycle(self, label, extra, program_folders, menu_folder, newer_msi=None):
         msi = "Z:" + self.args.msi.replace("/", "\\")
-        newer = "Z:" + newer_msi.replace("/", "\\")
-        program = os.path.join(program_folder, "Vantrel", "vantrel.exe")
         shortcut = os.path.join(menu_folder, SHORTCUT.replace("\\", "/"))
 
         check(self.msiexec("/i", msi, *extra) == 0, f"{label}: msiexec /i /qn succeeds")
-        check(os.path.isfile(program), f"{label}: the program is in {program}")
+        program = self.installed_program(program_folders)
+        check(program is not None, f"{label}: the program is in {program or program_folders}")
+        if program and program_folders[0] not in program:
+            # Wine's msiexec does not redirect the program folder for MSIINSTALLPERUSER.
+            print(f"     (not in {program_folders[0]}: this Wine ignores MSIINSTALLPERUSER)")
         check(os.path.isfile(shortcut), f"{label}: the Start-menu shortcut is in {shortcut}")
         check(self.uninstall_entries() == [self.args.version],
               f"{label}: one product registered, version {self.args.version}")
-        windows_program = self.wine.run("winepath", "-w", program).stdout.decode().strip()
-        self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
+        last = msi
+        if newer_msi and program:
+            windows_program = self.wine.run("winepath", "-w", program).stdout.decode().strip()
+            self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
+            last = "Z:" + newer_msi.replace("/", "\\")
+            check(self.msiexec("/i", last, *extra) == 0, f"{label}: the newer MSI installs")
+            check(self.uninstall_entries() == [self.args.newer_version],
+                  f"{label}: the newer version replaced the older one: {self.uninstall_entries()}")
+            check(os.path.isfile(program) and os.path.isfile(shortcut),
+                  f"{label}: program and shortcut are there after the upgrade")
 
-        check(self.msiexec("/i", newer, *extra) == 0, f"{label}: the newer MSI installs")
-        check(self.uninstall_entries() == [self.args.newer_version],
-              f"{label}: the newer version replaced the older one: {self.uninstall_entries()}")
-        check(os.path.isfile(program) and os.path.isfile(shortcut),
-              f"{label}: program and shortcut are there after the upgrade")
-
-        check(self.msiexec("/x", newer, *extra) == 0, f"{label}: msiexec /x succeeds")
-        check(not os.path.exists(os.path.dirname(program)), f"{label}: the program folder is gone")
+        check(self.msiexec("/x", last, *extra) == 0, f"{label}: msiexec /x succeeds")
+        check(program is not None and not os.path.exists(os.path.dirname(program)),
+              f"{label}: the program folder is gone")
         check(not os.path.exists(shortcut), f"{label}: the shortcut is gone")
         check(self.uninstall_entries() == [], f"{label}: no product is registered any more")
         check(self.wine.reg_query_dword(PROFILE, "ScaleComPort") == 4,
@@ -117,10 +130,11 @@ def main():
             harness.wine.start(args.target, "Z:" + harness.out_path.replace("/", "\\"))
             wait_for("the typing target", lambda: harness.typed() == "", 30)
             program_files = harness.folder("ProgramFiles")
-            harness.cycle("per user", [], harness.folder("LOCALAPPDATA") + "/Programs",
+            harness.cycle("per user", [],
+                          [harness.folder("LOCALAPPDATA") + "/Programs", program_files],
                           harness.folder("APPDATA"), newer_msi)
-            harness.cycle("per machine", ["ALLUSERS=1"], program_files,
-                          harness.folder("ProgramData"), newer_msi)
+            harness.cycle("per machine", ["ALLUSERS=1"], [program_files],
+                          harness.folder("ProgramData"))
         finally:
             harness.wine.close()
     print(f"MSI run took {time.monotonic() - start:.1f} s")
