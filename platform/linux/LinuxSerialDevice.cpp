@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "DeviceGroupAdvice.h"
 #include "PortDevicePath.h"
 #include "SystemErrorText.h"
 #include "serial/CSerialException.h"
@@ -67,7 +68,9 @@ bool LinuxSerialDevice::Open(int portNumber) {
     }
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        openFailure_ = Where("Opening") + ": " + SystemErrorText(errno);
+        const int error = errno;
+        openFailure_ = Where("Opening") + ": " + SystemErrorText(error);
+        if (error == EACCES) openFailure_ += ". " + DeviceGroupAdvice(QueryDeviceAccess(path_));
         return false;
     }
     // A port held by another process fails like a missing one.
