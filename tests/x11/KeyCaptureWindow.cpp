@@ -72,6 +72,7 @@ void KeyCaptureWindow::EventLoop() {
             }
             std::lock_guard lock(mutex_);
             text_ += typed;
+            if (!typed.empty()) textTimes_.push_back(now);
             ++events_;
             lastEvent_ = now;
             changed_.notify_all();
@@ -80,6 +81,11 @@ void KeyCaptureWindow::EventLoop() {
         if (poll(waits, 2, -1) < 0 && errno != EINTR) return;
         if (waits[1].revents != 0) return;
     }
+}
+
+std::vector<KeyCaptureWindow::Clock::time_point> KeyCaptureWindow::TextTimes() {
+    std::lock_guard lock(mutex_);
+    return textTimes_;
 }
 
 std::string KeyCaptureWindow::Text() {

@@ -36,6 +36,8 @@ class KeyCaptureWindow {
     Clock::time_point LastEventTime();
     // Waits until no key event has come for `quiet`, at most `timeout`; returns the count.
     std::size_t WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+    // When each press that typed text arrived, in order.
+    std::vector<Clock::time_point> TextTimes();
 
   private:
     void EventLoop();
@@ -48,6 +50,7 @@ class KeyCaptureWindow {
     std::string text_;
     std::size_t events_ = 0;
     Clock::time_point lastEvent_{};
+    std::vector<Clock::time_point> textTimes_;
     std::thread thread_;
 };
 
