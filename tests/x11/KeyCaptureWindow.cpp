@@ -72,7 +72,7 @@ void KeyCaptureWindow::EventLoop() {
             }
             std::lock_guard lock(mutex_);
             text_ += typed;
-            if (!typed.empty()) textTimes_.push_back(now);
+            if (!typed.empty()) textServerTimes_.push_back(event.xkey.time);
             ++events_;
             lastEvent_ = now;
             changed_.notify_all();
@@ -83,9 +83,9 @@ void KeyCaptureWindow::EventLoop() {
     }
 }
 
-std::vector<KeyCaptureWindow::Clock::time_point> KeyCaptureWindow::TextTimes() {
+std::vector<unsigned long> KeyCaptureWindow::TextServerTimes() {
     std::lock_guard lock(mutex_);
-    return textTimes_;
+    return textServerTimes_;
 }
 
 std::string KeyCaptureWindow::Text() {
