@@ -2,6 +2,7 @@
 #include "Translator.h"
 
 #include "KeyTable.h"
+#include "TypingPause.h"
 
 namespace vantrel {
 namespace {
@@ -22,6 +23,11 @@ bool IsLineEnd(std::uint8_t b) {
     return b == 13 || b == 10;
 }
 
+std::chrono::milliseconds KeyDelayOf(const KeystrokeOwner& owner) {
+    const std::int32_t ms = owner.keyDelay.load(std::memory_order_relaxed);
+    return std::chrono::milliseconds(ms > 0 && ms <= 1000 ? ms : 0);
+}
+
 }  // namespace
 
 void Translator::TypeByte(std::uint8_t b) {
@@ -30,6 +36,7 @@ void Translator::TypeByte(std::uint8_t b) {
 }
 
 void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
+    if (keyDelay_.count() != 0 && !PaceNextKey()) return;
     if (pendingCount_ + 4 > kPendingEvents) Flush();
     // Whole events are assigned through a local cursor: byte-sized stores into the members
     // would otherwise make the compiler reload every other member after each of them.
@@ -39,6 +46,15 @@ void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
     *next++ = KeyEvent{vk, 0, KEYEVENTF_KEYUP, 0};
     if (shift) *next++ = KeyEvent{VK_SHIFT, 0, KEYEVENTF_KEYUP, 0};
     pendingCount_ = static_cast<std::size_t>(next - pending_.data());
+    if (keyDelay_.count() != 0) {
+        Flush();
+        lastKeySent_ = std::chrono::steady_clock::now();
+    }
+}
+
+bool Translator::PaceNextKey() {
+    if (!stopped_ && !PauseTypingUntil(lastKeySent_ + keyDelay_)) stopped_ = true;
+    return !stopped_;
 }
 
 void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
@@ -47,8 +63,10 @@ void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* byte
     if (owner.portOpen.load(std::memory_order_acquire) == 0) return;
     if (count == 0) return;
 
+    keyDelay_ = KeyDelayOf(owner);
+    stopped_ = false;
     ChunkFilter filter;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count && !stopped_; ++i) {
         const std::uint8_t b = bytes[i];
         if (HandleEscape(b)) continue;
         if (!filter.valueStarted && IsValueStart(b)) filter.valueStarted = true;
