@@ -58,6 +58,8 @@ bool CVantrelDlg::OnInitDialog() {
     portIndex = profile_.GetProfileInt(kProfileSection, kScaleComPortEntry, kScaleComPortDefault);
     baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
     RDataMode = profile_.GetProfileInt(kProfileSection, kRDataModeEntry, kRDataModeDefault);
+    keyDelay = KeyDelayFromProfile(
+        profile_.GetProfileInt(kProfileSection, kKeyDelayEntry, kKeyDelayDefault));
     SetModeChecks();
 
     if (portIndex >= 0) view_.SelectPortListEntry(portIndex);

@@ -34,6 +34,7 @@ void CReadComThread::ReaderThreadMain(std::shared_ptr<CReadComThread> self) {
     self->RaisePriority();
     {
         ScopedKeyGate gate(self->revoked_);
+        ScopedTypingStop pauses(self->typingStop_);
         self->finished = false;
         try {
             self->ReceiveLoop();
@@ -110,6 +111,7 @@ void CReadComThread::StopReader() {
     if (!thread_.joinable()) return;
     device_->Wake();
     stopRequested = true;
+    typingStop_.Request();
     std::unique_lock lock(mutex_);
     for (int poll = 0; poll < kStopPolls && !finished; ++poll) {
         changed_.wait_for(lock, kPollInterval, [this] { return finished.load(); });

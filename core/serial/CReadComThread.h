@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SerialDevice.h"
+#include "keys/TypingPause.h"
 
 namespace vantrel {
 
@@ -45,6 +46,8 @@ class CReadComThread : public std::enable_shared_from_this<CReadComThread> {
     std::shared_ptr<SerialDevice> device_;
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::atomic<bool> revoked_{false};
+    // Cuts a paced chunk short at its next key once the port closes.
+    TypingStop typingStop_;
 
     std::mutex mutex_;  // guards port_; flag changes are announced under it
     std::condition_variable changed_;

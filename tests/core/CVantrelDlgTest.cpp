@@ -107,6 +107,28 @@ TEST_F(CVantrelDlgTest, StoredBaudMinusOneAsksForRateZero) {
     EXPECT_EQ(lines->log, (Calls{"open 1", "baud 0"}));
 }
 
+struct KeyDelayCase {
+    std::optional<std::int32_t> stored;
+    std::int32_t used;
+};
+
+class KeyDelayTest : public CVantrelDlgTest, public ::testing::WithParamInterface<KeyDelayCase> {};
+
+TEST_P(KeyDelayTest, StoredValueReachesTheTranslatorOrReadsAsZero) {
+    if (GetParam().stored) profile.Set(kKeyDelayEntry, *GetParam().stored);
+    Started();
+    EXPECT_EQ(static_cast<KeystrokeOwner&>(*dlg).keyDelay.load(), GetParam().used);
+    for (const std::string& write : profile.writes) {
+        EXPECT_EQ(write.find(kKeyDelayEntry), std::string::npos) << "read only, never written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, KeyDelayTest,
+                         ::testing::Values(KeyDelayCase{std::nullopt, 0}, KeyDelayCase{0, 0},
+                                           KeyDelayCase{25, 25}, KeyDelayCase{1000, 1000},
+                                           KeyDelayCase{1001, 0}, KeyDelayCase{-1, 0},
+                                           KeyDelayCase{INT32_MIN, 0}, KeyDelayCase{INT32_MAX, 0}));
+
 TEST_F(CVantrelDlgTest, StoredModeOutOfRangeChecksNothingAndStays) {
     profile.Set(kRDataModeEntry, 5);
     Started();
