@@ -19,6 +19,7 @@
 #include "XvfbServer.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
+#include "LinuxSerialPlatform.h"
 #include "serial/CComPort.h"
 
 namespace vantrel::test {
@@ -76,10 +77,9 @@ class LayoutTypingTest : public ::testing::Test {
         sink = std::make_unique<X11KeySink>();
         InstallKeySink(*sink);
         pty = std::make_unique<PtyPort>(kPort);
-        ASSERT_EQ(port.Open(kPort, 115200), 1) << port.openFailure;
         owner.window = kOtherWindow;
-        port.owner = &owner;
-        port.onData = &TypeReceivedData;
+        ConnectPortToTranslator(port, owner);
+        ASSERT_EQ(port.Open(kPort, 115200), 1) << port.openFailure;
         owner.portOpen = 1;
     }
     void TearDown() override { port.Close(); }
@@ -99,7 +99,8 @@ class LayoutTypingTest : public ::testing::Test {
     std::unique_ptr<X11KeySink> sink;
     std::unique_ptr<PtyPort> pty;
     KeystrokeOwner owner;
-    CComPort port;
+    LinuxSerialPlatform serial;
+    CComPort port{serial};  // last: closed before anything its reader uses goes away
 };
 
 struct LayoutCase {
