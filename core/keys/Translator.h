@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KeyPlatform.h"
+#include "KeySink.h"
 #include "KeystrokeOwner.h"
 
 namespace vantrel {
@@ -16,7 +16,7 @@ class Translator {
     static constexpr std::uint32_t kCommandBufferSize = 1000;
     static constexpr std::size_t kPendingEvents = 256;
 
-    explicit Translator(KeyPlatform& keys) : keys_(keys) {}
+    explicit Translator(KeySink& keys) : keys_(keys) {}
 
     // Types one chunk for `owner`. Escape state carries over from call to call. With a key
     // delay each key goes out on its own, at least that long after the one before, and a
@@ -41,7 +41,7 @@ class Translator {
     bool PaceNextKey();
     void Flush();
 
-    KeyPlatform& keys_;
+    KeySink& keys_;
     bool escapeActive_ = false;
     std::uint32_t writePosition_ = 0;
     std::array<std::uint8_t, kCommandBufferSize> commandBuffer_{};

@@ -11,7 +11,7 @@ namespace {
 std::unique_ptr<Translator> g_translator;
 }
 
-void InstallKeyPlatform(KeyPlatform& keys) {
+void InstallKeySink(KeySink& keys) {
     g_translator = std::make_unique<Translator>(keys);
 }
 

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "KeyPlatform.h"
+#include "KeySink.h"
 
 namespace vantrel {
 
 // Installs the platform the process-wide translator types through. Call before the first open.
-void InstallKeyPlatform(KeyPlatform& keys);
+void InstallKeySink(KeySink& keys);
 
 // `owner` is the KeystrokeOwner the main window registered with the receiving port.
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count);

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "IniProfileStore.h"
-#include "LinuxLanguage.h"
-#include "QtMainWindow.h"
+#include "LinuxLanguagePlatform.h"
+#include "LinuxProfileStore.h"
+#include "QtMainWindowView.h"
 #include "QtNotificationArea.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
@@ -32,26 +32,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    IniProfileStore profile(IniProfileStore::DefaultPath(ExecutableBaseName()));
-    LinuxLanguage language(LocaleIdFromPosixName(MessagesLocaleName()));
+    LinuxProfileStore profile(LinuxProfileStore::DefaultPath(ExecutableBaseName()));
+    LinuxLanguagePlatform language(LocaleIdFromPosixName(MessagesLocaleName()));
     ApplyUiLanguage(profile, language);
     const UiLanguage texts = language.TextSet();
 
-    std::unique_ptr<XTestKeySink> keys;
+    std::unique_ptr<X11KeySink> keys;
     try {
-        keys = std::make_unique<XTestKeySink>();
+        keys = std::make_unique<X11KeySink>();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantrel: %s\n", e.what());
         return 1;
     }
-    InstallKeyPlatform(*keys);
+    InstallKeySink(*keys);
 
     CVantrelDlg* dialog = nullptr;
-    QtMainWindow* window = nullptr;
+    QtMainWindowView* window = nullptr;
     QtNotificationArea area(texts, [&](std::uint32_t command) {
         if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
     });
-    QtMainWindow mainWindow(texts, area);
+    QtMainWindowView mainWindow(texts, area);
     window = &mainWindow;
     mainWindow.SetDumpFile(dumpFile);
     {

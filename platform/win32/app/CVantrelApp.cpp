@@ -3,11 +3,11 @@
 #include "CVantrelApp.h"
 
 #include "AppContext.h"
-#include "CVantrelDlg.h"
-#include "RegistryProfileStore.h"
 #include "Win32Api.h"
-#include "Win32KeyPlatform.h"
+#include "Win32KeySink.h"
 #include "Win32LanguagePlatform.h"
+#include "Win32MainWindowView.h"
+#include "Win32ProfileStore.h"
 #include "keys/TypeReceivedData.h"
 
 namespace vantrel::win32 {
@@ -44,19 +44,19 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     app.name = BaseNameOf(path);
 
-    RegistryProfileStore profile(kRegistryKey, app.name);
+    Win32ProfileStore profile(kRegistryKey, app.name);
     Win32LanguagePlatform language;
     ApplyUiLanguage(profile, language);
     // The thread locale now names the language; the resources are taken in it explicitly.
     app.resources = Resources(instance, ResourceLanguage(TextSetFor(::GetThreadLocale())));
 
-    static Win32KeyPlatform keys;
-    InstallKeyPlatform(keys);
+    static Win32KeySink keys;
+    InstallKeySink(keys);
 
     {
         // The dialog registers itself as the main window when its window exists; whatever way
         // it ends, the program ends after it.
-        CVantrelDlg dialog(profile);
+        Win32MainWindowView dialog(profile);
         dialog.DoModal();
     }
     app.mainWindow = nullptr;

@@ -13,9 +13,9 @@ namespace vantrel {
 // between the first '[' and the last ']' of its line, so "[[SET]]" is the section "[SET]".
 // Entry names match without regard to ASCII case, as the Windows profile does. Blank lines and
 // lines starting with ';' or '#' are kept as they are.
-class IniProfileStore : public ProfileStore {
+class LinuxProfileStore : public ProfileStore {
   public:
-    explicit IniProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit LinuxProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
 
     // $XDG_CONFIG_HOME/MarloVantrel/<executable base name>.ini (default ~/.config).
     static std::filesystem::path DefaultPath(const std::string& executableBaseName);

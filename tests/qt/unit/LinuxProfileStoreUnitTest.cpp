@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 
 namespace vantrel {
 namespace {
@@ -39,17 +39,17 @@ class IniProfile : public ::testing::Test {
 };
 
 TEST_F(IniProfile, ValuesRoundTripIncludingNegativesAndLimits) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (std::int32_t value : {0, 1, -1, 2052, INT32_MIN, INT32_MAX}) {
         ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComPortEntry, value));
         EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComPortEntry, 77), value);
-        EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
+        EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
                   value);
     }
 }
 
 TEST_F(IniProfile, SectionHeaderKeepsTheBracketsOfItsName) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     store.WriteProfileInt(kProfileSection, kLanguageEntry, 3076);
     store.WriteProfileInt(kProfileSection, kRDataModeEntry, -5);
     EXPECT_EQ(Contents(), "[[SET]]\nLanguage=3076\nRDataMode=-5\n");
@@ -67,7 +67,7 @@ class IniGarbage : public IniProfile, public ::testing::WithParamInterface<Garba
 
 TEST_P(IniGarbage, ReadsAsTheDefaultUnlessItIsANumber) {
     Write(GetParam().text);
-    EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
+    EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
               GetParam().expected);
 }
 
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
     Write("; mine\n[other]\nScaleComPort=9\n\n[[SET]]\nRDataMode=junk\nLanguage=1033\n");
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 1));
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 6));
     EXPECT_EQ(Contents(),
@@ -92,7 +92,7 @@ TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
 }
 
 TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComBaudEntry, 3), 3);  // no file yet
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 5));
     if (geteuid() != 0) {  // root reads and writes whatever the modes say
@@ -107,7 +107,7 @@ TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
 }
 
 TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (int i = 0; i < 5; ++i) store.WriteProfileInt(kProfileSection, kRDataModeEntry, i);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
@@ -120,12 +120,12 @@ TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
 TEST_F(IniProfile, ReaderNeverSeesATornFile) {
     // One thread rewrites the profile while another reads it: a reader meeting a half-written
     // file would get the default.
-    IniProfileStore writer(file());
+    LinuxProfileStore writer(file());
     writer.WriteProfileInt(kProfileSection, kLanguageEntry, 2052);
     writer.WriteProfileInt(kProfileSection, kRDataModeEntry, 2);
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        IniProfileStore store(file());
+        LinuxProfileStore store(file());
         while (!done) {
             ASSERT_EQ(store.GetProfileInt(kProfileSection, kRDataModeEntry, -99), 2);
         }
@@ -137,10 +137,10 @@ TEST_F(IniProfile, ReaderNeverSeesATornFile) {
 
 TEST(IniPath, ProfileIsNamedAfterTheExecutableInTheUsersConfigFolder) {
     setenv("XDG_CONFIG_HOME", "/tmp/cfg-test", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
     EXPECT_EQ(ExecutableBaseName(), "desktop_unit_tests");
 }
 

@@ -1,5 +1,5 @@
 // Reading and atomically rewriting the INI profile.
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -91,13 +91,13 @@ std::string ExecutableBaseName() {
     return stem.empty() ? "vantrel" : stem;
 }
 
-std::filesystem::path IniProfileStore::DefaultPath(const std::string& executableBaseName) {
+std::filesystem::path LinuxProfileStore::DefaultPath(const std::string& executableBaseName) {
     // The per-user folder that also holds the comN links.
     return PortLinkFolder().parent_path() / (executableBaseName + ".ini");
 }
 
-std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
-                                            std::int32_t defaultValue) {
+std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                              std::int32_t defaultValue) {
     std::vector<std::string> lines;
     if (!ReadLines(file_, lines)) return defaultValue;
     bool inSection = false;
@@ -113,8 +113,8 @@ std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const st
     return defaultValue;
 }
 
-bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                      std::int32_t value) {
+bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                        std::int32_t value) {
     std::vector<std::string> lines;
     ReadLines(file_, lines);  // a missing or unreadable file starts empty
     const std::string newLine = entry + "=" + std::to_string(value);
