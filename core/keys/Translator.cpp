@@ -32,19 +32,21 @@ std::chrono::milliseconds KeyDelayOf(const KeystrokeOwner& owner) {
 
 void Translator::TypeByte(std::uint8_t b) {
     const KeyForByte key = KeyForByteValue(b);
-    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift);
+    // Printable bytes are characters; backspace, tab and CR stay keys.
+    const char32_t character = b >= 0x20 && b < 0x7F ? b : 0;
+    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift, character);
 }
 
-void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
+void Translator::PressAndRelease(std::uint8_t vk, bool shift, char32_t character) {
     if (keyDelay_.count() != 0 && !PaceNextKey()) return;
     if (pendingCount_ + 4 > kPendingEvents) Flush();
     // Whole events are assigned through a local cursor: byte-sized stores into the members
     // would otherwise make the compiler reload every other member after each of them.
     KeyEvent* next = pending_.data() + pendingCount_;
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0};
-    *next++ = KeyEvent{vk, 0, 0, 0};
-    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0};
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0, character};
+    *next++ = KeyEvent{vk, 0, 0, 0, character};
+    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0, character};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0, character};
     pendingCount_ = static_cast<std::size_t>(next - pending_.data());
     if (keyDelay_.count() != 0) {
         Flush();
@@ -85,7 +87,7 @@ bool Translator::HandleEscape(std::uint8_t b) {
     if (!escapeActive_) return false;
     if (b == kEscapeEnd) {
         if (const std::uint8_t vk = KeyForEscapeCommand(commandBuffer_[0]))
-            PressAndRelease(vk, false);
+            PressAndRelease(vk, false, 0);
         escapeActive_ = false;
         return true;
     }

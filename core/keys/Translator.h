@@ -37,7 +37,7 @@ class Translator {
     bool HandleEscape(std::uint8_t byte);
     static bool PassesMode(std::int32_t mode, std::uint8_t byte, ChunkFilter& filter);
     inline void TypeByte(std::uint8_t byte);
-    inline void PressAndRelease(std::uint8_t virtualKey, bool shift);
+    inline void PressAndRelease(std::uint8_t virtualKey, bool shift, char32_t character);
     bool PaceNextKey();
     void Flush();
 

@@ -241,7 +241,7 @@ using Clock = std::chrono::steady_clock;
 struct TimedKeys : RecordingKeys {
     void SendKey(const KeyEvent& e) override {
         RecordingKeys::SendKey(e);
-        if (e.IsRelease() || e.virtualKey == VK_SHIFT) return;
+        if (e.IsRelease() || e.virtualKey == Vk::Shift) return;
         presses.push_back(Clock::now());
         if (stop != nullptr && presses.size() == stopAtPress) stop->Request();
     }
