@@ -44,8 +44,9 @@ class WineSession:
             raise
 
     def _start(self):
+        # -noreset: a layout set with setxkbmap stays when the last client leaves.
         xvfb = subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                                 "-noreset", "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display}"), 10)
