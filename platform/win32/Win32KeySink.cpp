@@ -24,6 +24,16 @@ bool WaitForModifiers(ModifierState& state) {
 
 }  // namespace
 
+Win32KeySink::Win32KeySink() = default;
+Win32KeySink::~Win32KeySink() = default;
+
+Win32KeyboardLayout& Win32KeySink::FocusLayout() {
+    const HKL focused = Win32KeyboardLayout::OfFocusThread();
+    if (!layout_ || layout_->handle() != focused)
+        layout_ = std::make_unique<Win32KeyboardLayout>(focused);
+    return *layout_;
+}
+
 WindowId Win32KeySink::ForegroundWindow() {
     return reinterpret_cast<WindowId>(GetForegroundWindow());
 }
@@ -39,7 +49,7 @@ void Win32KeySink::SendKey(const KeyEvent& event) {
 }
 
 void Win32KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
-    Win32KeyboardLayout layout(Win32KeyboardLayout::OfFocusThread());
+    Win32KeyboardLayout& layout = FocusLayout();
     ModifierState state = Win32KeyboardLayout::CurrentModifiers();
     inputs_.clear();
     std::size_t start = 0;

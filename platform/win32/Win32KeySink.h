@@ -1,6 +1,7 @@
 // The translator's key sink on Win32: each character typed in the focused thread's layout.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Win32Api.h"
@@ -13,6 +14,8 @@ class Win32KeyboardLayout;
 
 class Win32KeySink : public KeySink {
   public:
+    Win32KeySink();
+    ~Win32KeySink() override;
     WindowId ForegroundWindow() override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
@@ -31,9 +34,12 @@ class Win32KeySink : public KeySink {
     void AppendModifiers(ModifierMask modifiers, DWORD flags, const Win32KeyboardLayout& layout);
     void AppendUnicode(char32_t character);
     void SendPending();
+    // The focused thread's layout, kept while the focus stays with that layout.
+    Win32KeyboardLayout& FocusLayout();
 
     // Reused from batch to batch; only the reader thread types.
     std::vector<INPUT> inputs_;
+    std::unique_ptr<Win32KeyboardLayout> layout_;
 };
 
 }  // namespace vantrel

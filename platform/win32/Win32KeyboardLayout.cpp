@@ -60,7 +60,20 @@ std::uint8_t Win32KeyboardLayout::ScanCode(std::uint8_t virtualKey) const {
 
 std::size_t Win32KeyboardLayout::FindKeys(char32_t character, LayoutKey* keys,
                                           std::size_t capacity) {
-    if (capacity == 0 || character > 0xFFFF) return 0;
+    if (capacity == 0) return 0;
+    if (character >= kCachedCharacters) return LookUp(character, keys[0]);
+    FoundKey& cached = found_[character];
+    if (!cached.known) {
+        cached.found = LookUp(character, cached.key) != 0;
+        cached.known = true;
+    }
+    if (!cached.found) return 0;
+    keys[0] = cached.key;
+    return 1;
+}
+
+std::size_t Win32KeyboardLayout::LookUp(char32_t character, LayoutKey& result) const {
+    if (character > 0xFFFF) return 0;
     const SHORT found = VkKeyScanExW(static_cast<WCHAR>(character), layout_);
     if (found == -1) return 0;
     LayoutKey key;
@@ -68,7 +81,7 @@ std::size_t Win32KeyboardLayout::FindKeys(char32_t character, LayoutKey* keys,
     key.code = static_cast<std::uint8_t>(found & 0xFF);
     key.scanCode = ScanCode(static_cast<std::uint8_t>(key.code));
     // The top bit marks the key's first level as dead; ToUnicodeEx tells for every level (a
-    // French tilde is a dead key on AltGr of a key whose first level is not).
+    // German tilde is a dead key on AltGr of a key whose first level is not).
     const bool firstLevelDead =
         key.modifiers == 0 &&
         (MapVirtualKeyExW(key.code, MAPVK_VK_TO_CHAR, layout_) & 0x80000000u) != 0;
@@ -77,13 +90,24 @@ std::size_t Win32KeyboardLayout::FindKeys(char32_t character, LayoutKey* keys,
     // A level whose translation is not the character (a layout driver that cannot select it
     // from injected modifiers) is no key for it.
     if (!key.dead && gives != character) return 0;
-    keys[0] = key;
+    result = key;
     return 1;
 }
 
 char32_t Win32KeyboardLayout::CharacterWithCapsLock(const LayoutKey& key, ModifierMask modifiers) {
-    const char32_t gives = Translate(key, modifiers, true);
-    return gives == kDead ? 0 : gives;
+    const ModifierMask levelBits = Modifier::Shift | Modifier::AltGr;
+    if (key.code > 0xFF || (modifiers & ~levelBits) != 0) {
+        const char32_t gives = Translate(key, modifiers, true);
+        return gives == kDead ? 0 : gives;
+    }
+    const std::size_t level =
+        ((modifiers & Modifier::Shift) != 0 ? 1 : 0) + ((modifiers & Modifier::AltGr) != 0 ? 2 : 0);
+    char32_t& cached = withCapsLock_[key.code * kLevels + level];
+    if (cached == kUnknown) {
+        const char32_t gives = Translate(key, modifiers, true);
+        cached = gives == kDead ? 0 : gives;
+    }
+    return cached;
 }
 
 char32_t Win32KeyboardLayout::Translate(const LayoutKey& key, ModifierMask modifiers,
