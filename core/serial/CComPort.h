@@ -36,7 +36,8 @@ class CComPort {
     void Close();
     bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
 
-    // Set by the owner after a successful Open, `owner` first; kept across closes.
+    // Set by the owner before Open, `owner` first, since the reader may call them at once;
+    // kept across closes.
     std::atomic<void*> owner{nullptr};
     std::atomic<DataReceivedCallback> onData{nullptr};
     std::atomic<ReaderErrorCallback> onError{nullptr};

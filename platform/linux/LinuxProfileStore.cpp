@@ -60,6 +60,12 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
     return !in.bad();
 }
 
+bool Missing(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() ==
+           std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 bool ParseInt32(const std::string& text, std::int32_t& value) {
@@ -116,7 +122,9 @@ std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const 
 bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
                                         std::int32_t value) {
     std::vector<std::string> lines;
-    ReadLines(file_, lines);  // a missing or unreadable file starts empty
+    // Only a missing file starts empty: rewriting one that cannot be read would drop every
+    // other value in it.
+    if (!ReadLines(file_, lines) && !Missing(file_)) return false;
     const std::string newLine = entry + "=" + std::to_string(value);
     bool inSection = false, sectionSeen = false, written = false;
     std::size_t sectionEnd = 0;  // where a missing entry goes: after the section's last entry

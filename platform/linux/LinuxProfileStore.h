@@ -23,7 +23,8 @@ class LinuxProfileStore : public ProfileStore {
     std::int32_t GetProfileInt(const std::string& section, const std::string& entry,
                                std::int32_t defaultValue) override;
     // Writes a temporary file beside the profile and renames it over the old one, so a reader
-    // or a crash never meets half a file.
+    // or a crash never meets half a file. A profile that exists but cannot be read is left as
+    // it is, and the write fails.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
 

@@ -1,6 +1,8 @@
 // vantrel: start-up on the Linux desktop — profile, UI language, key sink, then the main window.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +15,11 @@
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
+
+namespace {
+// How long the end waits for a reader still stuck in the key sink after the port closed.
+constexpr std::chrono::milliseconds kStuckReaderWait{2000};
+}  // namespace
 
 int main(int argc, char** argv) {
     // The key sink speaks X11, so the window must live on the same X display.
@@ -60,6 +67,14 @@ int main(int argc, char** argv) {
         mainWindow.SetDialog(&dlg);
         area.SetTray(&dlg.trayIcon);
         mainWindow.Run();
+        dlg.comPort.Close();
+        if (!UninstallKeySink(kStuckReaderWait)) {
+            // A reader still inside the key sink uses the sink and the window: tearing them down
+            // under it would crash; the process ends as it is instead.
+            std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
         area.SetTray(nullptr);
         dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon

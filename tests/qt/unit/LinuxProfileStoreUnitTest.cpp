@@ -1,6 +1,7 @@
 // The INI profile: exact round trips, garbage read as the default, whole-file replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -104,6 +105,31 @@ TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
     std::filesystem::create_directories(file());  // a folder where the file should be
     EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComBaudEntry, 3), 3);
     EXPECT_FALSE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 4));
+}
+
+TEST_F(IniProfile, AProfileTheUserCannotReadStaysAsItWasAfterAModeChange) {
+    const std::string profile = "[[SET]]\nScaleComPort=4\nScaleComBaud=7\nLanguage=2052\n";
+    Write(profile);
+    // A user the folder lets write, but who may not read the file (root reads through modes).
+    chmod(folder_.c_str(), 0777);
+    chmod(file().parent_path().c_str(), 0777);
+    chmod(file().c_str(), 0200);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        LinuxProfileStore store(file());
+        _exit(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 2) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success, 3: no user to run as";
+    chmod(file().c_str(), 0600);
+    EXPECT_EQ(Contents(), profile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left either
 }
 
 TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
