@@ -191,6 +191,30 @@ TEST_F(TranslatorTest, RevokedThreadFinishesTheKeyInProgressAndTypesNoMore) {
     EXPECT_EQ(revoking.Trace(), "+10 +41 -41 -10");
 }
 
+// Every event of a character's key carries the character, its Shift included; keys that stay
+// keys carry none.
+TEST_F(TranslatorTest, EventsCarryTheCharacterTheyStandFor) {
+    Chunk("a+ \t\b\r\x1bL.~");
+    std::string carried;
+    for (const KeyEvent& e : keys.events) {
+        carried += e.character == 0 ? '0' : static_cast<char>(e.character);
+    }
+    // a (2 events), + (4), space (2), Tab, Backspace, Enter, Left (2 each), ~ (4).
+    EXPECT_EQ(carried, "aa++++  00000000~~~~");
+    EXPECT_EQ(keys.Typed(), "a+ \t\b\n<L>~") << "the US keys are as before";
+}
+
+TEST_F(TranslatorTest, EveryPrintableAsciiCharacterKeyCarriesItself) {
+    std::string printable;
+    for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);
+    Chunk(printable);
+    std::string carried;
+    for (const KeyEvent& e : keys.events) {
+        if (!e.IsRelease() && e.virtualKey != Vk::Shift) carried += static_cast<char>(e.character);
+    }
+    EXPECT_EQ(carried, printable);
+}
+
 TEST_F(TranslatorTest, EveryPrintableAsciiCharacterTypesItself) {
     std::string printable;
     for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);
