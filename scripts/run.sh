@@ -43,7 +43,7 @@ pids+=($!)
 for _ in $(seq 50); do grep -q COM1 "$demo/scale" 2>/dev/null && break; sleep 0.1; done
 echo "Scale simulator: $(cat "$demo/scale")"
 
-"$build/tests/qt/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
+"$build/tools/text-window/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
 pids+=($!)
 sleep 0.5
 printf '[[SET]]\nScaleComPort=0\nScaleComBaud=3\nRDataMode=0\n' \

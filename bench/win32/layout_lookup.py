@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """Runs layout_lookup.exe under Wine on a virtual display, once per X layout, and prints its
-figures.  Usage: bench/win32/layout_lookup.py BUILD-WIN64 [LAYOUT ...]   (default: us fr)"""
+figures. From the source folder: python3 -m bench.win32.layout_lookup BUILD-WIN64 [LAYOUT ...]
+(default: us fr)"""
 import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
-                                "win32"))
-from wine_session import WineSession  # noqa: E402
+from tests.kit.wine import WineSession
 
 
 def main():

@@ -12,11 +12,8 @@ import termios
 import time
 import tty
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_session import WineSession, wait_for  # noqa: E402
+from tests.kit.wine import MAIN_CAPTION, PROFILE, WineSession, wait_for
 
-PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
-MAIN_CAPTION = "Vantrel https://vantrel.example/"
 TARGET = "Typing target"
 LAYOUTS = ("us", "fr", "de")
 LINES = [b"ST,+00123.45  g", b"N  -12,5 kg", b"Wt: 1/2 lb #7 @ 100%", bytes(range(0x20, 0x7F))]
