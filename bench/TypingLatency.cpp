@@ -163,6 +163,11 @@ int main(int argc, char** argv) {
     }
     std::printf("  received (first line, from its start): vantrel \"%s\", xdotool loop \"%s\"\n",
                 FirstLine(vantrelText).c_str(), FirstLine(xdotoolText).c_str());
-    Print("layout lookup per line (state + keys)", MeasureLayoutLookup(lines));
+    const std::vector<double> lookup = MeasureLayoutLookup(lines);
+    std::printf(
+        "  layout lookup per line (state + keys) median %7.3f ms   90th percentile %7.3f ms"
+        "   (%zu lines)\n",
+        vantrel::bench::Quantile(lookup, 0.5), vantrel::bench::Quantile(lookup, 0.9),
+        lookup.size());
     return 0;
 }

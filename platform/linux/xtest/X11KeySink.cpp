@@ -215,7 +215,9 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
         SendLocked(events[i]);
     }
-    XFlush(display_);
+    // The server has the keys when this returns, so a pause timed from here (KeyDelay) is a
+    // pause between the events the server makes, not just between our writes.
+    XSync(display_, False);
 }
 
 void X11KeySink::SendLocked(const KeyEvent& event) {
