@@ -17,6 +17,7 @@
 #include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
 #include "X11KeyboardLayout.h"
@@ -127,13 +128,13 @@ int main(int argc, char** argv) {
         vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
-        vantrel::CComPort port;
+        vantrel::LinuxSerialPlatform serial;
+        vantrel::CComPort port(serial);
+        vantrel::ConnectPortToTranslator(port, owner);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return 1;
         }
-        port.owner = &owner;
-        port.onData = vantrel::TypeReceivedData;
         owner.portOpen = 1;
         vantrelMs = Measure(pty, window, lines);
         port.Close();

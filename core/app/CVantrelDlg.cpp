@@ -27,11 +27,8 @@ std::uint32_t BaudRateFromText(const std::string& text) {
 }  // namespace
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
-                         NotificationArea& notificationArea, SerialDeviceFactory deviceFactory)
-    : comPort(std::move(deviceFactory)),
-      trayIcon(notificationArea),
-      view_(view),
-      profile_(profile) {}
+                         NotificationArea& notificationArea, SerialPlatform& serial)
+    : comPort(serial), trayIcon(notificationArea), view_(view), profile_(profile) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
@@ -94,8 +91,7 @@ void CVantrelDlg::OpenPort() {
     const int portNumber = view_.PortListSelection() + 1;
 
     // The reader may fail before Open even returns; its report must find the callback.
-    comPort.owner = static_cast<KeystrokeOwner*>(this);
-    comPort.onData = TypeReceivedData;
+    ConnectPortToTranslator(comPort, *this);
     comPort.onError = ReaderFailed;
     int ok = 0;
     try {

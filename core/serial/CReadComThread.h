@@ -37,6 +37,7 @@ class CReadComThread : public std::enable_shared_from_this<CReadComThread> {
 
   private:
     static void ReaderThreadMain(std::shared_ptr<CReadComThread> self);
+    void RaisePriority();
     void ReceiveLoop();
     bool Deliver(std::uint32_t bytesRead);
     void ReportError(std::uint32_t errorCode, const char* step);

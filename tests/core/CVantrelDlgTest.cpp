@@ -25,7 +25,7 @@ class CVantrelDlgTest : public ::testing::Test {
   protected:
     // The dialog is made late, so that a test can set up the profile and the world first.
     CVantrelDlg& Dlg() {
-        if (!dlg) dlg.emplace(view, profile, area, FakeSerialDevice::Factory(lines));
+        if (!dlg) dlg.emplace(view, profile, area, serial);
         return *dlg;
     }
     CVantrelDlg& Started() {
@@ -62,6 +62,7 @@ class CVantrelDlgTest : public ::testing::Test {
     MemoryProfile profile;
     RecordingNotificationArea area;
     std::shared_ptr<FakeLines> lines = std::make_shared<FakeLines>();
+    FakeSerialPlatform serial{lines};
     std::optional<CVantrelDlg> dlg;
 };
 
@@ -319,7 +320,7 @@ TEST_F(CVantrelDlgTest, SystemMenuItems) {
     RecordingMainView bare;
     bare.systemMenu = false;
     RecordingNotificationArea otherArea;
-    CVantrelDlg other(bare, profile, otherArea, FakeSerialDevice::Factory(lines));
+    CVantrelDlg other(bare, profile, otherArea, serial);
     other.OnInitDialog();
     EXPECT_EQ(bare.windowCalls.front(), "icons");
 }
@@ -401,7 +402,7 @@ TEST_F(CVantrelDlgTest, ReaderErrorOnTheFirstReadIsNotLost) {
     slowView.lines = lines;
     lines->present = {1};
     lines->failLine = true;
-    dlg.emplace(slowView, profile, area, FakeSerialDevice::Factory(lines));
+    dlg.emplace(slowView, profile, area, serial);
     dlg->OnInitDialog();
     ASSERT_EQ(dlg->portOpen, 1);
     ASSERT_TRUE(slowView.WaitForReaderError());
