@@ -12,6 +12,7 @@
 #include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "KdeSession.h"
+#include "LinuxSerialPlatform.h"
 #include "PortalToolSink.h"
 #include "PtyPort.h"
 #include "SwaySession.h"
@@ -62,13 +63,13 @@ int main(int argc, char** argv) {
     vantrel::InstallKeySink(*chosen.sink);
     vantrel::KeystrokeOwner owner;
     owner.window = ~vantrel::WindowId{0};
-    vantrel::CComPort port;
+    vantrel::LinuxSerialPlatform serial;
+    vantrel::CComPort port(serial);
+    vantrel::ConnectPortToTranslator(port, owner);
     if (port.Open(kPort, 9600) != 1) {
         std::fprintf(stderr, "%s\n", port.openFailure.c_str());
         return 1;
     }
-    port.owner = &owner;
-    port.onData = vantrel::TypeReceivedData;
     owner.portOpen = 1;
 
     std::vector<double> latencies;

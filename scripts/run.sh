@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds it and starts it. Without a display ($DISPLAY unset) it
+# Installs what the program and its demo need (the tests' packages stay with the test command),
+# builds it and starts it. Without a display ($DISPLAY unset) it
 # runs a demo instead: a virtual display with a tray host, a simulated scale as COM1, a small text
 # window with the focus and the program typing the scale's readings into it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${VANTREL_BUILD_DIR:-build}"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --run
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vantrel vantrel-scale-sim vantrel-text-window
 program="$build/platform/linux/qt/vantrel"
@@ -43,7 +44,7 @@ pids+=($!)
 for _ in $(seq 50); do grep -q COM1 "$demo/scale" 2>/dev/null && break; sleep 0.1; done
 echo "Scale simulator: $(cat "$demo/scale")"
 
-"$build/tests/qt/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
+"$build/tools/text-window/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
 pids+=($!)
 sleep 0.5
 printf '[[SET]]\nScaleComPort=0\nScaleComBaud=3\nRDataMode=0\n' \

@@ -11,8 +11,13 @@
 namespace vantrel {
 namespace {
 
-// Positions of "Normal Mode", "Only weight" and "Only number" in the tray menu.
-constexpr std::size_t kFirstModeCheck = 2;
+// Member n of the receive-mode group is receive mode n.
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, NormalMode) ==
+              TrayMenuPosition(kCmdNormalMode));
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, OnlyWeight) ==
+              TrayMenuPosition(kCmdOnlyWeight));
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, OnlyNumber) ==
+              TrayMenuPosition(kCmdOnlyNumber));
 
 // Leading decimal digits, the way _wtoi reads the baud list's text; 0 for none.
 std::uint32_t BaudRateFromText(const std::string& text) {
@@ -22,11 +27,8 @@ std::uint32_t BaudRateFromText(const std::string& text) {
 }  // namespace
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
-                         NotificationArea& notificationArea, SerialDeviceFactory deviceFactory)
-    : comPort(std::move(deviceFactory)),
-      trayIcon(notificationArea),
-      view_(view),
-      profile_(profile) {}
+                         NotificationArea& notificationArea, SerialPlatform& serial)
+    : comPort(serial), trayIcon(notificationArea), view_(view), profile_(profile) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
@@ -56,6 +58,8 @@ bool CVantrelDlg::OnInitDialog() {
     portIndex = profile_.GetProfileInt(kProfileSection, kScaleComPortEntry, kScaleComPortDefault);
     baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
     RDataMode = profile_.GetProfileInt(kProfileSection, kRDataModeEntry, kRDataModeDefault);
+    keyDelay = KeyDelayFromProfile(
+        profile_.GetProfileInt(kProfileSection, kKeyDelayEntry, kKeyDelayDefault));
     SetModeChecks();
 
     if (portIndex >= 0) view_.SelectPortListEntry(portIndex);
@@ -87,8 +91,7 @@ void CVantrelDlg::OpenPort() {
     const int portNumber = view_.PortListSelection() + 1;
 
     // The reader may fail before Open even returns; its report must find the callback.
-    comPort.owner = static_cast<KeystrokeOwner*>(this);
-    comPort.onData = TypeReceivedData;
+    ConnectPortToTranslator(comPort, *this);
     comPort.onError = ReaderFailed;
     int ok = 0;
     try {
@@ -160,9 +163,9 @@ void CVantrelDlg::SetMode(std::int32_t mode) {
 void CVantrelDlg::SetModeChecks() {
     // A stored mode outside 0..2 checks none of the three.
     const std::int32_t mode = RDataMode;
-    for (std::int32_t m = 0; m < 3; ++m) {
-        trayIcon.menuCheckStates[kFirstModeCheck + static_cast<std::size_t>(m)] =
-            m == mode ? static_cast<std::int32_t>(kMenuChecked) : 0;
+    for (std::size_t m = 0; m < TrayMenuGroupSize(CheckGroup::ReceiveMode); ++m) {
+        trayIcon.menuCheckStates[TrayMenuGroupPosition(CheckGroup::ReceiveMode, m)] =
+            static_cast<std::int32_t>(m) == mode ? static_cast<std::int32_t>(kMenuChecked) : 0;
     }
 }
 

@@ -16,6 +16,8 @@ struct KeystrokeOwner {
     std::atomic<WindowId> window{0};        // the owner's own top-level window
     std::atomic<std::int32_t> portOpen{0};  // nonzero: a port is open and typing is wanted
     std::atomic<std::int32_t> RDataMode{NormalMode};
+    // Milliseconds between two typed keys; 0 types as fast as the platform takes keys.
+    std::atomic<std::int32_t> keyDelay{0};
 };
 
 }  // namespace vantrel

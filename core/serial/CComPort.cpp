@@ -8,14 +8,14 @@
 
 namespace vantrel {
 
-CComPort::CComPort(SerialDeviceFactory factory) : factory_(std::move(factory)) {}
+CComPort::CComPort(SerialPlatform& platform) : platform_(platform) {}
 
 CComPort::~CComPort() {
     Close();
 }
 
 int CComPort::Open(int number, std::uint32_t baudRate) {
-    auto port = std::make_unique<CSerialPort>(factory_);
+    auto port = std::make_unique<CSerialPort>(platform_);
     port->Open(number, baudRate, true);
     if (!port->IsOpen()) {
         openFailure = port->openFailure;
@@ -29,8 +29,8 @@ int CComPort::Open(int number, std::uint32_t baudRate) {
     } catch (const std::system_error& e) {
         const std::string name = port->handle->PortName();
         port->Close();
-        ThrowSerialException(static_cast<std::uint32_t>(e.code().value()),
-                             "Starting the reader of " + name);
+        const auto code = static_cast<std::uint32_t>(e.code().value());
+        ThrowSerialException(code, "Starting the reader of " + name, platform_.ErrorText(code));
     } catch (...) {
         port->Close();  // no half-open port
         throw;

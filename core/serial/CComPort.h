@@ -24,7 +24,8 @@ class CComPort {
   public:
     static constexpr std::uint32_t kReadSize = 2048;
 
-    explicit CComPort(SerialDeviceFactory factory = MakeSerialDevice);
+    // `platform` makes the devices, names OS errors and sets the reader's priority.
+    explicit CComPort(SerialPlatform& platform);
     virtual ~CComPort();
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
@@ -35,6 +36,7 @@ class CComPort {
     // Stops the reader within its bounded wait, then closes the device. Raises nothing.
     void Close();
     bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
+    SerialPlatform& platform() const { return platform_; }
 
     // Set by the owner before Open, `owner` first, since the reader may call them at once;
     // kept across closes.
@@ -46,7 +48,7 @@ class CComPort {
     std::string openFailure;
 
   private:
-    SerialDeviceFactory factory_;
+    SerialPlatform& platform_;
     std::unique_ptr<CSerialPort> serialPort;
     std::shared_ptr<CReadComThread> reader;
 };

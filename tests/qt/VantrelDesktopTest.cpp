@@ -13,6 +13,8 @@
 namespace vantrel::desktoptest {
 namespace {
 
+using test::PtyPort;
+
 constexpr int kPort = 3;
 const std::string kScaleLine = "ST,+00123.45  g\r\n";
 const std::string kEscapeEnter =
@@ -38,7 +40,7 @@ class VantrelDesktop : public ::testing::Test {
     }
 
     std::filesystem::path dumpFile() const { return session.folder() / "ui.dump"; }
-    std::map<std::string, std::string> Ui() { return ReadKeyValues(dumpFile()); }
+    std::map<std::string, std::string> Ui() { return ReadUiDump(dumpFile()); }
 
     // Waits until every key of `want` shows its value in the window's dump.
     bool WaitForUi(const std::map<std::string, std::string>& want) {
@@ -115,8 +117,7 @@ class ReceiveModes : public VantrelDesktop, public ::testing::WithParamInterface
 
 TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
                  "\nRDataMode=" + std::to_string(GetParam().mode) + "\n");
     StartTextWindow();
@@ -124,9 +125,9 @@ TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"visible", "0"}}))
         << ReadFile(dumpFile());
 
-    ASSERT_TRUE(scale.Send(kScaleLine));
+    ASSERT_NO_THROW(scale.Write(kScaleLine));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed; })) << "typed: " << Typed();
-    ASSERT_TRUE(scale.Send(kEscapeEnter));
+    ASSERT_NO_THROW(scale.Write(kEscapeEnter));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed + "\n"; }))
         << "typed: " << Typed();
 }
@@ -154,7 +155,7 @@ TEST_F(VantrelDesktop, SimulatedScaleIsTyped) {
 
 TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"trayIcon", "1"}}));
@@ -179,7 +180,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
 
 TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -196,7 +197,7 @@ TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
 }
 
 TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
@@ -219,7 +220,7 @@ class LanguageItems : public VantrelDesktop, public ::testing::WithParamInterfac
 
 TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t first = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -254,12 +255,13 @@ INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
 
 TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(1);
+    PtyPort scale(1, session.configHome());
     WriteProfile("ScaleComPort=0\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
     const std::string name = "Pseudo-terminal pts/" +
-                             std::filesystem::path(scale.device()).filename().string() + " (COM1)";
+                             std::filesystem::path(scale.slavePath()).filename().string() +
+                             " (COM1)";
     ASSERT_EQ(Ui()["port"], name);
 
     Geometry window;
@@ -287,7 +289,7 @@ TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
 
 TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
     ASSERT_TRUE(session.StartTrayHost());
-    auto scale = std::make_unique<PtyPort>(kPort);
+    auto scale = std::make_unique<PtyPort>(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));

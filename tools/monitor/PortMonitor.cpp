@@ -17,6 +17,7 @@
 #include "ChunkText.h"
 #include "KeyRecorder.h"
 #include "KeySinkChoice.h"
+#include "LinuxSerialPlatform.h"
 #include "PortalToolSink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
@@ -90,7 +91,10 @@ int RunPortMonitor(const MonitorOptions& options) {
         return 1;
     }
 
-    CComPort port;
+    LinuxSerialPlatform serial;
+    CComPort port(serial);
+    ConnectPortToTranslator(port, OnChunk, &session);
+    port.onError = OnReaderError;
     try {
         if (port.Open(portNumber, baud) == 0) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", port.openFailure.c_str());
@@ -100,10 +104,6 @@ int RunPortMonitor(const MonitorOptions& options) {
         std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
         return 1;
     }
-    // As the program does: owner first, then the callback, then typing is allowed.
-    port.owner = &session;
-    port.onError = OnReaderError;
-    port.onData = OnChunk;
     session.keys.portOpen = 1;
     std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
                  static_cast<unsigned>(baud));

@@ -22,14 +22,21 @@
 
 namespace vantrel {
 
-QtMainWindowView::QtMainWindowView(UiLanguage language, QtNotificationArea& area)
+QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
+                                   SerialPlatform& serial, KeySinkInUse keySink,
+                                   std::string dumpFile)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       language_(language),
-      area_(area),
+      area_(language,
+            [this](std::uint32_t command) { Dispatch([&] { logic.OnCommand(command); }); }),
       portList_(new CComboBoxMy(this)),
       baudList_(new QComboBox(this)),
-      button_(new QPushButton(this)) {
+      button_(new QPushButton(this)),
+      dumpFile_(std::move(dumpFile)),
+      keySink_(std::move(keySink)),
+      logic(*this, profile, area_, serial) {
+    area_.SetTray(&logic.trayIcon);
     setObjectName("vantrel-main");
     setWindowTitle(QString::fromUtf8(Text(language, TextId::MainCaption)));
     portList_->setObjectName("vantrel-port-list");
@@ -73,29 +80,32 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, QtNotificationArea& area
     area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this, [this] {
         Dispatch([this] {
-            if (beforeOpen_ && dlg_->portOpen.load() == 0) beforeOpen_();
-            dlg_->OnOpenClose();
+            if (keySink_.beforeOpen && logic.portOpen.load() == 0) keySink_.beforeOpen();
+            logic.OnOpenClose();
         });
     });
 }
 
-QtMainWindowView::~QtMainWindowView() = default;
+QtMainWindowView::~QtMainWindowView() {
+    // The dialog goes before the tray it talks to; the tray then has no icon to hand on to it.
+    area_.SetTray(nullptr);
+}
 
 int QtMainWindowView::Run() {
     // The translator's guard compares the focused window with this one.
-    dlg_->window = static_cast<WindowId>(winId());
+    logic.window = static_cast<WindowId>(winId());
     area_.SetMainWindow(this);
-    Dispatch([this] { dlg_->OnInitDialog(); });
-    if (!ended_ && !dlg_->minimizedToTray() && !isVisible()) {
+    Dispatch([this] { logic.OnInitDialog(); });
+    if (!ended_ && !logic.minimizedToTray() && !isVisible()) {
         show();
         portList_->setFocus();
     }
     DumpUi();
     if (!ended_) QApplication::exec();
     area_.SetMainWindow(nullptr);
-    dlg_->window = 0;
+    logic.window = 0;
     hide();
-    dlg_->PostNcDestroy();
+    logic.PostNcDestroy();
     return result_;
 }
 
@@ -118,19 +128,19 @@ void QtMainWindowView::DumpUi() {
     out << "pid=" << QCoreApplication::applicationPid() << "\n";
     out << "caption=" << windowTitle() << "\n";
     out << "button=" << button_->text() << "\n";
-    out << "portOpen=" << (dlg_ != nullptr ? dlg_->portOpen.load() : 0) << "\n";
-    out << "mode=" << (dlg_ != nullptr ? dlg_->RDataMode.load() : 0) << "\n";
+    out << "portOpen=" << logic.portOpen.load() << "\n";
+    out << "mode=" << logic.RDataMode.load() << "\n";
     out << "visible=" << (isVisible() ? 1 : 0) << "\n";
     out << "minimized=" << (isMinimized() ? 1 : 0) << "\n";
-    out << "inTray=" << (dlg_ != nullptr && dlg_->minimizedToTray() ? 1 : 0) << "\n";
-    out << "trayIcon=" << (dlg_ != nullptr && dlg_->trayIcon.HasIcon() ? 1 : 0) << "\n";
+    out << "inTray=" << (logic.minimizedToTray() ? 1 : 0) << "\n";
+    out << "trayIcon=" << (logic.trayIcon.HasIcon() ? 1 : 0) << "\n";
     out << "portSelected=" << portList_->currentIndex() << "\n";
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
     out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
     out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
-    out << "keySink=" << QString::fromStdString(keySink_) << "\n";
+    out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     const QWidget* popup = portList_->view()->parentWidget();
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
@@ -159,7 +169,7 @@ void QtMainWindowView::AppendSystemMenuSeparator() {
 void QtMainWindowView::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
     QAction* action = systemMenu_.addAction(QString::fromStdString(text));
     connect(action, &QAction::triggered, this,
-            [this, commandId] { Dispatch([this, commandId] { dlg_->OnSysCommand(commandId); }); });
+            [this, commandId] { Dispatch([this, commandId] { logic.OnSysCommand(commandId); }); });
 }
 
 void QtMainWindowView::SetWindowIcons() {
@@ -219,7 +229,7 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 void QtMainWindowView::ShowAbout() {
-    CAboutDlg about(this, keySink_);
+    CAboutDlg about(this, keySink_.description);
     about.exec();
 }
 
@@ -248,7 +258,7 @@ void QtMainWindowView::PostReaderError(std::string message) {
     QMetaObject::invokeMethod(
         this,
         [this, message = std::move(message)] {
-            Dispatch([this, &message] { dlg_->OnReaderError(message); });
+            Dispatch([this, &message] { logic.OnReaderError(message); });
         },
         Qt::QueuedConnection);
 }
@@ -292,7 +302,7 @@ void QtMainWindowView::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Escape:
             event->accept();
-            Dispatch([this] { dlg_->OnCancel(); });
+            Dispatch([this] { logic.OnCancel(); });
             return;
         default:
             QWidget::keyPressEvent(event);
@@ -306,19 +316,19 @@ void QtMainWindowView::closeEvent(QCloseEvent* event) {
     }
     // The dialog ends itself through EndDialog, which hides the window.
     event->ignore();
-    Dispatch([this] { dlg_->OnClose(); });
+    Dispatch([this] { logic.OnClose(); });
 }
 
 void QtMainWindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_ || dlg_ == nullptr) {
+    if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_) {
         return;
     }
     // The caption's minimize button: to the tray instead of the taskbar.
     if (isMinimized() && isVisible()) {
         minimizing_ = true;
         Dispatch([this] {
-            if (!dlg_->OnSysCommand(kScMinimize)) showMinimized();
+            if (!logic.OnSysCommand(kScMinimize)) showMinimized();
         });
         minimizing_ = false;
     }

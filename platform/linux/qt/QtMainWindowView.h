@@ -8,34 +8,36 @@
 #include <string>
 
 #include "CComboBoxMy.h"
+#include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
 #include "app/UiLanguage.h"
 
 namespace vantrel {
 
-class QtNotificationArea;
+// What the window knows of the way keys are typed.
+struct KeySinkInUse {
+    // Which route types, for the About box and the dump.
+    std::string description;
+    // Runs before each open of the port; an exception from it is the message and the port stays
+    // closed (a sink whose desktop must first allow it asks again here). May be empty.
+    std::function<void()> beforeOpen;
+};
 
 class QtMainWindowView : public QWidget, public MainWindowView {
     Q_OBJECT
   public:
-    QtMainWindowView(UiLanguage language, QtNotificationArea& area);
+    // `dumpFile`, when not empty, receives what the window shows after every change worth
+    // checking (a debugging aid).
+    QtMainWindowView(UiLanguage language, ProfileStore& profile, SerialPlatform& serial,
+                     KeySinkInUse keySink, std::string dumpFile);
     ~QtMainWindowView() override;
 
-    // The behaviour this window shows; set once, before Run.
-    void SetDialog(CVantrelDlg* dialog) { dlg_ = dialog; }
     // Initialises the dialog, shows the window unless it went to the tray, and runs the event
     // loop until the dialog ends. Returns the dialog's result.
     int Run();
     // Runs a handler of the dialog; an exception that leaves it is shown with the stop icon,
     // as the framework's message dispatch does on Windows.
     void Dispatch(const std::function<void()>& handler);
-    // Writes what the window shows to `file` after every change worth checking (a debugging aid).
-    void SetDumpFile(const std::string& file) { dumpFile_ = file; }
-    // Runs before each open of the port; an exception from it is the message and the port stays
-    // closed (a key sink whose desktop must first allow it asks here again).
-    void SetBeforeOpen(std::function<void()> check) { beforeOpen_ = std::move(check); }
-    // Which way keys are typed, for the About box and the dump.
-    void SetKeySinkDescription(const std::string& text) { keySink_ = text; }
     void DumpUi();
 
     CComboBoxMy* portList() { return portList_; }
@@ -85,8 +87,7 @@ class QtMainWindowView : public QWidget, public MainWindowView {
 
   private:
     UiLanguage language_;
-    QtNotificationArea& area_;
-    CVantrelDlg* dlg_ = nullptr;
+    QtNotificationArea area_;
     CComboBoxMy* portList_;
     QComboBox* baudList_;
     QPushButton* button_;
@@ -96,8 +97,11 @@ class QtMainWindowView : public QWidget, public MainWindowView {
     int result_ = kDialogCancel;
     std::string dumpFile_;
     std::string message_;  // the message box on screen, for the dump
-    std::function<void()> beforeOpen_;
-    std::string keySink_;
+    KeySinkInUse keySink_;
+
+  public:
+    // The behaviour; constructed after the platform parts it uses.
+    CVantrelDlg logic;
 };
 
 }  // namespace vantrel

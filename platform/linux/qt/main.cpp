@@ -11,11 +11,10 @@
 #include "KeySinkChoice.h"
 #include "LinuxLanguagePlatform.h"
 #include "LinuxProfileStore.h"
+#include "LinuxSerialPlatform.h"
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
 #include "QtMainWindowView.h"
-#include "QtNotificationArea.h"
-#include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
@@ -85,34 +84,24 @@ int main(int argc, char** argv) {
     }
     InstallKeySink(*keys.sink);
 
-    CVantrelDlg* dialog = nullptr;
-    QtMainWindowView* window = nullptr;
-    QtNotificationArea area(texts, [&](std::uint32_t command) {
-        if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
-    });
-    QtMainWindowView mainWindow(texts, area);
-    window = &mainWindow;
-    mainWindow.SetDumpFile(dumpFile);
-    mainWindow.SetKeySinkDescription(keys.description);
-    if (portal != nullptr) mainWindow.SetBeforeOpen([portal] { portal->StartSession(); });
-    if (!portalRefusal.empty()) {
-        QTimer::singleShot(0, &mainWindow,
-                           [&] { mainWindow.ShowMessage(portalRefusal, MessageIcon::Stop); });
-    }
+    KeySinkInUse sinkInUse{keys.description, {}};
+    if (portal != nullptr) sinkInUse.beforeOpen = [portal] { portal->StartSession(); };
+    LinuxSerialPlatform serial;
     {
-        CVantrelDlg dlg(mainWindow, profile, area);
-        dialog = &dlg;
+        QtMainWindowView dialog(texts, profile, serial, std::move(sinkInUse), dumpFile);
+        if (!portalRefusal.empty()) {
+            QTimer::singleShot(0, &dialog,
+                               [&] { dialog.ShowMessage(portalRefusal, MessageIcon::Stop); });
+        }
         // Wayland names no foreground window: the guard against typing into our own window
         // learns from Qt whether one of ours has the focus.
-        const auto focusWatch =
-            QObject::connect(&app, &QGuiApplication::focusWindowChanged, [&dlg](QWindow* focused) {
-                OwnWindowFocus::Set(focused != nullptr ? dlg.window.load() : 0);
+        const auto focusWatch = QObject::connect(
+            &app, &QGuiApplication::focusWindowChanged, [&dialog](QWindow* focused) {
+                OwnWindowFocus::Set(focused != nullptr ? dialog.logic.window.load() : 0);
             });
-        mainWindow.SetDialog(&dlg);
-        area.SetTray(&dlg.trayIcon);
-        mainWindow.Run();
+        dialog.Run();
         QObject::disconnect(focusWatch);
-        dlg.comPort.Close();
+        dialog.logic.comPort.Close();
         if (!UninstallKeySink(kStuckReaderWait)) {
             // A reader still inside the key sink uses the sink and the window: tearing them down
             // under it would crash; the process ends as it is instead.
@@ -120,8 +109,6 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             std::_Exit(0);
         }
-        area.SetTray(nullptr);
-        dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }

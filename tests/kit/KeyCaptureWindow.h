@@ -1,0 +1,58 @@
+// A plain Xlib window with the input focus that writes down the key events it receives.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace vantrel::test {
+
+class KeyCaptureWindow {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Opens its own connection to $DISPLAY, maps a window and gives it the input focus; with
+    // `focusChild` the focus goes to a child window inside it instead.
+    explicit KeyCaptureWindow(bool focusChild = false);
+    ~KeyCaptureWindow();
+    KeyCaptureWindow(const KeyCaptureWindow&) = delete;
+    KeyCaptureWindow& operator=(const KeyCaptureWindow&) = delete;
+
+    // The top-level window.
+    unsigned long window() const { return window_; }
+
+    // What the key presses typed (XLookupString); keys without text as "<Left>", "<Shift_L>"...
+    std::string Text();
+    // Waits until the typed text holds at least `length` bytes or `timeout` has passed.
+    std::string WaitForText(std::size_t length, std::chrono::milliseconds timeout);
+    // Number of key events (presses and releases) so far, and when the last one arrived.
+    std::size_t EventCount();
+    Clock::time_point LastEventTime();
+    // Waits until no key event has come for `quiet`, at most `timeout`; returns the count.
+    std::size_t WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+    // The X server's time (ms) of each press that typed text, in order: when the server made
+    // the event, untouched by how late this window's thread got to read it.
+    std::vector<unsigned long> TextServerTimes();
+
+  private:
+    void EventLoop();
+
+    Display* display_ = nullptr;
+    unsigned long window_ = 0;
+    int wakeFd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string text_;
+    std::size_t events_ = 0;
+    Clock::time_point lastEvent_{};
+    std::vector<unsigned long> textServerTimes_;
+    std::thread thread_;
+};
+
+}  // namespace vantrel::test

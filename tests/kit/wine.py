@@ -1,0 +1,205 @@
+"""What the Wine tests share: a Wine session of their own (fresh prefix, Xvfb on a free display, a
+tray host) and a harness that reads the Windows program's windows through the window probe and
+gives it a pseudo-terminal as COM5. Scripts import it as tests.kit.wine, run from the source
+folder with python3 -m."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import termios
+import time
+import tty
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+WINE_FONTS = ["/usr/share/wine/fonts/" + name for name in ("marlett.ttf", "tahoma.ttf", "tahomabd.ttf")]
+CJK_FONT = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+
+PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
+MAIN_CAPTION = "Vantrel https://vantrel.example/"
+APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
+LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
+CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
+
+
+def wait_for(what, check, timeout=30.0, interval=0.2):
+    """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class WineSession:
+    def __init__(self):
+        self.prefix = tempfile.mkdtemp(prefix="vantrel-wine-")
+        self.processes = []
+        self.display = None
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        # Xvfb picks a free display itself and writes its number to the pipe: numbers chosen by
+        # looking at /tmp would collide with other sessions starting at the same moment.
+        # -noreset: a layout set with setxkbmap stays when the last client leaves.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                pass_fds=(write_end,))
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = int(number)
+        self.env["DISPLAY"] = f":{self.display}"
+        self.processes.append(subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+             "200", "--height", "24", "--SetDockType", "true"], env=self.env,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        self._install_fonts()
+        # Without a window manager, Wine draws captions and frames itself.
+        self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N", "REG_SZ")
+        # Wine links COM ports to the host's serial devices; the test decides which exist.
+        for link in os.listdir(self.dosdevices):
+            if link.startswith("com"):
+                os.unlink(os.path.join(self.dosdevices, link))
+
+    def _install_fonts(self):
+        """Wine's own dialog and symbol fonts, and a Chinese font linked behind them."""
+        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for source in WINE_FONTS + [CJK_FONT]:
+            if os.path.exists(source):
+                target = os.path.join(fonts, os.path.basename(source))
+                if not os.path.exists(target):
+                    shutil.copy(source, target)
+        link = f"{os.path.basename(CJK_FONT)},Droid Sans Fallback"
+        for face in ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg"):
+            self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+                         face, link, "REG_MULTI_SZ")
+
+    @property
+    def dosdevices(self):
+        return os.path.join(self.prefix, "dosdevices")
+
+    def link_com(self, number, device):
+        path = os.path.join(self.dosdevices, f"com{number}")
+        if os.path.lexists(path):
+            os.unlink(path)
+        os.symlink(device, path)
+
+    def start(self, *args):
+        process = subprocess.Popen([WINE, *args], env=self.env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def run(self, *args, timeout=60):
+        return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
+
+    def reg_add(self, key, name, value, kind="REG_DWORD"):
+        self.run("reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f").check_returncode()
+
+    def reg_query_dword(self, key, name):
+        out = self.run("reg", "query", key, "/v", name).stdout.decode("utf-8", "replace")
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == name and parts[1] == "REG_DWORD":
+                return int(parts[2], 16)
+        return None
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, timeout=20)
+
+    def screenshot(self, path, crop=None):
+        shot = ["import", "-window", "root"]
+        if crop:
+            shot += ["-crop", crop, "+repage"]
+        subprocess.run(shot + [path], env=self.env, check=True, timeout=30)
+
+    def close(self):
+        subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+def unescape(text):
+    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
+
+
+class WineHarness:
+    """The program's windows as the window probe lists them, and the means to act on them."""
+
+    def __init__(self, args):
+        self.args = args
+        self.wine = WineSession()
+        os.makedirs(args.shots, exist_ok=True)
+
+    def windows(self):
+        out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
+        result = []
+        for line in out.splitlines():
+            m = LINE.match(line)
+            if m:
+                children = [(int(i), unescape(t)) for i, t in CHILD.findall(m.group(4))]
+                result.append({"visible": m.group(1) == "1", "class": m.group(2),
+                               "title": unescape(m.group(3)), "children": children})
+        return result
+
+    @staticmethod
+    def child(window, control):
+        return next((text for i, text in window["children"] if i == control), None)
+
+    def button(self):
+        """The Open/Close button's text, None while there is no main window."""
+        main = self.window(MAIN_CAPTION)
+        return self.child(main, 1002) if main else None
+
+    def texts(self, window):
+        return [text for _, text in window["children"]]
+
+    def window(self, title, visible=None):
+        for w in self.windows():
+            if w["title"] == title and (visible is None or w["visible"] == visible):
+                return w
+        return None
+
+    def message_boxes(self):
+        return [w for w in self.windows()
+                if w["title"] == APP_NAME and w["class"] == "#32770" and w["visible"]]
+
+    def probe(self, *args):
+        return self.wine.run(self.args.probe, *args).returncode
+
+    def dismiss_message_box(self):
+        self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to
+        self.probe("click", APP_NAME, "1")
+        wait_for("the message box to close", lambda: not self.message_boxes(), 15)
+
+    def new_pty(self):
+        master, slave = os.openpty()
+        tty.setraw(slave, termios.TCSANOW)
+        self.wine.link_com(5, os.ttyname(slave))
+        return master, slave
