@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "DesktopSession.h"
 #include "LinuxSerialDevice.h"
@@ -13,7 +15,20 @@
 namespace vantrel::desktoptest {
 namespace {
 
+using test::Pty;
 using test::PtyPort;
+
+// Holds pseudo-terminals until the next one gets a two-digit number. The port's friendly name
+// carries that number, and "pts/0" would fit the list on a fresh machine: no tip to show.
+std::vector<std::unique_ptr<Pty>> HoldLowPtyNumbers() {
+    std::vector<std::unique_ptr<Pty>> held;
+    while (held.size() < 64) {
+        held.push_back(std::make_unique<Pty>());
+        const std::string path = held.back()->slavePath();
+        if (std::stoi(path.substr(path.rfind('/') + 1)) >= 9) break;
+    }
+    return held;
+}
 
 constexpr int kPort = 3;
 const std::string kScaleLine = "ST,+00123.45  g\r\n";
@@ -255,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
 
 TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(session.StartTrayHost());
+    const auto held = HoldLowPtyNumbers();
     PtyPort scale(1, session.configHome());
     WriteProfile("ScaleComPort=0\n");
     StartVantrel();
