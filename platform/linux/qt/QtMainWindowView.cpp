@@ -142,6 +142,9 @@ void QtMainWindowView::DumpUi() {
     out << "message=" << QString::fromStdString(message_) << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
+    for (const std::string& item : area_.openMenuItems()) {
+        out << "trayMenuItem=" << QString::fromStdString(item) << "\n";
+    }
     const QWidget* popup = portList_->view()->parentWidget();
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
     out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";

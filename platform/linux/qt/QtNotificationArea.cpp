@@ -108,12 +108,16 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
             state.defaultByPosition ? state.defaultItem == i : state.defaultItem == item.command;
         if (isDefault) menu.setDefaultAction(action);
     }
-    connect(&menu, &QMenu::aboutToShow, this, [this] {
+    connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
         menuOpen_ = true;
+        for (const QAction* action : menu.actions()) {
+            openMenuItems_.push_back(action->text().toStdString());
+        }
         if (menuWatcher_) menuWatcher_();
     });
     connect(&menu, &QMenu::aboutToHide, this, [this] {
         menuOpen_ = false;
+        openMenuItems_.clear();
         if (menuWatcher_) menuWatcher_();
     });
     QAction* chosen = menu.exec(QCursor::pos());

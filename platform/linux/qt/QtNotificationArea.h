@@ -5,6 +5,8 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/UiLanguage.h"
 #include "tray/CSystemTray.h"
@@ -38,6 +40,8 @@ class QtNotificationArea : public QObject, public NotificationArea {
 
     // Whether the icon's menu is on the screen.
     bool menuOpen() const { return menuOpen_; }
+    // The items of the open menu, in order; empty while none is open.
+    const std::vector<std::string>& openMenuItems() const { return openMenuItems_; }
     // Called when the menu opens and when it closes.
     void SetMenuWatcher(std::function<void()> watcher) { menuWatcher_ = std::move(watcher); }
 
@@ -59,6 +63,7 @@ class QtNotificationArea : public QObject, public NotificationArea {
     std::unique_ptr<QSystemTrayIcon> icon_;
     bool waitingForRightUp_ = false;
     bool menuOpen_ = false;
+    std::vector<std::string> openMenuItems_;
     std::function<void()> menuWatcher_;
 };
 
