@@ -23,9 +23,14 @@ bool TypingStop::Requested() const {
     return stop_;
 }
 
+// Some platforms' timed waits wake a little before the deadline by their own clock; a pause must
+// never be shorter than asked, so each wait is checked against the steady clock.
 bool TypingStop::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock lock(mutex_);
-    return !requested_.wait_until(lock, deadline, [this] { return stop_; });
+    while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+        requested_.wait_until(lock, deadline);
+    }
+    return !stop_;
 }
 
 ScopedTypingStop::ScopedTypingStop(TypingStop& stop) : previous_(t_typingStop) {
@@ -39,7 +44,7 @@ ScopedTypingStop::~ScopedTypingStop() {
 bool PauseTypingUntil(std::chrono::steady_clock::time_point deadline) {
     if (KeysRevokedOnThisThread()) return false;
     if (t_typingStop == nullptr) {
-        std::this_thread::sleep_until(deadline);
+        while (std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
     } else if (!t_typingStop->WaitUntil(deadline)) {
         return false;
     }
