@@ -94,8 +94,10 @@ class MsiHarness(e2e.Harness):
             self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
             last = "Z:" + newer_msi.replace("/", "\\")
             check(self.msiexec("/i", last, *extra) == 0, f"{label}: the newer MSI installs")
-            check(self.uninstall_entries() == [self.args.newer_version],
-                  f"{label}: the newer version replaced the older one: {self.uninstall_entries()}")
+            # Each registry read is a Wine start: one read serves the check and its message.
+            entries = self.uninstall_entries()
+            check(entries == [self.args.newer_version],
+                  f"{label}: the newer version replaced the older one: {entries}")
             check(os.path.isfile(program) and os.path.isfile(shortcut),
                   f"{label}: program and shortcut are there after the upgrade")
 
