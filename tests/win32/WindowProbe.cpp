@@ -1,6 +1,8 @@
 // Looks at and drives the windows of a Wine session from a test: lists top-level windows with
-// their children's texts, clicks a dialog's button, sends a system command, focuses a window.
+// their children's texts, clicks a dialog's button, sends a system command, focuses a window,
+// checks that a window's controls and their texts fit.
 //   window_probe list
+//   window_probe layout TITLE                 (exit 3 when a control or its text is clipped)
 //   window_probe click TITLE CONTROL-ID       (BM_CLICK on a control of the window)
 //   window_probe syscommand TITLE COMMAND-ID  (posts WM_SYSCOMMAND)
 //   window_probe foreground TITLE
@@ -8,6 +10,7 @@
 //   <visible 0|1> <class> "<title>" [<control id>:"<text>" ...]
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Win32Api.h"
@@ -90,22 +93,108 @@ HWND FindByTitle(const wchar_t* title) {
     return nullptr;
 }
 
+BOOL CALLBACK CollectOwnChild(HWND child, LPARAM lParam) {
+    auto* children = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(lParam);
+    if (GetParent(child) == children->first && IsWindowVisible(child)) {
+        children->second.push_back(child);
+    }
+    return TRUE;
+}
+
+// The window's own visible controls, not the parts inside them (a combo box's edit).
+std::vector<HWND> ControlsOf(HWND window) {
+    std::pair<HWND, std::vector<HWND>> children{window, {}};
+    EnumChildWindows(window, CollectOwnChild, reinterpret_cast<LPARAM>(&children));
+    return children.second;
+}
+
+// The control's own font where this process can read it; a font belongs to the process that made
+// it, so otherwise the dialogs' resource font (9 pt MS Shell Dlg) at this session's DPI.
+HFONT FontLike(HWND control, HDC dc) {
+    LOGFONTW font = {};
+    const auto own = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (own == nullptr || GetObjectW(own, sizeof font, &font) != sizeof font) {
+        font = {};
+        font.lfHeight = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+        font.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(font.lfFaceName, L"MS Shell Dlg", LF_FACESIZE);
+    }
+    return CreateFontIndirectW(&font);
+}
+
+// Whether the control's text fits its client area: a button's on one line inside its frame, a
+// static's wrapped to its width.
+bool TextFits(HWND control, const std::wstring& text, const RECT& client) {
+    wchar_t className[32] = {};
+    GetClassNameW(control, className, 31);
+    const std::wstring kind = className;
+    if (text.empty() || (kind != L"Button" && kind != L"Static")) return true;
+    // An icon's text is its resource id, not something drawn.
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) return true;
+    const HDC dc = GetDC(nullptr);
+    const HFONT font = FontLike(control, dc);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const bool button = kind == L"Button";
+    const int frame = button ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+    RECT needed{0, 0, client.right - frame, 0};
+    DrawTextW(dc, text.c_str(), -1, &needed,
+              DT_CALCRECT | DT_NOPREFIX | (button ? DT_SINGLELINE : DT_WORDBREAK));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return needed.right <= client.right - frame && needed.bottom <= client.bottom;
+}
+
+// One line per control: id, class, its rectangle in the window's client area, and what does not
+// fit. Returns the number of clipped controls.
+int CheckLayout(HWND window) {
+    RECT area = {};
+    GetClientRect(window, &area);
+    std::printf("client %ldx%ld\n", area.right, area.bottom);
+    int clipped = 0;
+    for (HWND control : ControlsOf(window)) {
+        RECT box = {};
+        GetWindowRect(control, &box);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+        RECT client = {};
+        GetClientRect(control, &client);
+        const std::wstring text = TextOf(control);
+        const bool inside = box.left >= 0 && box.top >= 0 && box.right <= area.right &&
+                            box.bottom <= area.bottom;
+        const bool fits = TextFits(control, text, client);
+        wchar_t className[32] = {};
+        GetClassNameW(control, className, 31);
+        std::printf("%d %s %ld,%ld %ldx%ld%s%s \"%s\"\n", GetDlgCtrlID(control),
+                    Utf8(className).c_str(), box.left, box.top, box.right - box.left,
+                    box.bottom - box.top, inside ? "" : " OUTSIDE", fits ? "" : " TEXT-CLIPPED",
+                    Escaped(text).c_str());
+        if (!inside || !fits) ++clipped;
+    }
+    return clipped;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Sizes in the session's own pixels, as the DPI-aware program sees them.
+    SetProcessDPIAware();
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"list") {
         for (HWND window : AllWindows()) PrintWindow(window);
         return 0;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_probe list | click|syscommand|foreground TITLE [ID]\n");
+        std::fprintf(stderr, "usage: window_probe list | layout|click|syscommand|foreground TITLE [ID]\n");
         return 2;
     }
     const HWND window = FindByTitle(argv[2]);
     if (window == nullptr) {
         std::fprintf(stderr, "no window titled %s\n", Utf8(argv[2]).c_str());
         return 1;
+    }
+    if (command == L"layout") {
+        return CheckLayout(window) == 0 ? 0 : 3;
     }
     if (command == L"foreground") {
         SetForegroundWindow(window);

@@ -3,7 +3,8 @@
 tray host: typing in each receive mode, escape commands, the tray menu and double click, the
 registry profile, a port that does not open, one that opens but cannot be configured, an
 unplugged port and its reopen, Enter and Escape in the main window, the three languages with the
-restart (also while the port is open), and the About box. Screenshots go to --shots."""
+restart (also while the port is open), the About box, and the main window and the About box at
+150% (LogPixels 144) with nothing clipped. Screenshots go to --shots."""
 import argparse
 import os
 import re
@@ -14,6 +15,8 @@ from tests.kit.wine import APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, wait_fo
 
 TARGET = "Typing target"
 ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
+ABOUT = "About Vantrel"
+DESKTOP = r"HKCU\Control Panel\Desktop"
 
 failures = []
 
@@ -25,6 +28,8 @@ def check(condition, what):
 
 
 class Harness(WineHarness):
+    sizes_at_100 = (None, None)  # the main window's and the About box's client sizes
+
     def typed(self):
         try:
             with open(self.out_path, "rb") as f:
@@ -77,6 +82,14 @@ class Harness(WineHarness):
         time.sleep(0.3)
         self.wine.xdotool("key", key)
         time.sleep(1.0)
+
+    def layout(self, title, what):
+        """The window's client size; checks that every control and its text fit in it."""
+        result = self.wine.run(self.args.probe, "layout", title)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        check(result.returncode == 0, f"{what}: no control or text is clipped: {lines!r}")
+        size = re.match(r"client (\d+)x(\d+)", lines[0]) if lines else None
+        return (int(size.group(1)), int(size.group(2))) if size else None
 
     def focus_target(self):
         self.probe("foreground", TARGET)
@@ -305,6 +318,8 @@ class Harness(WineHarness):
                 check("Vantrel，1.0" in self.texts(about), "the About box shows the version")
                 time.sleep(0.5)
                 self.shot_of("About Vantrel", os.path.join(self.args.shots, "win32-about.png"))
+                self.sizes_at_100 = (self.layout(MAIN_CAPTION, "the main window at 100%"),
+                                     self.layout(ABOUT, "the About box at 100%"))
                 self.probe("click", "About Vantrel", "1")
                 wait_for("the About box to close", lambda: not self.window("About Vantrel", visible=True), 10)
             if next_item is None:
@@ -323,6 +338,38 @@ class Harness(WineHarness):
         except AssertionError:
             check(False, "Escape ends the program")
             self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+
+    def scenario_150_percent(self):
+        """LogPixels 144, read by each program as it starts: the main window and the About box
+        grow by half against 100% and keep every control and its text inside."""
+        self.wine.reg_add(DESKTOP, "LogPixels", 144)
+        self.wine.reg_add(PROFILE, "Language", 1033)
+        self.wine.reg_add(PROFILE, "ScaleComPort", 9)
+        program = self.wine.start(self.args.program)
+        try:
+            wait_for("the open failure at 150%", self.message_boxes, 40)
+            self.dismiss_message_box()
+            wait_for("the main window", lambda: self.window(MAIN_CAPTION, visible=True), 10)
+            time.sleep(0.5)
+            self.shot_of(MAIN_CAPTION, os.path.join(self.args.shots, "win32-main-150.png"))
+            main = self.layout(MAIN_CAPTION, "the main window at 150%")
+            self.probe("syscommand", MAIN_CAPTION, "16")
+            wait_for("the About box", lambda: self.window(ABOUT, visible=True), 15)
+            time.sleep(0.5)
+            self.shot_of(ABOUT, os.path.join(self.args.shots, "win32-about-150.png"))
+            about = self.layout(ABOUT, "the About box at 150%")
+            self.probe("click", ABOUT, "1")
+            for name, small, large in (("main window", self.sizes_at_100[0], main),
+                                       ("About box", self.sizes_at_100[1], about)):
+                ratio = large[0] / small[0] if small and large else 0
+                print(f"     {name}: client {small} at 100%, {large} at 150%", flush=True)
+                check(1.35 <= ratio <= 1.65, f"the {name} is {ratio:.2f} times as wide at 150%")
+        except AssertionError as e:
+            check(False, str(e))
+        finally:
+            self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+            program.wait(20)
+            self.wine.reg_add(DESKTOP, "LogPixels", 96)
 
     def scenario_language_while_open(self):
         """A language item while COM5 is open: the new instance comes up in that language, opens
@@ -368,6 +415,7 @@ def main():
         harness.scenario_typing_tray_unplug()
         harness.scenario_language_while_open()
         harness.scenario_languages()
+        harness.scenario_150_percent()
     finally:
         harness.wine.close()
     print(f"end-to-end run took {time.monotonic() - start:.1f} s")

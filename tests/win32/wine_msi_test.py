@@ -19,14 +19,13 @@ SHORTCUT = ntpath.join("Microsoft", "Windows", "Start Menu", "Programs", "Vantre
 
 
 class MsiHarness(e2e.Harness):
-    def unix_path(self, windows_path):
-        out = self.wine.run("winepath", "-u", windows_path).stdout.decode().strip()
-        return out
-
-    def folder(self, name):
-        """A shell folder of the prefix (LOCALAPPDATA, APPDATA, ProgramData, ProgramFiles)."""
-        out = self.wine.run("cmd", "/c", f"echo %{name}%").stdout.decode().strip()
-        return self.unix_path(out)
+    def folders(self, *names):
+        """Shell folders of the prefix (LOCALAPPDATA, APPDATA, ProgramFiles) as Unix paths. Each
+        Wine start costs seconds on a loaded machine: one cmd and one winepath serve them all."""
+        command = " & ".join(f"echo %{name}%" for name in names).split()
+        windows = self.wine.run("cmd", "/c", *command).stdout.decode().split("\r\n")
+        out = self.wine.run("winepath", "-u", *[w.strip() for w in windows[:len(names)]])
+        return out.stdout.decode().split("\n")[:len(names)]
 
     def msiexec(self, *args):
         started = time.monotonic()
@@ -94,8 +93,10 @@ class MsiHarness(e2e.Harness):
             self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
             last = "Z:" + newer_msi.replace("/", "\\")
             check(self.msiexec("/i", last, *extra) == 0, f"{label}: the newer MSI installs")
-            check(self.uninstall_entries() == [self.args.newer_version],
-                  f"{label}: the newer version replaced the older one: {self.uninstall_entries()}")
+            # Each registry read is a Wine start: one read serves the check and its message.
+            entries = self.uninstall_entries()
+            check(entries == [self.args.newer_version],
+                  f"{label}: the newer version replaced the older one: {entries}")
             check(os.path.isfile(program) and os.path.isfile(shortcut),
                   f"{label}: program and shortcut are there after the upgrade")
 
@@ -128,10 +129,9 @@ def main():
             harness.out_path = os.path.join(harness.wine.prefix, "typed.txt")
             harness.wine.start(args.target, "Z:" + harness.out_path.replace("/", "\\"))
             wait_for("the typing target", lambda: harness.typed() == "", 30)
-            program_files = harness.folder("ProgramFiles")
-            harness.cycle("per user", [],
-                          [harness.folder("LOCALAPPDATA") + "/Programs", program_files],
-                          harness.folder("APPDATA"), newer_msi)
+            local, roaming, program_files = harness.folders("LOCALAPPDATA", "APPDATA",
+                                                            "ProgramFiles")
+            harness.cycle("per user", [], [local + "/Programs", program_files], roaming, newer_msi)
         finally:
             harness.wine.close()
     print(f"MSI run took {time.monotonic() - start:.1f} s")
