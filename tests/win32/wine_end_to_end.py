@@ -126,7 +126,9 @@ class Harness(WineHarness):
         program = self.wine.start(self.args.program)
         main = wait_for("the main window", lambda: self.window(MAIN_CAPTION), 40)
         wait_for("the port to open", lambda: self.child(self.window(MAIN_CAPTION), 1002) == "Close", 20)
-        check(not self.window(MAIN_CAPTION)["visible"], "COM5 opens at start and the window hides in the tray")
+        # A fresh look: the first one may predate the lists' selections.
+        main = self.window(MAIN_CAPTION)
+        check(not main["visible"], "COM5 opens at start and the window hides in the tray")
         check(self.child(main, 1001) == "9600", "the baud list shows 9600")
 
         self.out_path = os.path.join(self.wine.prefix, "typed.txt")
