@@ -1,4 +1,4 @@
-// The per-user store of the program's four settings, and their section, names and defaults.
+// The per-user store of the settings; the section, names and defaults of the first four.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,12 @@ class ProfileStore {
     // False when the value could not be stored; the old value then stays.
     virtual bool WriteProfileInt(const std::string& section, const std::string& entry,
                                  std::int32_t value) = 0;
+    // Text values hold printable ASCII only (callers escape the rest), so every store keeps them
+    // on one line. The stored text, or `defaultValue` when it or the store cannot be read.
+    virtual std::string GetProfileString(const std::string& section, const std::string& entry,
+                                         const std::string& defaultValue) = 0;
+    virtual bool WriteProfileString(const std::string& section, const std::string& entry,
+                                    const std::string& value) = 0;
 };
 
 // The brackets are part of the section's name.

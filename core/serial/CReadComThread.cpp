@@ -82,7 +82,7 @@ void CReadComThread::ReportError(std::uint32_t errorCode, const char* step) {
     ReaderErrorCallback onError = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (port_ == nullptr) return;
+        if (port_ == nullptr || !port_->ClaimErrorReport()) return;
         owner = port_->owner.load();
         onError = port_->onError.load();
     }

@@ -96,28 +96,57 @@ std::filesystem::path IniProfileStore::DefaultPath(const std::string& executable
     return PortLinkFolder().parent_path() / (executableBaseName + ".ini");
 }
 
-std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
-                                            std::int32_t defaultValue) {
+bool IniProfileStore::ReadValue(const std::string& section, const std::string& entry,
+                                std::string& value) {
     std::vector<std::string> lines;
-    if (!ReadLines(file_, lines)) return defaultValue;
+    if (!ReadLines(file_, lines)) return false;
     bool inSection = false;
-    std::string name, value;
+    std::string name, text;
     for (const auto& line : lines) {
         if (SectionOf(line, name)) {
             inSection = name == section;
-        } else if (inSection && EntryOf(line, name, value) && SameName(name, entry)) {
-            std::int32_t number = 0;
-            return ParseInt32(value, number) ? number : defaultValue;
+        } else if (inSection && EntryOf(line, name, text) && SameName(name, entry)) {
+            value = text;
+            return true;
         }
     }
-    return defaultValue;
+    return false;
+}
+
+std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                            std::int32_t defaultValue) {
+    std::string text;
+    std::int32_t number = 0;
+    return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
+}
+
+std::string IniProfileStore::GetProfileString(const std::string& section, const std::string& entry,
+                                              const std::string& defaultValue) {
+    std::string text;
+    if (!ReadValue(section, entry, text)) return defaultValue;
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+bool IniProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
+                                         const std::string& value) {
+    // One line per value: a line break would make the rest of the text an entry of its own.
+    for (const char c : value) {
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    }
+    return WriteValue(section, entry, value);
 }
 
 bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
                                       std::int32_t value) {
+    return WriteValue(section, entry, std::to_string(value));
+}
+
+bool IniProfileStore::WriteValue(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
     std::vector<std::string> lines;
     ReadLines(file_, lines);  // a missing or unreadable file starts empty
-    const std::string newLine = entry + "=" + std::to_string(value);
+    const std::string newLine = entry + "=" + value;
     bool inSection = false, sectionSeen = false, written = false;
     std::size_t sectionEnd = 0;  // where a missing entry goes: after the section's last entry
     std::string name, old;

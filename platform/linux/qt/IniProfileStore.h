@@ -1,4 +1,4 @@
-// The per-user profile on Linux: an INI file of signed 32-bit values, replaced whole on each write.
+// The per-user profile on Linux: an INI file of numbers and one-line texts, rewritten whole.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,19 @@ class IniProfileStore : public ProfileStore {
     // or a crash never meets half a file.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
+    // The text after '=' as it stands, blanks included.
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue) override;
+    // False for text with a line break in it.
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value) override;
 
     const std::filesystem::path& file() const { return file_; }
 
   private:
+    bool ReadValue(const std::string& section, const std::string& entry, std::string& value);
+    bool WriteValue(const std::string& section, const std::string& entry, const std::string& value);
+
     std::filesystem::path file_;
 };
 
