@@ -1,23 +1,24 @@
-// One translator, and so one escape-command state, for the whole process.
+// One translator, and so one escape-command state, for the whole process; in front of it the
+// stable-readings filter, behind it the key after each reading.
 #include "TypeReceivedData.h"
 
 #include <memory>
 
 #include "KeystrokeOwner.h"
-#include "Translator.h"
+#include "ReadingTyper.h"
 
 namespace vantrel {
 namespace {
-std::unique_ptr<Translator> g_translator;
+std::unique_ptr<ReadingTyper> g_typer;
 }
 
 void InstallKeyPlatform(KeyPlatform& keys) {
-    g_translator = std::make_unique<Translator>(keys);
+    g_typer = std::make_unique<ReadingTyper>(keys);
 }
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
-    if (g_translator == nullptr || owner == nullptr) return;
-    g_translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+    if (g_typer == nullptr || owner == nullptr) return;
+    g_typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
 }  // namespace vantrel

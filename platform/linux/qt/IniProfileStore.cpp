@@ -120,16 +120,16 @@ std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const st
     return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
 }
 
-std::string IniProfileStore::GetProfileString(const std::string& section, const std::string& entry,
-                                              const std::string& defaultValue) {
+std::string IniProfileStore::GetProfileText(const std::string& section, const std::string& entry,
+                                            const std::string& defaultValue) {
     std::string text;
     if (!ReadValue(section, entry, text)) return defaultValue;
     while (!text.empty() && text.back() == '\r') text.pop_back();
     return text;
 }
 
-bool IniProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                         const std::string& value) {
+bool IniProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
+                                       const std::string& value) {
     // One line per value: a line break would make the rest of the text an entry of its own.
     for (const char c : value) {
         if (c == '\r' || c == '\n' || c == '\0') return false;

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "AppIcon.h"
+#include "app/CVantrelDlg.h"
 #include "app/Strings.h"
 
 namespace vantrel {
@@ -20,12 +21,14 @@ struct MenuItem {
 };
 
 // The tray menu by position.
-constexpr std::array<MenuItem, 6> kMenu{{
+// "Settings..." follows the receive modes, so the items above it keep their positions.
+constexpr std::array<MenuItem, 7> kMenu{{
     {kCmdRecovery, TextId::MenuRecovery},
     {kCmdMinimize, TextId::MenuMinimize},
     {kCmdNormalMode, TextId::MenuNormalMode},
     {kCmdOnlyWeight, TextId::MenuOnlyWeight},
     {kCmdOnlyNumber, TextId::MenuOnlyNumber},
+    {kCmdSettings, TextId::SettingsItem},
     {kCmdExit, TextId::MenuExit},
 }};
 
@@ -117,7 +120,7 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
     for (std::size_t i = 0; i < kMenu.size(); ++i) {
         QAction* action = menu.addAction(QString::fromUtf8(Text(language_, kMenu[i].text)));
         action->setData(kMenu[i].command);
-        if (state.checkStates[i] & kMenuChecked) {
+        if (i < state.checkStates.size() && (state.checkStates[i] & kMenuChecked)) {
             action->setCheckable(true);
             action->setChecked(true);
         }

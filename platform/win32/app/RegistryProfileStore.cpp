@@ -48,9 +48,9 @@ bool RegistryProfileStore::WriteProfileInt(const std::string& section, const std
     return status == ERROR_SUCCESS;
 }
 
-std::string RegistryProfileStore::GetProfileString(const std::string& section,
-                                                   const std::string& entry,
-                                                   const std::string& defaultValue) {
+std::string RegistryProfileStore::GetProfileText(const std::string& section,
+                                                 const std::string& entry,
+                                                 const std::string& defaultValue) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) !=
         ERROR_SUCCESS) {
@@ -76,8 +76,8 @@ std::string RegistryProfileStore::GetProfileString(const std::string& section,
     return Narrow(text);
 }
 
-bool RegistryProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                              const std::string& value) {
+bool RegistryProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
+                                            const std::string& value) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
