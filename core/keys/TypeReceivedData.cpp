@@ -1,24 +1,78 @@
 // One translator, and so one escape-command state, for the whole process; in front of it the
 // stable-readings filter, behind it the key after each reading.
+//
+// A reader left running after its port closed may still be inside the translator when the port
+// opens again; the translator's pending keys and escape state belong to one reader at a time, so
+// the next one waits at the door until the first has left.
 #include "TypeReceivedData.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
+#include "KeyGate.h"
 #include "KeystrokeOwner.h"
 #include "ReadingTyper.h"
 
 namespace vantrel {
 namespace {
-std::unique_ptr<ReadingTyper> g_typer;
+
+struct Door {
+    std::mutex mutex;
+    std::condition_variable left;
+    bool inside = false;  // a reader is translating
+    std::unique_ptr<ReadingTyper> typer;
+};
+
+// Never destroyed: a reader left behind may still reach the door while the process ends.
+Door& TheDoor() {
+    static Door* const door = new Door;
+    return *door;
 }
 
-void InstallKeyPlatform(KeyPlatform& keys) {
-    g_typer = std::make_unique<ReadingTyper>(keys);
+// Waits for the translator to be free and takes it; null when this chunk must be dropped.
+ReadingTyper* Enter() {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    door.left.wait(lock, [&] { return !door.inside; });
+    if (door.typer == nullptr || KeysRevokedOnThisThread()) return nullptr;
+    door.inside = true;
+    return door.typer.get();
+}
+
+// Frees the translator however the chunk ends.
+struct LeaveOnReturn {
+    ~LeaveOnReturn() {
+        Door& door = TheDoor();
+        std::lock_guard lock(door.mutex);
+        door.inside = false;
+        door.left.notify_all();
+    }
+};
+
+}  // namespace
+
+void InstallKeySink(KeySink& keys) {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    door.left.wait(lock, [&] { return !door.inside; });
+    door.typer = std::make_unique<ReadingTyper>(keys);
+}
+
+bool UninstallKeySink(std::chrono::milliseconds bound) {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    if (!door.left.wait_for(lock, bound, [&] { return !door.inside; })) return false;
+    door.typer.reset();
+    return true;
 }
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
-    if (g_typer == nullptr || owner == nullptr) return;
-    g_typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+    if (owner == nullptr) return;
+    ReadingTyper* typer = Enter();
+    if (typer == nullptr) return;
+    const LeaveOnReturn leave;
+    typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
 }  // namespace vantrel

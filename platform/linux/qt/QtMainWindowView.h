@@ -20,11 +20,11 @@ class QtNotificationArea;
 class QtSettingsDialog;
 class X11HotKey;
 
-class QtMainWindow : public QWidget, public MainWindowView, public SettingsPlatform {
+class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
     Q_OBJECT
   public:
-    QtMainWindow(UiLanguage language, QtNotificationArea& area);
-    ~QtMainWindow() override;
+    QtMainWindowView(UiLanguage language, QtNotificationArea& area);
+    ~QtMainWindowView() override;
 
     // The behaviour this window shows; set once, before Run.
     void SetDialog(CVantrelDlg* dialog) { dlg_ = dialog; }
