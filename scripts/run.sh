@@ -44,7 +44,7 @@ pids+=($!)
 for _ in $(seq 50); do grep -q COM1 "$demo/scale" 2>/dev/null && break; sleep 0.1; done
 echo "Scale simulator: $(head -n1 "$demo/scale")"
 
-"$build/tests/qt/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
+"$build/tools/text-window/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
 pids+=($!)
 sleep 0.5
 printf '[[SET]]\nScaleComPort=0\nScaleComBaud=3\nRDataMode=0\nAskScale=1\nAskIntervalMs=700\nAskRequestPreset=0\nStableOnly=1\n' \

@@ -12,6 +12,8 @@
 namespace vantrel::desktoptest {
 namespace {
 
+using test::PtyPort;
+
 struct ModeCase {
     int mode;
     std::string typed;
@@ -21,8 +23,7 @@ class ReceiveModes : public VantrelDesktop, public ::testing::WithParamInterface
 
 TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
                  "\nRDataMode=" + std::to_string(GetParam().mode) + "\n");
     StartTextWindow();
@@ -30,9 +31,9 @@ TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"visible", "0"}}))
         << ReadFile(dumpFile());
 
-    ASSERT_TRUE(scale.Send(kScaleLine));
+    ASSERT_NO_THROW(scale.Write(kScaleLine));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed; })) << "typed: " << Typed();
-    ASSERT_TRUE(scale.Send(kEscapeEnter));
+    ASSERT_NO_THROW(scale.Write(kEscapeEnter));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed + "\n"; }))
         << "typed: " << Typed();
 }
@@ -60,7 +61,7 @@ TEST_F(VantrelDesktop, SimulatedScaleIsTyped) {
 
 TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"trayIcon", "1"}}));
@@ -85,7 +86,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
 
 TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -102,7 +103,7 @@ TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
 }
 
 TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
@@ -125,7 +126,7 @@ class LanguageItems : public VantrelDesktop, public ::testing::WithParamInterfac
 
 TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t first = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -160,12 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
 
 TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(1);
+    PtyPort scale(1, session.configHome());
     WriteProfile("ScaleComPort=0\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
     const std::string name = "Pseudo-terminal pts/" +
-                             std::filesystem::path(scale.device()).filename().string() + " (COM1)";
+                             std::filesystem::path(scale.slavePath()).filename().string() +
+                             " (COM1)";
     ASSERT_EQ(Ui()["port"], name);
 
     Geometry window;
@@ -193,7 +195,7 @@ TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
 
 TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
     ASSERT_TRUE(session.StartTrayHost());
-    auto scale = std::make_unique<PtyPort>(kPort);
+    auto scale = std::make_unique<PtyPort>(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
