@@ -155,7 +155,7 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             OnOnlyNumber();
             return true;
         case kCmdSettings:
-            if (settings_ == nullptr) return false;
+            // A platform that has not attached the settings shows the item without effect.
             OnSettings();
             return true;
         default:
