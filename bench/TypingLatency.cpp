@@ -1,9 +1,14 @@
 // Latency from the last byte of a scale line written into a pseudo-terminal to the last key
 // event of that line in an X window: Vantrel's receiving port and XTest sink against the
-// do-it-yourself loop of a shell reading the line and handing it to xdotool.
+// do-it-yourself loop of a shell reading the line and handing it to xdotool; and what the
+// layout lookup (keyboard state and the key choice for every character) costs per line.
+// Usage: typing_latency [--lines N] [--layout us|fr|de|...]
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -12,9 +17,12 @@
 #include "BenchFigures.h"
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
+#include "X11KeyboardLayout.h"
 #include "XvfbServer.h"
+#include "keys/CharacterKeys.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CComPort.h"
@@ -60,12 +68,56 @@ void Print(const char* who, const std::vector<double>& ms) {
                 vantrel::bench::Quantile(ms, 0.5), vantrel::bench::Quantile(ms, 0.9), ms.size());
 }
 
+// Takes "--layout NAME" out of the arguments; empty when it is not there.
+std::string TakeLayoutOption(int& argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--layout") != 0) continue;
+        const std::string layout = argv[i + 1];
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return layout;
+    }
+    return {};
+}
+
+// The sink's work per line beyond the US keys: one reading of the keyboard's state (a round
+// trip to the server) and the choice of key and modifiers for each character.
+std::vector<double> MeasureLayoutLookup(int lines) {
+    Display* display = XOpenDisplay(nullptr);
+    std::vector<double> ms;
+    {
+        vantrel::X11KeyboardLayout layout(display);
+        const std::string line = kLine.substr(0, kTypedPerLine);
+        for (int i = 0; i < lines * 20; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const vantrel::ModifierState state = layout.ReadState();
+            for (const char c : line) {
+                vantrel::ChooseCharacterKeys(static_cast<unsigned char>(c), layout, state);
+            }
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
+            ms.push_back(took.count());
+        }
+    }
+    XCloseDisplay(display);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string layout = TakeLayoutOption(argc, argv);
     const int lines = vantrel::bench::CountOption(argc, argv, "--lines", 50);
     if (lines == 0) return 2;
     vantrel::test::XvfbServer xvfb;
+    if (!layout.empty()) {
+        vantrel::test::ChildProcess setxkbmap({"setxkbmap", layout});
+        if (setxkbmap.Wait(10s) != 0) {
+            std::fprintf(stderr, "setxkbmap %s failed: %s\n", layout.c_str(),
+                         setxkbmap.ErrorOutput().c_str());
+            return 1;
+        }
+    }
     KeyCaptureWindow window;
     vantrel::test::PtyPort pty(kPort);
 
@@ -75,14 +127,14 @@ int main(int argc, char** argv) {
         vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
-        vantrel::CComPort port;
+        vantrel::LinuxSerialPlatform serial;
+        vantrel::CComPort port(serial);
         port.SetChunkAtLineEnd(atLineEnd);
+        vantrel::ConnectPortToTranslator(port, owner);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
             return false;
         }
-        port.owner = &owner;
-        port.onData = vantrel::TypeReceivedData;
         owner.portOpen = 1;
         ms = Measure(pty, window, lines);
         port.Close();
@@ -107,8 +159,8 @@ int main(int argc, char** argv) {
 
     std::printf(
         "Typing latency, last byte of a %zu-byte line into the pty -> last key event of "
-        "the line in an X window (Xvfb)\n",
-        kLine.size());
+        "the line in an X window (Xvfb), keyboard layout %s\n",
+        kLine.size(), layout.empty() ? "as the server started" : layout.c_str());
     Print("vantrel (CComPort + XTest sink)", vantrelMs);
     Print("vantrel, chunk at the line end", lineEndMs);
     Print("while read; xdotool type; key Return", xdotoolMs);
@@ -122,5 +174,11 @@ int main(int argc, char** argv) {
         "xdotool loop \"%s\"\n",
         FirstLine(vantrelText).c_str(), FirstLine(lineEndText).c_str(),
         FirstLine(xdotoolText).c_str());
+    const std::vector<double> lookup = MeasureLayoutLookup(lines);
+    std::printf(
+        "  layout lookup per line (state + keys) median %7.3f ms   90th percentile %7.3f ms"
+        "   (%zu lines)\n",
+        vantrel::bench::Quantile(lookup, 0.5), vantrel::bench::Quantile(lookup, 0.9),
+        lookup.size());
     return 0;
 }

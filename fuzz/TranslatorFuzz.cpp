@@ -66,26 +66,29 @@ struct PlainTranslator {
     std::uint8_t buffer[1000] = {};
     std::vector<KeyEvent> events;
 
-    void Event(std::uint8_t vk, bool up) {
+    void Event(std::uint8_t vk, bool up, char32_t character) {
         KeyEvent e;
         e.virtualKey = vk;
         e.scanCode = FakeScanCode(vk);
         e.flags = up ? 2 : 0;
+        e.character = character;
         events.push_back(e);
     }
-    void Stroke(std::uint8_t vk, bool shift) {
-        if (shift) Event(0x10, false);
-        Event(vk, false);
-        Event(vk, true);
-        if (shift) Event(0x10, true);
+    // `character`: what the key types, 0 for keys that stay keys.
+    void Stroke(std::uint8_t vk, bool shift, char32_t character = 0) {
+        if (shift) Event(0x10, false, character);
+        Event(vk, false, character);
+        Event(vk, true, character);
+        if (shift) Event(0x10, true, character);
     }
     void Type(std::uint8_t b) {
-        if (b == 8 || b == 9 || b == 13 || b == ' ') return Stroke(b == ' ' ? 0x20 : b, false);
-        if (b >= 'a' && b <= 'z') return Stroke(static_cast<std::uint8_t>(b - 32), false);
-        if (b >= 'A' && b <= 'Z') return Stroke(b, true);
+        if (b == 8 || b == 9 || b == 13) return Stroke(b, false);
+        if (b == ' ') return Stroke(0x20, false, b);
+        if (b >= 'a' && b <= 'z') return Stroke(static_cast<std::uint8_t>(b - 32), false, b);
+        if (b >= 'A' && b <= 'Z') return Stroke(b, true, b);
         for (const UsKey& k : kUsKeys) {
-            if (b == static_cast<std::uint8_t>(k.plain)) return Stroke(k.vk, false);
-            if (b == static_cast<std::uint8_t>(k.shifted)) return Stroke(k.vk, true);
+            if (b == static_cast<std::uint8_t>(k.plain)) return Stroke(k.vk, false, b);
+            if (b == static_cast<std::uint8_t>(k.shifted)) return Stroke(k.vk, true, b);
         }
     }
     void Chunk(bool ownForeground, int portOpen, int mode, const std::uint8_t* p, size_t n) {

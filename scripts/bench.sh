@@ -14,7 +14,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu >/dev/null
 echo "== translator throughput"
 "$build"/bench/translator_throughput
-echo "== typing latency"
-"$build"/bench/typing_latency --lines "$lines"
+for layout in us fr; do
+  echo "== typing latency, $layout layout"
+  "$build"/bench/typing_latency --lines "$lines" --layout "$layout"
+done
 echo "== idle port CPU"
 "$build"/bench/idle_port_cpu --seconds "$seconds"

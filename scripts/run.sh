@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the program needs, builds it and starts it. Without a display ($DISPLAY unset) it
-# runs a demo instead: a virtual display with a tray host, a simulated A&D scale as COM1 that
-# prints only when asked, a small text window with the focus, and the program asking the scale
-# every 700 ms and typing its stable readings (the moving ones it leaves out) into the window.
+# Installs what the program and its demo need (the tests' packages stay with the test command),
+# builds it and starts it. Without a display ($DISPLAY unset) it runs a demo instead: a virtual
+# display with a tray host, a simulated A&D scale as COM1 that prints only when asked, a small text
+# window with the focus, and the program asking the scale every 700 ms and typing its stable
+# readings (the moving ones it leaves out) into the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${VANTREL_BUILD_DIR:-build}"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --run
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target vantrel vantrel-scale-sim vantrel-text-window
 program="$build/platform/linux/qt/vantrel"

@@ -28,11 +28,8 @@ std::uint32_t BaudRateFromText(const std::string& text) {
 }  // namespace
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
-                         NotificationArea& notificationArea, SerialDeviceFactory deviceFactory)
-    : comPort(std::move(deviceFactory)),
-      trayIcon(notificationArea),
-      view_(view),
-      profile_(profile) {}
+                         NotificationArea& notificationArea, SerialPlatform& serial)
+    : comPort(serial), trayIcon(notificationArea), view_(view), profile_(profile) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
@@ -73,6 +70,8 @@ bool CVantrelDlg::OnInitDialog() {
     portIndex = profile_.GetProfileInt(kProfileSection, kScaleComPortEntry, kScaleComPortDefault);
     baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
     RDataMode = profile_.GetProfileInt(kProfileSection, kRDataModeEntry, kRDataModeDefault);
+    keyDelay = KeyDelayFromProfile(
+        profile_.GetProfileInt(kProfileSection, kKeyDelayEntry, kKeyDelayDefault));
     SetModeChecks();
     if (settings_ != nullptr) settings_->Load();
 
@@ -105,8 +104,7 @@ void CVantrelDlg::OpenPort() {
     const int portNumber = view_.PortListSelection() + 1;
 
     // The reader may fail before Open even returns; its report must find the callback.
-    comPort.owner = static_cast<KeystrokeOwner*>(this);
-    comPort.onData = TypeReceivedData;
+    ConnectPortToTranslator(comPort, *this);
     comPort.onError = ReaderFailed;
     int ok = 0;
     try {

@@ -88,7 +88,7 @@ class MainWindowView : public TrayWindowPlatform {
 class CVantrelDlg : public KeystrokeOwner {
   public:
     CVantrelDlg(MainWindowView& view, ProfileStore& profile, NotificationArea& notificationArea,
-                SerialDeviceFactory deviceFactory = MakeSerialDevice);
+                SerialPlatform& serial);
     ~CVantrelDlg();
     CVantrelDlg(const CVantrelDlg&) = delete;
     CVantrelDlg& operator=(const CVantrelDlg&) = delete;

@@ -1,4 +1,4 @@
-// The per-user store of the settings; the section, names and defaults of the first four.
+// The per-user store of the program's settings, and their section, names and defaults.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,8 @@ inline constexpr const char* kLanguageEntry = "Language";
 inline constexpr const char* kScaleComPortEntry = "ScaleComPort";
 inline constexpr const char* kScaleComBaudEntry = "ScaleComBaud";
 inline constexpr const char* kRDataModeEntry = "RDataMode";
+// Milliseconds between two typed keys, for targets that drop keys that come too fast.
+inline constexpr const char* kKeyDelayEntry = "KeyDelay";
 
 // -1 names no language, so a first start keeps the language the system chose.
 inline constexpr std::int32_t kLanguageDefault = -1;
@@ -41,5 +43,12 @@ inline constexpr std::int32_t kScaleComPortDefault = 0;
 // Index 3 of the baud list is "9600".
 inline constexpr std::int32_t kScaleComBaudDefault = 3;
 inline constexpr std::int32_t kRDataModeDefault = 0;
+inline constexpr std::int32_t kKeyDelayDefault = 0;
+inline constexpr std::int32_t kKeyDelayMax = 1000;
+
+// A stored KeyDelay outside 0..1000 is not a choice anyone made: it reads as the default.
+inline std::int32_t KeyDelayFromProfile(std::int32_t stored) {
+    return stored >= 0 && stored <= kKeyDelayMax ? stored : kKeyDelayDefault;
+}
 
 }  // namespace vantrel

@@ -39,6 +39,10 @@ struct KeyEvent {
     std::uint8_t scanCode = 0;
     std::uint32_t flags = 0;      // 0 for a press, KeyFlag::KeyUp for a release
     std::uint32_t extraInfo = 0;  // always 0
+    // The character the key stands for, on every event of it (its Shift included); 0 for a key
+    // that stays a key (Enter, Tab, Backspace, the arrows). The virtual key and Shift are the
+    // US layout's: a sink that types in the target's layout types this character instead.
+    char32_t character = 0;
 
     bool IsRelease() const { return (flags & KeyFlag::KeyUp) != 0; }
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;

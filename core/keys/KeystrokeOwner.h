@@ -21,6 +21,8 @@ struct KeystrokeOwner {
     std::atomic<std::int32_t> RDataMode{NormalMode};
     std::atomic<bool> stableOnly{false};  // drop the lines a known format marks as moving
     std::atomic<std::int32_t> keyAfterReading{KeyAfterNothing};
+    // Milliseconds between two typed keys; 0 types as fast as the platform takes keys.
+    std::atomic<std::int32_t> keyDelay{0};
 };
 
 }  // namespace vantrel

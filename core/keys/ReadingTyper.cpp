@@ -1,6 +1,10 @@
 // ReadingTyper: the chunk's way from the port to the key sink.
 #include "ReadingTyper.h"
 
+#include <chrono>
+
+#include "TypingPause.h"
+
 namespace vantrel {
 
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
@@ -26,6 +30,12 @@ void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* by
             break;
         default:
             return;
+    }
+    // A slow target gets the same pause before this key as between the reading's characters.
+    const std::int32_t delay = owner.keyDelay.load(std::memory_order_relaxed);
+    if (delay > 0 && delay <= 1000 &&
+        !PauseTypingUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(delay))) {
+        return;
     }
     KeyEvent events[2] = {{key, 0, 0, 0}, {key, 0, KeyFlag::KeyUp, 0}};
     counter_.SendKeySequence(events, 2);

@@ -2,6 +2,7 @@
 #include "Translator.h"
 
 #include "KeyTable.h"
+#include "TypingPause.h"
 
 namespace vantrel {
 namespace {
@@ -22,23 +23,40 @@ bool IsLineEnd(std::uint8_t b) {
     return b == 13 || b == 10;
 }
 
+std::chrono::milliseconds KeyDelayOf(const KeystrokeOwner& owner) {
+    const std::int32_t ms = owner.keyDelay.load(std::memory_order_relaxed);
+    return std::chrono::milliseconds(ms > 0 && ms <= 1000 ? ms : 0);
+}
+
 }  // namespace
 
 void Translator::TypeByte(std::uint8_t b) {
     const KeyForByte key = KeyForByteValue(b);
-    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift);
+    // Printable bytes are characters; backspace, tab and CR stay keys.
+    const char32_t character = b >= 0x20 && b < 0x7F ? b : 0;
+    if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift, character);
 }
 
-void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
+void Translator::PressAndRelease(std::uint8_t vk, bool shift, char32_t character) {
+    if (keyDelay_.count() != 0 && !PaceNextKey()) return;
     if (pendingCount_ + 4 > kPendingEvents) Flush();
     // Whole events are assigned through a local cursor: byte-sized stores into the members
     // would otherwise make the compiler reload every other member after each of them.
     KeyEvent* next = pending_.data() + pendingCount_;
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0};
-    *next++ = KeyEvent{vk, 0, 0, 0};
-    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0};
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0, character};
+    *next++ = KeyEvent{vk, 0, 0, 0, character};
+    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0, character};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0, character};
     pendingCount_ = static_cast<std::size_t>(next - pending_.data());
+    if (keyDelay_.count() != 0) {
+        Flush();
+        lastKeySent_ = std::chrono::steady_clock::now();
+    }
+}
+
+bool Translator::PaceNextKey() {
+    if (!stopped_ && !PauseTypingUntil(lastKeySent_ + keyDelay_)) stopped_ = true;
+    return !stopped_;
 }
 
 void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
@@ -47,8 +65,10 @@ void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* byte
     if (owner.portOpen.load(std::memory_order_acquire) == 0) return;
     if (count == 0) return;
 
+    keyDelay_ = KeyDelayOf(owner);
+    stopped_ = false;
     ChunkFilter filter;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count && !stopped_; ++i) {
         const std::uint8_t b = bytes[i];
         if (HandleEscape(b)) continue;
         if (!filter.valueStarted && IsValueStart(b)) filter.valueStarted = true;
@@ -67,7 +87,7 @@ bool Translator::HandleEscape(std::uint8_t b) {
     if (!escapeActive_) return false;
     if (b == kEscapeEnd) {
         if (const std::uint8_t vk = KeyForEscapeCommand(commandBuffer_[0]))
-            PressAndRelease(vk, false);
+            PressAndRelease(vk, false, 0);
         escapeActive_ = false;
         return true;
     }

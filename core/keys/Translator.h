@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +18,9 @@ class Translator {
 
     explicit Translator(KeySink& keys) : keys_(keys) {}
 
-    // Types one chunk for `owner`. Escape state carries over from call to call.
+    // Types one chunk for `owner`. Escape state carries over from call to call. With a key
+    // delay each key goes out on its own, at least that long after the one before, and a
+    // stop of the typing thread ends the chunk before its next key.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
     bool escapeActive() const { return escapeActive_; }
@@ -34,7 +37,8 @@ class Translator {
     bool HandleEscape(std::uint8_t byte);
     static bool PassesMode(std::int32_t mode, std::uint8_t byte, ChunkFilter& filter);
     inline void TypeByte(std::uint8_t byte);
-    inline void PressAndRelease(std::uint8_t virtualKey, bool shift);
+    inline void PressAndRelease(std::uint8_t virtualKey, bool shift, char32_t character);
+    bool PaceNextKey();
     void Flush();
 
     KeySink& keys_;
@@ -44,6 +48,10 @@ class Translator {
     // Key events of the current chunk not yet handed to the platform.
     std::array<KeyEvent, kPendingEvents> pending_{};
     std::size_t pendingCount_ = 0;
+    // Pacing of the chunk being typed; a stopped chunk types nothing more.
+    std::chrono::milliseconds keyDelay_{0};
+    bool stopped_ = false;
+    std::chrono::steady_clock::time_point lastKeySent_{};
 };
 
 }  // namespace vantrel

@@ -75,4 +75,13 @@ void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t coun
     typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
+void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner) {
+    ConnectPortToTranslator(port, TypeReceivedData, &owner);
+}
+
+void ConnectPortToTranslator(CComPort& port, DataReceivedCallback onData, void* callbackOwner) {
+    port.owner = callbackOwner;
+    port.onData = onData;
+}
+
 }  // namespace vantrel

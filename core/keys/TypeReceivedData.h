@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "KeySink.h"
+#include "KeystrokeOwner.h"
+#include "serial/CComPort.h"
 
 namespace vantrel {
 
@@ -20,5 +22,13 @@ bool UninstallKeySink(std::chrono::milliseconds bound);
 // at a time is inside the translator; a reader whose right to type has been revoked drops its
 // chunk without translating it.
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count);
+
+// Links `port` to the translator for `owner`: the port's owner first, then its data callback, so
+// that the reader never meets a callback without its owner. Called before the port opens, so a
+// reader's first chunk finds the link; typing starts once the caller sets `owner.portOpen`.
+void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner);
+// The same with a callback of the caller's that sees every chunk: it gets `callbackOwner` and
+// hands the chunk on to TypeReceivedData with its KeystrokeOwner.
+void ConnectPortToTranslator(CComPort& port, DataReceivedCallback onData, void* callbackOwner);
 
 }  // namespace vantrel

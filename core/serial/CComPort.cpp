@@ -9,14 +9,14 @@
 
 namespace vantrel {
 
-CComPort::CComPort(SerialDeviceFactory factory) : factory_(std::move(factory)) {}
+CComPort::CComPort(SerialPlatform& platform) : platform_(platform) {}
 
 CComPort::~CComPort() {
     Close();
 }
 
 int CComPort::Open(int number, std::uint32_t baudRate) {
-    auto port = std::make_unique<CSerialPort>(factory_);
+    auto port = std::make_unique<CSerialPort>(platform_);
     port->Open(number, baudRate, true);
     if (!port->IsOpen()) {
         openFailure = port->openFailure;
@@ -37,8 +37,8 @@ int CComPort::Open(int number, std::uint32_t baudRate) {
         port->handle->Wake();
         newWriter->Stop();
         port->Close();
-        ThrowSerialException(static_cast<std::uint32_t>(e.code().value()),
-                             "Starting the reader of " + name);
+        const auto code = static_cast<std::uint32_t>(e.code().value());
+        ThrowSerialException(code, "Starting the reader of " + name, platform_.ErrorText(code));
     } catch (...) {
         port->handle->Wake();
         newWriter->Stop();

@@ -26,7 +26,8 @@ class CComPort {
   public:
     static constexpr std::uint32_t kReadSize = 2048;
 
-    explicit CComPort(SerialDeviceFactory factory = MakeSerialDevice);
+    // `platform` makes the devices, names OS errors and sets the reader's priority.
+    explicit CComPort(SerialPlatform& platform);
     virtual ~CComPort();
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
@@ -37,6 +38,7 @@ class CComPort {
     // Stops the reader within its bounded wait, then closes the device. Raises nothing.
     void Close();
     bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
+    SerialPlatform& platform() const { return platform_; }
 
     // What asks the scale for a reading, and how often (0: only on AskNow); empty: nothing.
     // Kept across closes; takes effect at once on an open port. UI thread.
@@ -59,7 +61,7 @@ class CComPort {
     std::string openFailure;
 
   private:
-    SerialDeviceFactory factory_;
+    SerialPlatform& platform_;
     std::unique_ptr<CSerialPort> serialPort;
     std::shared_ptr<CReadComThread> reader;
     std::shared_ptr<CWriteComThread> writer;

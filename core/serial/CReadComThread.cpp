@@ -31,9 +31,10 @@ void CReadComThread::Start() {
 }
 
 void CReadComThread::ReaderThreadMain(std::shared_ptr<CReadComThread> self) {
-    RaiseCurrentThreadPriority();
+    self->RaisePriority();
     {
         ScopedKeyGate gate(self->revoked_);
+        ScopedTypingStop pauses(self->typingStop_);
         self->finished = false;
         try {
             self->ReceiveLoop();
@@ -76,18 +77,27 @@ bool CReadComThread::Deliver(std::uint32_t bytesRead) {
     return true;
 }
 
+// The platform is reached through the port, so a reader left behind by Close never uses it.
+void CReadComThread::RaisePriority() {
+    std::lock_guard lock(mutex_);
+    if (port_ != nullptr) port_->platform().RaiseThreadPriority();
+}
+
 void CReadComThread::ReportError(std::uint32_t errorCode, const char* step) {
     if (stopRequested) return;  // the owner is closing the port: an error now is expected
     void* owner = nullptr;
     ReaderErrorCallback onError = nullptr;
+    std::string systemText;
     {
         std::lock_guard lock(mutex_);
         if (port_ == nullptr || !port_->ClaimErrorReport()) return;
         owner = port_->owner.load();
         onError = port_->onError.load();
+        if (onError != nullptr) systemText = port_->platform().ErrorText(errorCode);
     }
     if (onError != nullptr) {
-        onError(owner, CSerialException(errorCode, std::string(step) + " " + device_->PortName()));
+        onError(owner, CSerialException(errorCode, std::string(step) + " " + device_->PortName(),
+                                        systemText));
     }
 }
 
@@ -101,6 +111,7 @@ void CReadComThread::StopReader() {
     if (!thread_.joinable()) return;
     device_->Wake();
     stopRequested = true;
+    typingStop_.Request();
     std::unique_lock lock(mutex_);
     for (int poll = 0; poll < kStopPolls && !finished; ++poll) {
         changed_.wait_for(lock, kPollInterval, [this] { return finished.load(); });

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "SerialDevice.h"
+#include "keys/TypingPause.h"
 
 namespace vantrel {
 
@@ -36,6 +37,7 @@ class CReadComThread : public std::enable_shared_from_this<CReadComThread> {
 
   private:
     static void ReaderThreadMain(std::shared_ptr<CReadComThread> self);
+    void RaisePriority();
     void ReceiveLoop();
     bool Deliver(std::uint32_t bytesRead);
     void ReportError(std::uint32_t errorCode, const char* step);
@@ -44,6 +46,8 @@ class CReadComThread : public std::enable_shared_from_this<CReadComThread> {
     std::shared_ptr<SerialDevice> device_;
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::atomic<bool> revoked_{false};
+    // Cuts a paced chunk short at its next key once the port closes.
+    TypingStop typingStop_;
 
     std::mutex mutex_;  // guards port_; flag changes are announced under it
     std::condition_variable changed_;

@@ -9,8 +9,10 @@ namespace vantrel {
 
 class CSerialException : public std::runtime_error {
   public:
-    // `context` names the port and the step, e.g. "Configuring COM5".
-    CSerialException(std::uint32_t errorCode, const std::string& context);
+    // `context` names the port and the step, e.g. "Configuring COM5"; `systemText` is the OS's
+    // own text for the code (empty when it has none).
+    CSerialException(std::uint32_t errorCode, const std::string& context,
+                     const std::string& systemText);
 
     // The OS text of the code, cut to maxChars - 1 characters; false (and empty) when the OS has
     // no text for it.
@@ -18,13 +20,11 @@ class CSerialException : public std::runtime_error {
 
     std::uint32_t errorCode;
     std::string context;
+    std::string systemText;
 };
 
 // Raises CSerialException for `errorCode`; the single raising routine of the serial layer.
-[[noreturn]] void ThrowSerialException(std::uint32_t errorCode, const std::string& context);
-
-// The OS's own text for an error code, without a trailing line break; empty when it has none.
-// Each platform supplies it.
-std::string SystemErrorText(std::uint32_t errorCode);
+[[noreturn]] void ThrowSerialException(std::uint32_t errorCode, const std::string& context,
+                                       const std::string& systemText);
 
 }  // namespace vantrel

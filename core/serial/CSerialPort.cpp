@@ -5,7 +5,7 @@
 
 namespace vantrel {
 
-CSerialPort::CSerialPort(SerialDeviceFactory factory) : factory_(std::move(factory)) {}
+CSerialPort::CSerialPort(SerialPlatform& platform) : platform_(platform) {}
 
 CSerialPort::~CSerialPort() {
     Close();
@@ -13,7 +13,7 @@ CSerialPort::~CSerialPort() {
 
 void CSerialPort::Open(int number, std::uint32_t baudRate, bool useOverlapped) {
     Close();
-    std::shared_ptr<SerialDevice> device = factory_();
+    std::shared_ptr<SerialDevice> device = platform_.MakeDevice();
     if (!device->Open(number)) {
         openFailure = device->OpenFailure();
         return;

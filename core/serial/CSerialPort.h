@@ -2,19 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "SerialDevice.h"
+#include "SerialPlatform.h"
 
 namespace vantrel {
 
-using SerialDeviceFactory = std::function<std::shared_ptr<SerialDevice>()>;
-
 class CSerialPort {
   public:
-    explicit CSerialPort(SerialDeviceFactory factory = MakeSerialDevice);
+    // Every opening takes a new device from `platform`.
+    explicit CSerialPort(SerialPlatform& platform);
     virtual ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
@@ -34,7 +33,7 @@ class CSerialPort {
     std::string openFailure;
 
   private:
-    SerialDeviceFactory factory_;
+    SerialPlatform& platform_;
 };
 
 }  // namespace vantrel

@@ -74,14 +74,16 @@ void CWriteComThread::WriteLoop() {
 void CWriteComThread::ReportError(std::uint32_t errorCode) {
     void* owner = nullptr;
     ReaderErrorCallback onError = nullptr;
+    std::string systemText;
     {
         std::lock_guard lock(mutex_);
         if (stop_ || port_ == nullptr || !port_->ClaimErrorReport()) return;
         owner = port_->owner.load();
         onError = port_->onError.load();
+        if (onError != nullptr) systemText = port_->platform().ErrorText(errorCode);
     }
     if (onError != nullptr) {
-        onError(owner, CSerialException(errorCode, "Writing " + device_->PortName()));
+        onError(owner, CSerialException(errorCode, "Writing " + device_->PortName(), systemText));
     }
 }
 

@@ -57,10 +57,4 @@ class SerialDevice {
     virtual std::string PortName() const = 0;
 };
 
-// The platform's device.
-std::shared_ptr<SerialDevice> MakeSerialDevice();
-
-// Asks for the calling thread to run at the highest normal priority; failure is ignored.
-void RaiseCurrentThreadPriority();
-
 }  // namespace vantrel

@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "DeviceGroupAdvice.h"
 #include "PortDevicePath.h"
+#include "SystemErrorText.h"
 #include "serial/CSerialException.h"
 
 namespace vantrel {
@@ -34,11 +36,12 @@ void MakeRaw8N1(struct termios2& t, std::uint32_t baudRate) {
     t.c_cc[VTIME] = 0;
 }
 
-}  // namespace
-
-std::shared_ptr<SerialDevice> MakeSerialDevice() {
-    return std::make_shared<LinuxSerialDevice>();
+[[noreturn]] void Fail(int code, const std::string& context) {
+    const auto errorCode = static_cast<std::uint32_t>(code);
+    ThrowSerialException(errorCode, context, SystemErrorText(errorCode));
 }
+
+}  // namespace
 
 LinuxSerialDevice::LinuxSerialDevice() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -65,7 +68,9 @@ bool LinuxSerialDevice::Open(int portNumber) {
     }
     const int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        openFailure_ = Where("Opening") + ": " + SystemErrorText(errno);
+        const int error = errno;
+        openFailure_ = Where("Opening") + ": " + SystemErrorText(error);
+        if (error == EACCES) openFailure_ += ". " + DeviceGroupAdvice(QueryDeviceAccess(path_));
         return false;
     }
     // A port held by another process fails like a missing one.
@@ -83,15 +88,15 @@ bool LinuxSerialDevice::Open(int portNumber) {
 
 void LinuxSerialDevice::Configure(std::uint32_t baudRate) {
     struct termios2 t;
-    if (::ioctl(fd_, TCGETS2, &t) != 0) ThrowSerialException(errno, Where("Configuring"));
-    if (baudRate == 0) ThrowSerialException(EINVAL, Where("Configuring"));
+    if (::ioctl(fd_, TCGETS2, &t) != 0) Fail(errno, Where("Configuring"));
+    if (baudRate == 0) Fail(EINVAL, Where("Configuring"));
     MakeRaw8N1(t, baudRate);
-    if (::ioctl(fd_, TCSETS2, &t) != 0) ThrowSerialException(errno, Where("Configuring"));
+    if (::ioctl(fd_, TCSETS2, &t) != 0) Fail(errno, Where("Configuring"));
 }
 
 void LinuxSerialDevice::PrepareReceive() {
     // The kernel's queues are fixed; dropping what they hold is all there is to set up.
-    if (::ioctl(fd_, TCFLSH, TCIOFLUSH) != 0) ThrowSerialException(errno, Where("Preparing"));
+    if (::ioctl(fd_, TCFLSH, TCIOFLUSH) != 0) Fail(errno, Where("Preparing"));
 }
 
 ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {

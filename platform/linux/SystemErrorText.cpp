@@ -1,7 +1,7 @@
 // The OS text of an errno value.
-#include <cstring>
+#include "SystemErrorText.h"
 
-#include "serial/CSerialException.h"
+#include <cstring>
 
 namespace vantrel {
 

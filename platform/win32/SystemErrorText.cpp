@@ -1,7 +1,8 @@
 // The system's own text for a Win32 error code, in UTF-8 and without its trailing line break.
+#include "SystemErrorText.h"
+
 #include "Utf8.h"
 #include "Win32Api.h"
-#include "serial/CSerialException.h"
 
 namespace vantrel {
 

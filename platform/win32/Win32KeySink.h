@@ -1,15 +1,45 @@
-// The translator's key sink on Win32: foreground window, scan codes and keybd_event.
+// The translator's key sink on Win32: each character typed in the focused thread's layout.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "Win32Api.h"
+#include "keys/CharacterKeys.h"
 #include "keys/KeySink.h"
 
 namespace vantrel {
 
+class Win32KeyboardLayout;
+
 class Win32KeySink : public KeySink {
   public:
+    Win32KeySink();
+    ~Win32KeySink() override;
     WindowId ForegroundWindow() override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
+    // The whole batch goes to one SendInput call, so a key the user presses meanwhile cannot
+    // land inside it; only a wait for a held modifier splits it.
+    void SendKeySequence(KeyEvent* events, std::size_t count) override;
+
+  private:
+    // Appends the inputs of one key: the events as they are, or their character in `layout`.
+    // False when typing must end while waiting for a held modifier to be let go.
+    bool AppendKey(const KeyEvent* events, std::size_t count, Win32KeyboardLayout& layout,
+                   ModifierState& state);
+    void AppendCharacter(const CharacterKeys& keys, char32_t character,
+                         const Win32KeyboardLayout& layout);
+    void AppendVirtualKey(std::uint8_t virtualKey, std::uint8_t scanCode, DWORD flags);
+    void AppendModifiers(ModifierMask modifiers, DWORD flags, const Win32KeyboardLayout& layout);
+    void AppendUnicode(char32_t character);
+    void SendPending();
+    // The focused thread's layout, kept while the focus stays with that layout.
+    Win32KeyboardLayout& FocusLayout();
+
+    // Reused from batch to batch; only the reader thread types.
+    std::vector<INPUT> inputs_;
+    std::unique_ptr<Win32KeyboardLayout> layout_;
 };
 
 }  // namespace vantrel

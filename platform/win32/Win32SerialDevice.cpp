@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "SystemErrorText.h"
 #include "serial/CSerialException.h"
 
 namespace vantrel {
@@ -14,14 +15,6 @@ constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURG
 constexpr DWORD kReadIntervalMs = 100;
 
 }  // namespace
-
-std::shared_ptr<SerialDevice> MakeSerialDevice() {
-    return std::make_shared<Win32SerialDevice>();
-}
-
-void RaiseCurrentThreadPriority() {
-    (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-}
 
 Win32SerialDevice::Win32SerialDevice()
     : closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
@@ -52,7 +45,7 @@ bool Win32SerialDevice::IsOpen() const {
 
 void Win32SerialDevice::Fail(const char* step) const {
     const DWORD code = GetLastError();
-    ThrowSerialException(code, std::string(step) + " " + PortName());
+    ThrowSerialException(code, std::string(step) + " " + PortName(), SystemErrorText(code));
 }
 
 bool Win32SerialDevice::Open(int portNumber) {

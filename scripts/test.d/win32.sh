@@ -31,5 +31,7 @@ status=0
 # The core's tests run as one program: a Wine start per discovered test would take minutes.
 /usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 || status=1
 ctest --test-dir build-win64 -L wine --output-on-failure || status=1
+# The 32-bit installer cannot run here; its tables are read back instead.
+ctest --test-dir build-win32 -L package --output-on-failure || status=1
 echo "Windows build and tests took $((SECONDS - started)) s"
 exit $status

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 class CComPortRequestTest : public ::testing::Test {
   protected:
     CComPortRequestTest()
-        : lines(std::make_shared<FakeLines>()), port(FakeSerialDevice::Factory(lines)) {
+        : lines(std::make_shared<FakeLines>()), serial(lines), port(serial) {
         lines->present = {3};
         port.owner = this;
         port.onError = &Failed;
@@ -38,6 +38,7 @@ class CComPortRequestTest : public ::testing::Test {
 
     std::shared_ptr<FakeLines> lines;
     std::vector<std::string> errors;
+    FakeSerialPlatform serial;
     CComPort port;
 };
 

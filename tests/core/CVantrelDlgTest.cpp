@@ -25,7 +25,7 @@ class CVantrelDlgTest : public ::testing::Test {
   protected:
     // The dialog is made late, so that a test can set up the profile and the world first.
     CVantrelDlg& Dlg() {
-        if (!dlg) dlg.emplace(view, profile, area, FakeSerialDevice::Factory(lines));
+        if (!dlg) dlg.emplace(view, profile, area, serial);
         return *dlg;
     }
     CVantrelDlg& Started() {
@@ -62,6 +62,7 @@ class CVantrelDlgTest : public ::testing::Test {
     MemoryProfile profile;
     RecordingNotificationArea area;
     std::shared_ptr<FakeLines> lines = std::make_shared<FakeLines>();
+    FakeSerialPlatform serial{lines};
     std::optional<CVantrelDlg> dlg;
 };
 
@@ -105,6 +106,28 @@ TEST_F(CVantrelDlgTest, StoredBaudMinusOneAsksForRateZero) {
     EXPECT_EQ(view.baudSelection, -1);
     EXPECT_EQ(lines->log, (Calls{"open 1", "baud 0"}));
 }
+
+struct KeyDelayCase {
+    std::optional<std::int32_t> stored;
+    std::int32_t used;
+};
+
+class KeyDelayTest : public CVantrelDlgTest, public ::testing::WithParamInterface<KeyDelayCase> {};
+
+TEST_P(KeyDelayTest, StoredValueReachesTheTranslatorOrReadsAsZero) {
+    if (GetParam().stored) profile.Set(kKeyDelayEntry, *GetParam().stored);
+    Started();
+    EXPECT_EQ(static_cast<KeystrokeOwner&>(*dlg).keyDelay.load(), GetParam().used);
+    for (const std::string& write : profile.writes) {
+        EXPECT_EQ(write.find(kKeyDelayEntry), std::string::npos) << "read only, never written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, KeyDelayTest,
+                         ::testing::Values(KeyDelayCase{std::nullopt, 0}, KeyDelayCase{0, 0},
+                                           KeyDelayCase{25, 25}, KeyDelayCase{1000, 1000},
+                                           KeyDelayCase{1001, 0}, KeyDelayCase{-1, 0},
+                                           KeyDelayCase{INT32_MIN, 0}, KeyDelayCase{INT32_MAX, 0}));
 
 TEST_F(CVantrelDlgTest, StoredModeOutOfRangeChecksNothingAndStays) {
     profile.Set(kRDataModeEntry, 5);
@@ -297,7 +320,7 @@ TEST_F(CVantrelDlgTest, SystemMenuItems) {
     RecordingMainView bare;
     bare.systemMenu = false;
     RecordingNotificationArea otherArea;
-    CVantrelDlg other(bare, profile, otherArea, FakeSerialDevice::Factory(lines));
+    CVantrelDlg other(bare, profile, otherArea, serial);
     other.OnInitDialog();
     EXPECT_EQ(bare.windowCalls.front(), "icons");
 }
@@ -379,7 +402,7 @@ TEST_F(CVantrelDlgTest, ReaderErrorOnTheFirstReadIsNotLost) {
     slowView.lines = lines;
     lines->present = {1};
     lines->failLine = true;
-    dlg.emplace(slowView, profile, area, FakeSerialDevice::Factory(lines));
+    dlg.emplace(slowView, profile, area, serial);
     dlg->OnInitDialog();
     ASSERT_EQ(dlg->portOpen, 1);
     ASSERT_TRUE(slowView.WaitForReaderError());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "serial/CSerialException.h"
-#include "serial/CSerialPort.h"
+#include "serial/SerialPlatform.h"
 
 namespace vantrel::test {
 
@@ -45,7 +45,9 @@ class FakeSerialDevice : public SerialDevice {
             std::lock_guard lock(lines_->mutex);
             lines_->log.push_back("baud " + std::to_string(baudRate));
         }
-        if (lines_->configureFails) ThrowSerialException(22, "Configuring " + PortName());
+        if (lines_->configureFails) {
+            ThrowSerialException(22, "Configuring " + PortName(), "Invalid argument");
+        }
     }
     void PrepareReceive() override {}
     ReadResult ReadChunk(std::uint8_t*, std::uint32_t) override {
@@ -87,15 +89,28 @@ class FakeSerialDevice : public SerialDevice {
     }
     std::string PortName() const override { return "COM" + std::to_string(number_); }
 
-    static SerialDeviceFactory Factory(std::shared_ptr<FakeLines> lines) {
-        return [lines] { return std::make_shared<FakeSerialDevice>(lines); };
-    }
-
   private:
     std::shared_ptr<FakeLines> lines_;
     int number_ = 0;
     bool open_ = false;
     bool woken_ = false;
+};
+
+// Makes devices that share `lines`; error texts are fixed, the thread's priority is left alone.
+class FakeSerialPlatform : public SerialPlatform {
+  public:
+    explicit FakeSerialPlatform(std::shared_ptr<FakeLines> lines) : lines_(std::move(lines)) {}
+
+    std::shared_ptr<SerialDevice> MakeDevice() override {
+        return std::make_shared<FakeSerialDevice>(lines_);
+    }
+    std::string ErrorText(std::uint32_t errorCode) override {
+        return errorCode == 5 ? "Input/output error" : "";
+    }
+    void RaiseThreadPriority() override {}
+
+  private:
+    std::shared_ptr<FakeLines> lines_;
 };
 
 }  // namespace vantrel::test

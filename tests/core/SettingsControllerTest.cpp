@@ -46,7 +46,8 @@ class SettingsControllerTest : public ::testing::Test {
   protected:
     SettingsControllerTest()
         : lines(std::make_shared<FakeLines>()),
-          port(FakeSerialDevice::Factory(lines)),
+          serial(lines),
+          port(serial),
           controller(profile, port, owner, platform) {
         lines->present = {4};
     }
@@ -60,6 +61,7 @@ class SettingsControllerTest : public ::testing::Test {
 
     MemoryProfile profile;
     std::shared_ptr<FakeLines> lines;
+    FakeSerialPlatform serial;
     CComPort port;
     KeystrokeOwner owner;
     RecordingSettingsPlatform platform;

@@ -8,6 +8,7 @@
 #include "keys/KeyGate.h"
 #include "keys/KeyTable.h"
 #include "keys/Translator.h"
+#include "keys/TypingPause.h"
 
 namespace vantrel::test {
 namespace {
@@ -190,6 +191,30 @@ TEST_F(TranslatorTest, RevokedThreadFinishesTheKeyInProgressAndTypesNoMore) {
     EXPECT_EQ(revoking.Trace(), "+10 +41 -41 -10");
 }
 
+// Every event of a character's key carries the character, its Shift included; keys that stay
+// keys carry none.
+TEST_F(TranslatorTest, EventsCarryTheCharacterTheyStandFor) {
+    Chunk("a+ \t\b\r\x1bL.~");
+    std::string carried;
+    for (const KeyEvent& e : keys.events) {
+        carried += e.character == 0 ? '0' : static_cast<char>(e.character);
+    }
+    // a (2 events), + (4), space (2), Tab, Backspace, Enter, Left (2 each), ~ (4).
+    EXPECT_EQ(carried, "aa++++  00000000~~~~");
+    EXPECT_EQ(keys.Typed(), "a+ \t\b\n<L>~") << "the US keys are as before";
+}
+
+TEST_F(TranslatorTest, EveryPrintableAsciiCharacterKeyCarriesItself) {
+    std::string printable;
+    for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);
+    Chunk(printable);
+    std::string carried;
+    for (const KeyEvent& e : keys.events) {
+        if (!e.IsRelease() && e.virtualKey != Vk::Shift) carried += static_cast<char>(e.character);
+    }
+    EXPECT_EQ(carried, printable);
+}
+
 TEST_F(TranslatorTest, EveryPrintableAsciiCharacterTypesItself) {
     std::string printable;
     for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);
@@ -226,6 +251,74 @@ TEST(KeyTableTest, ChoicesForBytesOutsideTheBaseTable) {
         EXPECT_EQ(key.virtualKey, row.vk) << row.byte;
         EXPECT_EQ(key.shift, row.shift) << row.byte;
     }
+}
+
+}  // namespace
+}  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records when each key press reached the platform, and can stop the typing thread at a press.
+struct TimedKeys : RecordingKeys {
+    void SendKey(const KeyEvent& e) override {
+        RecordingKeys::SendKey(e);
+        if (e.IsRelease() || e.virtualKey == Vk::Shift) return;
+        presses.push_back(Clock::now());
+        if (stop != nullptr && presses.size() == stopAtPress) stop->Request();
+    }
+    std::vector<Clock::time_point> presses;
+    TypingStop* stop = nullptr;
+    std::size_t stopAtPress = 0;
+};
+
+class PacedTranslatorTest : public ::testing::Test {
+  protected:
+    PacedTranslatorTest() : translator(keys) {
+        owner.window = 7;
+        owner.portOpen = 1;
+    }
+    void Chunk(const std::string& bytes) {
+        translator.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                             static_cast<std::uint32_t>(bytes.size()));
+    }
+    TimedKeys keys;
+    KeystrokeOwner owner;
+    Translator translator;
+};
+
+TEST_F(PacedTranslatorTest, KeysComeAtLeastTheDelayApartAcrossChunks) {
+    owner.keyDelay = 20;
+    Chunk("aB\x1bR.");
+    Chunk("1\r");
+    EXPECT_EQ(keys.Typed(), "aB<R>1\n");
+    ASSERT_EQ(keys.presses.size(), 5u);
+    for (std::size_t i = 1; i < keys.presses.size(); ++i) {
+        EXPECT_GE(keys.presses[i] - keys.presses[i - 1], std::chrono::milliseconds(20)) << i;
+    }
+}
+
+TEST_F(PacedTranslatorTest, AStopEndsTheChunkBeforeItsNextKey) {
+    owner.keyDelay = 5;
+    TypingStop stop;
+    ScopedTypingStop scoped(stop);
+    keys.stop = &stop;
+    keys.stopAtPress = 3;
+    Chunk(std::string(2000, 'X'));
+    EXPECT_EQ(keys.Typed(), "XXX");
+    EXPECT_EQ(keys.Trace(), "+10 +58 -58 -10 +10 +58 -58 -10 +10 +58 -58 -10") << "whole keys";
+}
+
+TEST_F(PacedTranslatorTest, ADelayOutsideItsRangeTypesUnpaced) {
+    for (const std::int32_t delay : {-5, 1001, INT32_MAX}) {
+        owner.keyDelay = delay;
+        const Clock::time_point start = Clock::now();
+        Chunk("0123456789");
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << delay;
+    }
+    EXPECT_EQ(keys.Typed(), "012345678901234567890123456789");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -34,6 +35,10 @@ KeyCaptureWindow::KeyCaptureWindow(bool focusChild) {
         XNextEvent(display_, &event);
     } while (event.type != MapNotify || event.xmap.window != window_);
     XSetInputFocus(display_, focus, RevertToParent, CurrentTime);
+    // Xlib reads the keymap, and asks to hear of its changes, only at its first lookup. An
+    // application the user works in has done that long before; a window that did it during the
+    // first keys could miss a change made in between (a keycode lent to a character).
+    XKeysymToKeycode(display_, XK_a);
     XSync(display_, False);
     wakeFd_ = eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread(&KeyCaptureWindow::EventLoop, this);
@@ -72,6 +77,7 @@ void KeyCaptureWindow::EventLoop() {
             }
             std::lock_guard lock(mutex_);
             text_ += typed;
+            if (!typed.empty()) textServerTimes_.push_back(event.xkey.time);
             ++events_;
             lastEvent_ = now;
             changed_.notify_all();
@@ -80,6 +86,11 @@ void KeyCaptureWindow::EventLoop() {
         if (poll(waits, 2, -1) < 0 && errno != EINTR) return;
         if (waits[1].revents != 0) return;
     }
+}
+
+std::vector<unsigned long> KeyCaptureWindow::TextServerTimes() {
+    std::lock_guard lock(mutex_);
+    return textServerTimes_;
 }
 
 std::string KeyCaptureWindow::Text() {

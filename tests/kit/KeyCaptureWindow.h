@@ -36,6 +36,9 @@ class KeyCaptureWindow {
     Clock::time_point LastEventTime();
     // Waits until no key event has come for `quiet`, at most `timeout`; returns the count.
     std::size_t WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+    // The X server's time (ms) of each press that typed text, in order: when the server made
+    // the event, untouched by how late this window's thread got to read it.
+    std::vector<unsigned long> TextServerTimes();
 
   private:
     void EventLoop();
@@ -48,6 +51,7 @@ class KeyCaptureWindow {
     std::string text_;
     std::size_t events_ = 0;
     Clock::time_point lastEvent_{};
+    std::vector<unsigned long> textServerTimes_;
     std::thread thread_;
 };
 

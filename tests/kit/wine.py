@@ -23,13 +23,6 @@ LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 
 
-def free_display():
-    for n in range(91, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise RuntimeError("no free X display number")
-
-
 def wait_for(what, check, timeout=30.0, interval=0.2):
     """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
     end = time.monotonic() + timeout
@@ -45,10 +38,10 @@ def wait_for(what, check, timeout=30.0, interval=0.2):
 class WineSession:
     def __init__(self):
         self.prefix = tempfile.mkdtemp(prefix="vantrel-wine-")
-        self.display = free_display()
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        DISPLAY=f":{self.display}", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.processes = []
+        self.display = None
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
         try:
             self._start()
         except BaseException:
@@ -56,11 +49,22 @@ class WineSession:
             raise
 
     def _start(self):
-        xvfb = subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        # Xvfb picks a free display itself and writes its number to the pipe: numbers chosen by
+        # looking at /tmp would collide with other sessions starting at the same moment.
+        # -noreset: a layout set with setxkbmap stays when the last client leaves.
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                pass_fds=(write_end,))
         self.processes.append(xvfb)
-        wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display}"), 10)
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = int(number)
+        self.env["DISPLAY"] = f":{self.display}"
         self.processes.append(subprocess.Popen(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
              "200", "--height", "24", "--SetDockType", "true"], env=self.env,

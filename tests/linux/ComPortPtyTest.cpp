@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "RecordingKeys.h"
 #include "keys/Translator.h"
@@ -81,7 +82,8 @@ class ComPortPtyTest : public ::testing::Test {
 
     PtyPort pty{kPort};
     Receiver receiver;
-    CComPort port;
+    LinuxSerialPlatform serial;
+    CComPort port{serial};
 };
 
 TEST_F(ComPortPtyTest, BurstsBecomeChunksSplitAt2048) {
@@ -159,7 +161,7 @@ TEST_F(ComPortPtyTest, UnplugEndsTheReaderWithOneReport) {
 
 TEST_F(ComPortPtyTest, PortHeldElsewhereOrMissingDoesNotOpen) {
     OpenPort();
-    CComPort second;
+    CComPort second(serial);
     EXPECT_EQ(second.Open(kPort, 9600), 0);
     EXPECT_NE(second.openFailure.find("in use"), std::string::npos) << second.openFailure;
 
@@ -242,7 +244,7 @@ TEST_F(ComPortPtyTest, CloseWithAStuckSinkKeepsItsBoundsAndNothingIsTypedAfter) 
     EXPECT_GE(closeMs, 900);   // the ten polls ran
     EXPECT_LT(closeMs, 2500);  // and the close kept its bounds
     // The port is free again at once, although the old reader is still stuck.
-    CComPort other;
+    CComPort other(serial);
     EXPECT_EQ(other.Open(kPort, 9600), 1) << other.openFailure;
 
     std::this_thread::sleep_for(3000ms);  // the sink comes back

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "RecordingKeys.h"
 #include "keys/KeystrokeOwner.h"
@@ -47,7 +48,8 @@ TEST(ReaderHandoverTest, TheNextReaderTypesEveryKeyInOrderWhileTheStuckOneWakes)
     KeystrokeOwner owner;
     owner.portOpen = 1;
 
-    CComPort first;
+    LinuxSerialPlatform serial;
+    CComPort first(serial);
     ASSERT_EQ(first.Open(kPort, 9600), 1) << first.openFailure;
     first.owner = &owner;
     first.onData = TypeReceivedData;
@@ -55,7 +57,7 @@ TEST(ReaderHandoverTest, TheNextReaderTypesEveryKeyInOrderWhileTheStuckOneWakes)
     std::this_thread::sleep_for(400ms);  // the first key hangs in the sink
     first.Close();                       // about 2 s: the reader is left behind, still stuck
 
-    CComPort second;
+    CComPort second(serial);
     ASSERT_EQ(second.Open(kPort, 9600), 1) << second.openFailure;
     second.owner = &owner;
     second.onData = TypeReceivedData;

@@ -117,7 +117,7 @@ TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
 }
 
 struct LanguageCase {
-    int downPresses;  // from the top of the window's menu: About, then the three languages
+    int downPresses;  // from the top of the window's menu: About, Settings..., the languages
     UiLanguage language;
     int stored;
 };
@@ -155,9 +155,9 @@ TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
-                         ::testing::Values(LanguageCase{2, UiLanguage::Simplified, 2052},
-                                           LanguageCase{3, UiLanguage::Traditional, 3076},
-                                           LanguageCase{4, UiLanguage::English, 1033}));
+                         ::testing::Values(LanguageCase{3, UiLanguage::Simplified, 2052},
+                                           LanguageCase{4, UiLanguage::Traditional, 3076},
+                                           LanguageCase{5, UiLanguage::English, 1033}));
 
 TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(session.StartTrayHost());

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "VirtualKeySym.h"
 #include "X11KeySink.h"
@@ -37,10 +38,9 @@ class TypingPortTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallKeySink(sink);
-        ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
         owner.window = kOtherWindow;
-        port.owner = this;
-        port.onData = &TypingPortTest::OnChunk;
+        ConnectPortToTranslator(port, &TypingPortTest::OnChunk, this);
+        ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
         owner.portOpen = 1;
     }
 
@@ -65,7 +65,8 @@ class TypingPortTest : public ::testing::Test {
     std::mutex mutex;
     std::condition_variable chunkDone;
     int chunks = 0;
-    CComPort port;  // last: closed before anything its reader uses goes away
+    LinuxSerialPlatform serial;
+    CComPort port{serial};  // last: closed before anything its reader uses goes away
 };
 
 struct TypingCase {

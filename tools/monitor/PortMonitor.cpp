@@ -16,6 +16,7 @@
 
 #include "ChunkText.h"
 #include "KeyRecorder.h"
+#include "LinuxSerialPlatform.h"
 #include "X11KeySink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
@@ -79,7 +80,10 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
         return 1;
     }
 
-    CComPort port;
+    LinuxSerialPlatform serial;
+    CComPort port(serial);
+    ConnectPortToTranslator(port, OnChunk, &session);
+    port.onError = OnReaderError;
     try {
         if (port.Open(portNumber, baud) == 0) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", port.openFailure.c_str());
@@ -89,10 +93,6 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
         std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
         return 1;
     }
-    // As the program does: owner first, then the callback, then typing is allowed.
-    port.owner = &session;
-    port.onError = OnReaderError;
-    port.onData = OnChunk;
     session.keys.portOpen = 1;
     std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
                  static_cast<unsigned>(baud));

@@ -25,14 +25,20 @@
 
 namespace vantrel {
 
-QtMainWindowView::QtMainWindowView(UiLanguage language, QtNotificationArea& area)
+QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
+                                   SerialPlatform& serial, std::string dumpFile)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       language_(language),
-      area_(area),
+      area_(language,
+            [this](std::uint32_t command) { Dispatch([&] { logic.OnCommand(command); }); }),
       portList_(new CComboBoxMy(this)),
       baudList_(new QComboBox(this)),
-      button_(new QPushButton(this)) {
+      button_(new QPushButton(this)),
+      dumpFile_(std::move(dumpFile)),
+      logic(*this, profile, area_, serial) {
+    area_.SetTray(&logic.trayIcon);
+    logic.AttachSettings(*this);
     setObjectName("vantrel-main");
     setWindowTitle(QString::fromUtf8(Text(language, TextId::MainCaption)));
     portList_->setObjectName("vantrel-port-list");
@@ -75,26 +81,29 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, QtNotificationArea& area
             Qt::QueuedConnection);
     area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this,
-            [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
+            [this] { Dispatch([this] { logic.OnOpenClose(); }); });
 }
 
-QtMainWindowView::~QtMainWindowView() = default;
+QtMainWindowView::~QtMainWindowView() {
+    // The dialog goes before the tray it talks to; the tray then has no icon to hand on to it.
+    area_.SetTray(nullptr);
+}
 
 int QtMainWindowView::Run() {
     // The translator's guard compares the focused window with this one.
-    dlg_->window = static_cast<WindowId>(winId());
+    logic.window = static_cast<WindowId>(winId());
     area_.SetMainWindow(this);
-    Dispatch([this] { dlg_->OnInitDialog(); });
-    if (!ended_ && !dlg_->minimizedToTray() && !isVisible()) {
+    Dispatch([this] { logic.OnInitDialog(); });
+    if (!ended_ && !logic.minimizedToTray() && !isVisible()) {
         show();
         portList_->setFocus();
     }
     DumpUi();
     if (!ended_) QApplication::exec();
     area_.SetMainWindow(nullptr);
-    dlg_->window = 0;
+    logic.window = 0;
     hide();
-    dlg_->PostNcDestroy();
+    logic.PostNcDestroy();
     return result_;
 }
 
@@ -117,12 +126,12 @@ void QtMainWindowView::DumpUi() {
     out << "pid=" << QCoreApplication::applicationPid() << "\n";
     out << "caption=" << windowTitle() << "\n";
     out << "button=" << button_->text() << "\n";
-    out << "portOpen=" << (dlg_ != nullptr ? dlg_->portOpen.load() : 0) << "\n";
-    out << "mode=" << (dlg_ != nullptr ? dlg_->RDataMode.load() : 0) << "\n";
+    out << "portOpen=" << logic.portOpen.load() << "\n";
+    out << "mode=" << logic.RDataMode.load() << "\n";
     out << "visible=" << (isVisible() ? 1 : 0) << "\n";
     out << "minimized=" << (isMinimized() ? 1 : 0) << "\n";
-    out << "inTray=" << (dlg_ != nullptr && dlg_->minimizedToTray() ? 1 : 0) << "\n";
-    out << "trayIcon=" << (dlg_ != nullptr && dlg_->trayIcon.HasIcon() ? 1 : 0) << "\n";
+    out << "inTray=" << (logic.minimizedToTray() ? 1 : 0) << "\n";
+    out << "trayIcon=" << (logic.trayIcon.HasIcon() ? 1 : 0) << "\n";
     out << "portSelected=" << portList_->currentIndex() << "\n";
     out << "baudSelected=" << baudList_->currentIndex() << "\n";
     out << "ports=" << portList_->count() << "\n";
@@ -136,8 +145,8 @@ void QtMainWindowView::DumpUi() {
     out << "settingsWindow=" << (settingsDialog_ != nullptr ? 1 : 0) << "\n";
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
-    if (dlg_ != nullptr && dlg_->settings() != nullptr) {
-        const UserSettings& s = dlg_->settings()->settings();
+    if (logic.settings() != nullptr) {
+        const UserSettings& s = logic.settings()->settings();
         out << "settings=after:" << static_cast<int>(s.afterReading)
             << ",ask:" << static_cast<int>(s.ask) << ",interval:" << s.askIntervalMs
             << ",hotKey:" << QString::fromStdString(s.askHotKey.Name())
@@ -168,7 +177,7 @@ void QtMainWindowView::AppendSystemMenuSeparator() {
 void QtMainWindowView::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
     QAction* action = systemMenu_.addAction(QString::fromStdString(text));
     connect(action, &QAction::triggered, this,
-            [this, commandId] { Dispatch([this, commandId] { dlg_->OnSysCommand(commandId); }); });
+            [this, commandId] { Dispatch([this, commandId] { logic.OnSysCommand(commandId); }); });
 }
 
 void QtMainWindowView::SetWindowIcons() {
@@ -243,7 +252,7 @@ HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {
         hotKey_ = std::make_unique<X11HotKey>([this] {
             ++hotKeyPresses_;
             Dispatch([this] {
-                if (dlg_ != nullptr && dlg_->settings() != nullptr) dlg_->settings()->OnHotKey();
+                if (logic.settings() != nullptr) logic.settings()->OnHotKey();
             });
         });
     }
@@ -305,7 +314,7 @@ void QtMainWindowView::PostReaderError(std::string message) {
     QMetaObject::invokeMethod(
         this,
         [this, message = std::move(message)] {
-            Dispatch([this, &message] { dlg_->OnReaderError(message); });
+            Dispatch([this, &message] { logic.OnReaderError(message); });
         },
         Qt::QueuedConnection);
 }
@@ -349,7 +358,7 @@ void QtMainWindowView::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Escape:
             event->accept();
-            Dispatch([this] { dlg_->OnCancel(); });
+            Dispatch([this] { logic.OnCancel(); });
             return;
         default:
             QWidget::keyPressEvent(event);
@@ -363,19 +372,19 @@ void QtMainWindowView::closeEvent(QCloseEvent* event) {
     }
     // The dialog ends itself through EndDialog, which hides the window.
     event->ignore();
-    Dispatch([this] { dlg_->OnClose(); });
+    Dispatch([this] { logic.OnClose(); });
 }
 
 void QtMainWindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_ || dlg_ == nullptr) {
+    if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_) {
         return;
     }
     // The caption's minimize button: to the tray instead of the taskbar.
     if (isMinimized() && isVisible()) {
         minimizing_ = true;
         Dispatch([this] {
-            if (!dlg_->OnSysCommand(kScMinimize)) showMinimized();
+            if (!logic.OnSysCommand(kScMinimize)) showMinimized();
         });
         minimizing_ = false;
     }

@@ -10,32 +10,31 @@
 #include <string>
 
 #include "CComboBoxMy.h"
+#include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
 #include "app/SettingsController.h"
 #include "app/UiLanguage.h"
 
 namespace vantrel {
 
-class QtNotificationArea;
 class QtSettingsDialog;
 class X11HotKey;
 
 class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
     Q_OBJECT
   public:
-    QtMainWindowView(UiLanguage language, QtNotificationArea& area);
+    // `dumpFile`, when not empty, receives what the window shows after every change worth
+    // checking (a debugging aid).
+    QtMainWindowView(UiLanguage language, ProfileStore& profile, SerialPlatform& serial,
+                     std::string dumpFile);
     ~QtMainWindowView() override;
 
-    // The behaviour this window shows; set once, before Run.
-    void SetDialog(CVantrelDlg* dialog) { dlg_ = dialog; }
     // Initialises the dialog, shows the window unless it went to the tray, and runs the event
     // loop until the dialog ends. Returns the dialog's result.
     int Run();
     // Runs a handler of the dialog; an exception that leaves it is shown with the stop icon,
     // as the framework's message dispatch does on Windows.
     void Dispatch(const std::function<void()>& handler);
-    // Writes what the window shows to `file` after every change worth checking (a debugging aid).
-    void SetDumpFile(const std::string& file) { dumpFile_ = file; }
     void DumpUi();
 
     CComboBoxMy* portList() { return portList_; }
@@ -93,8 +92,7 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
 
   private:
     UiLanguage language_;
-    QtNotificationArea& area_;
-    CVantrelDlg* dlg_ = nullptr;
+    QtNotificationArea area_;
     CComboBoxMy* portList_;
     QComboBox* baudList_;
     QPushButton* button_;
@@ -108,6 +106,10 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     std::unique_ptr<X11HotKey> hotKey_;
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
+
+  public:
+    // The behaviour; constructed after the platform parts it uses.
+    CVantrelDlg logic;
 };
 
 }  // namespace vantrel

@@ -8,10 +8,9 @@
 
 #include "LinuxLanguagePlatform.h"
 #include "LinuxProfileStore.h"
+#include "LinuxSerialPlatform.h"
 #include "QtMainWindowView.h"
-#include "QtNotificationArea.h"
 #include "X11KeySink.h"
-#include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
@@ -53,22 +52,11 @@ int main(int argc, char** argv) {
     }
     InstallKeySink(*keys);
 
-    CVantrelDlg* dialog = nullptr;
-    QtMainWindowView* window = nullptr;
-    QtNotificationArea area(texts, [&](std::uint32_t command) {
-        if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
-    });
-    QtMainWindowView mainWindow(texts, area);
-    window = &mainWindow;
-    mainWindow.SetDumpFile(dumpFile);
+    LinuxSerialPlatform serial;
     {
-        CVantrelDlg dlg(mainWindow, profile, area);
-        dialog = &dlg;
-        mainWindow.SetDialog(&dlg);
-        dlg.AttachSettings(mainWindow);
-        area.SetTray(&dlg.trayIcon);
-        mainWindow.Run();
-        dlg.comPort.Close();
+        QtMainWindowView dialog(texts, profile, serial, dumpFile);
+        dialog.Run();
+        dialog.logic.comPort.Close();
         if (!UninstallKeySink(kStuckReaderWait)) {
             // A reader still inside the key sink uses the sink and the window: tearing them down
             // under it would crash; the process ends as it is instead.
@@ -76,8 +64,6 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             std::_Exit(0);
         }
-        area.SetTray(nullptr);
-        dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }

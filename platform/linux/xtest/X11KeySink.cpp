@@ -7,11 +7,13 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
 #include "VirtualKeySym.h"
+#include "X11CharacterTyper.h"
 
 namespace vantrel {
 namespace {
@@ -47,6 +49,15 @@ void UnregisterSinkDisplay(Display* display) {
     std::erase(g_sinkDisplays, display);
 }
 
+std::unique_ptr<X11CharacterTyper> MakeTyper(Display* display) {
+    try {
+        return std::make_unique<X11CharacterTyper>(display);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "vantrel: %s; typing the keys of a US layout\n", e.what());
+        return nullptr;
+    }
+}
+
 std::string DisplayLabel(const std::string& name) {
     const char* env = std::getenv("DISPLAY");
     const std::string shown = !name.empty() ? name : env != nullptr ? env : "";
@@ -77,7 +88,9 @@ X11KeySink::X11KeySink(const std::string& displayName) {
     // asks for them; without XKB the core announcement comes unasked.
     int opcode = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
     if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
-        XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+        const unsigned long changes = XkbMapNotifyMask | XkbNewKeyboardNotifyMask;
+        XkbSelectEvents(display_, XkbUseCoreKbd, changes, changes);
+        typer_ = MakeTyper(display_);
     } else {
         xkbEventBase_ = -1;
     }
@@ -86,6 +99,7 @@ X11KeySink::X11KeySink(const std::string& displayName) {
 }
 
 X11KeySink::~X11KeySink() {
+    typer_.reset();  // gives back lent keycodes while the connection is still open
     XCloseDisplay(display_);
     UnregisterSinkDisplay(display_);
 }
@@ -159,11 +173,17 @@ void X11KeySink::TakeKeymapChanges() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == xkbEventBase_ &&
-            reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type == XkbMapNotify) {
-            XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&event));
+        if (event.type == xkbEventBase_) {
+            const int kind = reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type;
+            if (kind == XkbMapNotify) {
+                XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&event));
+            }
+            if ((kind == XkbMapNotify || kind == XkbNewKeyboardNotify) && typer_ != nullptr) {
+                typer_->KeymapChanged();
+            }
         } else if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
+            if (typer_ != nullptr) typer_->KeymapChanged();
         }
     }
 }
@@ -177,11 +197,39 @@ std::uint8_t X11KeySink::ScanCode(std::uint8_t virtualKey) {
 }
 
 void X11KeySink::SendKey(const KeyEvent& event) {
-    // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
-    if (event.scanCode < minKeycode_) return;
     std::lock_guard lock(mutex_);
-    XTestFakeKeyEvent(display_, event.scanCode, event.IsRelease() ? False : True, CurrentTime);
+    TakeKeymapChanges();
+    if (typer_ != nullptr) typer_->ReadKeyboardState();
+    SendLocked(event);
     XFlush(display_);
+}
+
+void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
+    std::lock_guard lock(mutex_);
+    TakeKeymapChanges();
+    if (typer_ != nullptr) {
+        typer_->ReturnIdleSpares();
+        typer_->ReadKeyboardState();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
+        SendLocked(events[i]);
+    }
+    // The server has the keys when this returns, so a pause timed from here (KeyDelay) is a
+    // pause between the events the server makes, not just between our writes.
+    XSync(display_, False);
+}
+
+void X11KeySink::SendLocked(const KeyEvent& event) {
+    if (event.character != 0 && typer_ != nullptr) {
+        if (!event.IsRelease() && event.virtualKey != Vk::Shift) typer_->Type(event.character);
+        return;
+    }
+    const KeySym keysym = VirtualKeyToKeySym(event.virtualKey);
+    const KeyCode keycode = keysym == 0 ? 0 : XKeysymToKeycode(display_, keysym);
+    // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
+    if (keycode < minKeycode_) return;
+    XTestFakeKeyEvent(display_, keycode, event.IsRelease() ? False : True, CurrentTime);
 }
 
 }  // namespace vantrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -10,6 +11,8 @@
 typedef struct _XDisplay Display;
 
 namespace vantrel {
+
+class X11CharacterTyper;
 
 class X11KeySink : public KeySink {
   public:
@@ -25,14 +28,19 @@ class X11KeySink : public KeySink {
     WindowId ForegroundWindow() override;
     // The keycode that carries the virtual key's keysym in the live keymap; 0 when none does.
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
-    // Presses or releases the key whose keycode is the event's scan code.
+    // An event that carries a character types that character in the live layout on its key's
+    // press (the US Shift around it is passed over); any other event presses or releases the
+    // key of its virtual key's keysym.
     void SendKey(const KeyEvent& event) override;
+    // The same for a batch, with one reading of the keyboard's state for all of it.
+    void SendKeySequence(KeyEvent* events, std::size_t count) override;
 
   private:
     unsigned long TopLevelOf(unsigned long window);
     unsigned long ClientBelow(unsigned long frame);
     bool HasWmState(unsigned long window);
     void TakeKeymapChanges();
+    void SendLocked(const KeyEvent& event);
 
     // Any thread may type (the reader, a tool's main thread); Xlib calls on one connection
     // must not overlap.
@@ -41,6 +49,8 @@ class X11KeySink : public KeySink {
     unsigned long wmState_ = 0;
     int minKeycode_ = 8;
     int xkbEventBase_ = -1;
+    // Null on a display without XKB: characters are then typed as the US keys they came as.
+    std::unique_ptr<X11CharacterTyper> typer_;
 };
 
 }  // namespace vantrel

@@ -11,6 +11,7 @@
 #include "Win32LanguagePlatform.h"
 #include "Win32MainWindowView.h"
 #include "Win32ProfileStore.h"
+#include "Win32SerialPlatform.h"
 #include "app/Profile.h"
 #include "keys/TypeReceivedData.h"
 
@@ -78,7 +79,8 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     {
         // The dialog registers itself as the main window when its window exists; whatever way
         // it ends, the program ends after it.
-        Win32MainWindowView dialog(profile);
+        Win32SerialPlatform serial;
+        Win32MainWindowView dialog(profile, serial);
         dialog.DoModal();
         dialog.logic.comPort.Close();
         // A reader still inside the key sink uses it and the window: tearing them down under

@@ -88,10 +88,10 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[15] = {
     {kReaderErrorMessage, nullptr, 0, 0, &Win32MainWindowView::OnReaderErrorMessage},
 };
 
-Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialDeviceFactory deviceFactory)
+Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial)
     : CDialog(IDD_VANTREL_DIALOG, nullptr),
       appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      logic(*this, profile, notificationArea_, std::move(deviceFactory)) {
+      logic(*this, profile, notificationArea_, serial) {
     notificationArea_.Bind(&logic.trayIcon);
 }
 

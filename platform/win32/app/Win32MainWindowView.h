@@ -16,8 +16,7 @@ namespace vantrel::win32 {
 
 class Win32MainWindowView : public CDialog, public MainWindowView, public NotificationAreaSource {
   public:
-    Win32MainWindowView(ProfileStore& profile,
-                        SerialDeviceFactory deviceFactory = MakeSerialDevice);
+    Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial);
     ~Win32MainWindowView() override;
 
     // MainWindowView

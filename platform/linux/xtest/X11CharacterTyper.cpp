@@ -1,0 +1,140 @@
+// X11CharacterTyper: the layout decision carried out with XTest key events.
+//
+// A held modifier is waited for, not released: a release sent through XTest ends only a press
+// that XTest made, so a key the user holds on the keyboard stays down whatever we send.
+#include "X11CharacterTyper.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "keys/TypingPause.h"
+
+namespace vantrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Clients that read the new keymap only when the key arrives (Xlib does) must still find the
+// character there; a keycode goes back after this long without use.
+constexpr auto kSpareHold = 1s;
+// How often the modifiers are read again while the user holds one down.
+constexpr auto kHeldModifierCheck = 20ms;
+// More spare keycodes than a line needs would only clutter the map.
+constexpr std::size_t kMaxSpares = 16;
+
+void Report(char32_t character, const char* why) {
+    std::fprintf(stderr, "vantrel: cannot type U+%04X: %s\n", static_cast<unsigned>(character),
+                 why);
+}
+
+}  // namespace
+
+X11CharacterTyper::X11CharacterTyper(Display* display) : display_(display), layout_(display) {
+    XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
+}
+
+X11CharacterTyper::~X11CharacterTyper() {
+    for (const Spare& spare : spares_) MapKeycode(spare.keycode, NoSymbol);
+    XSync(display_, False);
+}
+
+bool X11CharacterTyper::Type(char32_t character) {
+    CharacterKeys keys = ChooseCharacterKeys(character, layout_, state_);
+    if (keys.unwanted != 0 && !WaitForUnwantedModifiers(character, keys)) return false;
+    if (keys.kind == CharacterKeys::Fallback) {
+        if (!LendSpare(character)) return false;
+        keys = ChooseCharacterKeys(character, layout_, state_);
+        if (keys.kind == CharacterKeys::Fallback) {
+            Report(character, "not even a key of its own gives it under Caps Lock");
+            return false;
+        }
+    }
+    Press(keys);
+    return true;
+}
+
+bool X11CharacterTyper::WaitForUnwantedModifiers(char32_t character, CharacterKeys& keys) {
+    while (keys.unwanted != 0) {
+        if (!PauseTypingUntil(Clock::now() + kHeldModifierCheck)) return false;
+        state_ = layout_.ReadState();
+        keys = ChooseCharacterKeys(character, layout_, state_);
+    }
+    return true;
+}
+
+void X11CharacterTyper::Press(const CharacterKeys& keys) {
+    std::uint32_t modifiers[8];
+    std::size_t count = 0;
+    for (ModifierMask bit = 1; bit != 0; bit = static_cast<ModifierMask>(bit << 1)) {
+        if ((keys.press & bit) != 0) modifiers[count++] = layout_.ModifierKey(bit);
+    }
+    for (std::size_t i = 0; i < count; ++i) XTestFakeKeyEvent(display_, modifiers[i], True, 0);
+    XTestFakeKeyEvent(display_, keys.key.code, True, 0);
+    XTestFakeKeyEvent(display_, keys.key.code, False, 0);
+    while (count > 0) XTestFakeKeyEvent(display_, modifiers[--count], False, 0);
+}
+
+bool X11CharacterTyper::LendSpare(char32_t character) {
+    const Clock::time_point now = Clock::now();
+    auto it = std::find_if(spares_.begin(), spares_.end(),
+                           [character](const Spare& s) { return s.character == character; });
+    if (it == spares_.end()) {
+        const std::uint32_t keycode = FreeKeycode();
+        if (keycode != 0) {
+            spares_.push_back(Spare{keycode, character, now});
+            it = spares_.end() - 1;
+        } else if (!spares_.empty()) {
+            it = std::min_element(
+                spares_.begin(), spares_.end(),
+                [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
+            it->character = character;
+        } else {
+            Report(character, "no key of the layout gives it and no keycode is free to lend");
+            return false;
+        }
+        MapKeycode(it->keycode, xkb_utf32_to_keysym(character));
+        // The server has announced the new map to every client before it sees the press that
+        // follows, and our own reading of the map must include it as well.
+        XSync(display_, False);
+        layout_.Reload();
+    }
+    it->lastUse = now;
+    return true;
+}
+
+std::uint32_t X11CharacterTyper::FreeKeycode() const {
+    if (spares_.size() >= kMaxSpares) return 0;
+    for (int keycode = maxKeycode_; keycode >= minKeycode_; --keycode) {
+        const auto code = static_cast<std::uint32_t>(keycode);
+        const bool lent = std::any_of(spares_.begin(), spares_.end(),
+                                      [code](const Spare& s) { return s.keycode == code; });
+        if (!lent && layout_.IsUnused(code)) return code;
+    }
+    return 0;
+}
+
+void X11CharacterTyper::MapKeycode(std::uint32_t keycode, unsigned long keysym) {
+    KeySym symbol = keysym;
+    XChangeKeyboardMapping(display_, static_cast<int>(keycode), 1, &symbol, 1);
+}
+
+void X11CharacterTyper::ReturnIdleSpares() {
+    const Clock::time_point now = Clock::now();
+    const auto idle = [now](const Spare& s) { return now - s.lastUse >= kSpareHold; };
+    bool returned = false;
+    for (const Spare& spare : spares_) {
+        if (!idle(spare)) continue;
+        MapKeycode(spare.keycode, NoSymbol);
+        returned = true;
+    }
+    if (!returned) return;
+    std::erase_if(spares_, idle);
+    XSync(display_, False);
+    layout_.Reload();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,61 @@
+// Types characters on X11 in the layout the server has now, lending a spare keycode to those
+// that no key gives.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "X11KeyboardLayout.h"
+#include "keys/CharacterKeys.h"
+
+namespace vantrel {
+
+class X11CharacterTyper {
+  public:
+    // Types through `display`, which the caller keeps open and guards: every call here must
+    // hold the caller's lock on it.
+    explicit X11CharacterTyper(Display* display);
+    // Gives back every keycode still lent.
+    ~X11CharacterTyper();
+    X11CharacterTyper(const X11CharacterTyper&) = delete;
+    X11CharacterTyper& operator=(const X11CharacterTyper&) = delete;
+
+    // The server announced a new keymap.
+    void KeymapChanged() { layout_.Reload(); }
+
+    // Reads the group, Caps Lock and the modifiers down, for the characters that follow: one
+    // question to the server per batch of keys, not one per character.
+    void ReadKeyboardState() { state_ = layout_.ReadState(); }
+
+    // Presses and releases the key that gives `character` with exactly its level's modifiers,
+    // first waiting for modifiers the user holds that would change it. False when it typed
+    // nothing: typing was stopped meanwhile, or no key and no spare keycode could give it.
+    bool Type(char32_t character);
+
+    // Gives back the keycodes lent longer ago than clients need to read the key they made.
+    void ReturnIdleSpares();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Spare {
+        std::uint32_t keycode;
+        char32_t character;
+        Clock::time_point lastUse;
+    };
+
+    bool WaitForUnwantedModifiers(char32_t character, CharacterKeys& keys);
+    bool LendSpare(char32_t character);
+    std::uint32_t FreeKeycode() const;
+    void MapKeycode(std::uint32_t keycode, unsigned long keysym);
+    void Press(const CharacterKeys& keys);
+
+    Display* display_;
+    X11KeyboardLayout layout_;
+    ModifierState state_;
+    std::vector<Spare> spares_;
+    int minKeycode_ = 8;
+    int maxKeycode_ = 255;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""The MSI under Wine: msiexec /i /qn puts the program and its Start-menu shortcut in place per
+user, the installed program opens COM5 (a pseudo-terminal) and types; a newer MSI replaces it;
+msiexec /x removes our files and the shortcut and keeps the user's profile. (Wine's msiexec
+places the per-machine shortcut differently from Windows; the msiinfo check covers ALLUSERS.)"""
+import argparse
+import ntpath
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from tests.kit.wine import MAIN_CAPTION, PROFILE, wait_for
+from tests.win32 import wine_end_to_end as e2e
+from tests.win32.wine_end_to_end import check, failures
+
+SHORTCUT = ntpath.join("Microsoft", "Windows", "Start Menu", "Programs", "Vantrel.lnk")
+
+
+class MsiHarness(e2e.Harness):
+    def unix_path(self, windows_path):
+        out = self.wine.run("winepath", "-u", windows_path).stdout.decode().strip()
+        return out
+
+    def folder(self, name):
+        """A shell folder of the prefix (LOCALAPPDATA, APPDATA, ProgramData, ProgramFiles)."""
+        out = self.wine.run("cmd", "/c", f"echo %{name}%").stdout.decode().strip()
+        return self.unix_path(out)
+
+    def msiexec(self, *args):
+        started = time.monotonic()
+        result = self.wine.run("msiexec", *args, "/qn", timeout=180)
+        print(f"     msiexec {' '.join(args[:1])} {ntpath.basename(args[1])} "
+              f"{' '.join(args[2:])}: exit {result.returncode}, "
+              f"{time.monotonic() - started:.1f} s", flush=True)
+        return result.returncode
+
+    def uninstall_entries(self):
+        """DisplayVersion of each installed product called Vantrel, per user and per machine."""
+        versions = []
+        for root in ("HKCU", "HKLM"):
+            key = root + r"\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+            out = self.wine.run("reg", "query", key, "/s").stdout.decode("utf-8", "replace")
+            for block in out.split("\r\n\r\n"):
+                if "    DisplayName    REG_SZ    Vantrel" in block:
+                    for line in block.splitlines():
+                        parts = line.split()
+                        if parts[:2] == ["DisplayVersion", "REG_SZ"]:
+                            versions.append(parts[2])
+        return versions
+
+    def run_and_type(self, program, what):
+        master, slave = self.new_pty()
+        process = self.wine.start(program)
+        try:
+            wait_for("the port to open", lambda: self.button() == "Close", 40)
+            self.focus_target()
+            expected = (self.typed() or "") + "  +7.25kg\r\n"
+            os.write(master, b"  +7.25kg\r\n")
+            self.expect_typed(expected, what)
+        except AssertionError as error:
+            check(False, f"{what}: {error}")
+        self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+        wait_for("the program to end", lambda: self.window(MAIN_CAPTION) is None, 20)
+        process.wait(20)
+        os.close(master)
+        os.close(slave)
+
+    def installed_program(self, folders):
+        """The installed vantrel.exe in the first of `folders` that holds one."""
+        for folder in folders:
+            program = os.path.join(folder, "Vantrel", "vantrel.exe")
+            if os.path.isfile(program):
+                return program
+        return None
+
+    def cycle(self, label, extra, program_folders, menu_folder, newer_msi=None):
+        msi = "Z:" + self.args.msi.replace("/", "\\")
+        shortcut = os.path.join(menu_folder, SHORTCUT.replace("\\", "/"))
+
+        check(self.msiexec("/i", msi, *extra) == 0, f"{label}: msiexec /i /qn succeeds")
+        program = self.installed_program(program_folders)
+        check(program is not None, f"{label}: the program is in {program or program_folders}")
+        if program and program_folders[0] not in program:
+            # Wine's msiexec does not redirect the program folder for MSIINSTALLPERUSER.
+            print(f"     (not in {program_folders[0]}: this Wine ignores MSIINSTALLPERUSER)")
+        check(os.path.isfile(shortcut), f"{label}: the Start-menu shortcut is in {shortcut}")
+        check(self.uninstall_entries() == [self.args.version],
+              f"{label}: one product registered, version {self.args.version}")
+        last = msi
+        if newer_msi and program:
+            windows_program = self.wine.run("winepath", "-w", program).stdout.decode().strip()
+            self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
+            last = "Z:" + newer_msi.replace("/", "\\")
+            check(self.msiexec("/i", last, *extra) == 0, f"{label}: the newer MSI installs")
+            check(self.uninstall_entries() == [self.args.newer_version],
+                  f"{label}: the newer version replaced the older one: {self.uninstall_entries()}")
+            check(os.path.isfile(program) and os.path.isfile(shortcut),
+                  f"{label}: program and shortcut are there after the upgrade")
+
+        check(self.msiexec("/x", last, *extra) == 0, f"{label}: msiexec /x succeeds")
+        check(program is not None and not os.path.exists(os.path.dirname(program)),
+              f"{label}: the program folder is gone")
+        check(not os.path.exists(shortcut), f"{label}: the shortcut is gone")
+        check(self.uninstall_entries() == [], f"{label}: no product is registered any more")
+        check(self.wine.reg_query_dword(PROFILE, "ScaleComPort") == 4,
+              f"{label}: the user's profile is kept")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--msi", "--make-msi", "--version", "--target", "--probe", "--shots"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    args.program = None
+    major, minor, patch = (args.version.split(".") + ["0", "0"])[:3]
+    args.newer_version = f"{major}.{minor}.{int(patch) + 1}"
+    start = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="vantrel-msi-") as scratch:
+        newer_msi = os.path.join(scratch, f"vantrel-{args.newer_version}.msi")
+        subprocess.run(["sh", args.make_msi, newer_msi, args.newer_version], check=True)
+        harness = MsiHarness(args)
+        try:
+            for name, value in (("Language", 1033), ("ScaleComPort", 4), ("ScaleComBaud", 3),
+                                ("RDataMode", 0)):
+                harness.wine.reg_add(PROFILE, name, value)
+            harness.out_path = os.path.join(harness.wine.prefix, "typed.txt")
+            harness.wine.start(args.target, "Z:" + harness.out_path.replace("/", "\\"))
+            wait_for("the typing target", lambda: harness.typed() == "", 30)
+            program_files = harness.folder("ProgramFiles")
+            harness.cycle("per user", [],
+                          [harness.folder("LOCALAPPDATA") + "/Programs", program_files],
+                          harness.folder("APPDATA"), newer_msi)
+        finally:
+            harness.wine.close()
+    print(f"MSI run took {time.monotonic() - start:.1f} s")
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,181 @@
+// Typing in the user's keyboard layout: what arrives at a real X window under us, fr and de,
+// with and without Caps Lock, with a held modifier, and paced by KeyDelay.
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib defines macros (None, Bool) that clash with its names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "KeyCaptureWindow.h"
+#include "PtyPort.h"
+#include "X11KeySink.h"
+#include "XvfbServer.h"
+#include "keys/KeystrokeOwner.h"
+#include "keys/TypeReceivedData.h"
+#include "LinuxSerialPlatform.h"
+#include "serial/CComPort.h"
+
+namespace vantrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPort = 9;
+constexpr WindowId kOtherWindow = ~WindowId{0};
+
+std::string PrintableAscii() {
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c) all += c;
+    return all;
+}
+
+// The lines that arrived as garbage on French and German layouts before, and every printable
+// ASCII character; Enter ends each line.
+const std::string kLines[] = {"ST,+00123.45  g", "N  -12,5 kg", "Wt: 1/2 lb #7 @ 100%",
+                              PrintableAscii()};
+
+void SetLayout(const std::string& layout) {
+    ChildProcess setxkbmap({"setxkbmap", layout});
+    ASSERT_EQ(setxkbmap.Wait(10s), 0) << setxkbmap.ErrorOutput();
+}
+
+// A second client of the display, standing for the user at the keyboard.
+class User {
+  public:
+    User() : display_(XOpenDisplay(nullptr)) {}
+    ~User() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    void SetCapsLock(bool on) {
+        XkbLockModifiers(display_, XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+        XSync(display_, False);
+    }
+    void Key(const char* keysymName, bool press) {
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysymName));
+        XTestFakeKeyEvent(display_, code, press ? True : False, 0);
+        XSync(display_, False);
+    }
+
+  private:
+    Display* display_;
+};
+
+// The program's path from the port to the keys on a display of its own.
+class LayoutTypingTest : public ::testing::Test {
+  protected:
+    void Start(const std::string& layout) {
+        SetLayout(layout);
+        window = std::make_unique<KeyCaptureWindow>();
+        sink = std::make_unique<X11KeySink>();
+        InstallKeySink(*sink);
+        pty = std::make_unique<PtyPort>(kPort);
+        owner.window = kOtherWindow;
+        ConnectPortToTranslator(port, owner);
+        ASSERT_EQ(port.Open(kPort, 115200), 1) << port.openFailure;
+        owner.portOpen = 1;
+    }
+    void TearDown() override { port.Close(); }
+
+    std::string TypeLines() {
+        std::string expected;
+        for (const std::string& line : kLines) {
+            pty->Write(line + "\r\n");
+            expected += line + "\r";
+        }
+        return expected;
+    }
+
+    XvfbServer xvfb;
+    User user;
+    std::unique_ptr<KeyCaptureWindow> window;
+    std::unique_ptr<X11KeySink> sink;
+    std::unique_ptr<PtyPort> pty;
+    KeystrokeOwner owner;
+    LinuxSerialPlatform serial;
+    CComPort port{serial};  // last: closed before anything its reader uses goes away
+};
+
+struct LayoutCase {
+    const char* layout;
+    bool capsLock;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.layout << (c.capsLock ? " with Caps Lock" : "");
+}
+
+class ArrivesExactly : public LayoutTypingTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ArrivesExactly, InTheLayoutOfTheDisplay) {
+    Start(GetParam().layout);
+    user.SetCapsLock(GetParam().capsLock);
+    const std::string expected = TypeLines();
+    EXPECT_EQ(window->WaitForText(expected.size(), 20s), expected);
+    // Nothing more comes later, and Caps Lock is as the user left it.
+    window->WaitForQuiet(300ms, 5s);
+    EXPECT_EQ(window->Text(), expected);
+    XkbStateRec state{};
+    Display* display = XOpenDisplay(nullptr);
+    XkbGetState(display, XkbUseCoreKbd, &state);
+    XCloseDisplay(display);
+    EXPECT_EQ((state.locked_mods & LockMask) != 0, GetParam().capsLock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ArrivesExactly,
+                         ::testing::Values(LayoutCase{"us", false}, LayoutCase{"fr", false},
+                                           LayoutCase{"de", false}, LayoutCase{"us", true},
+                                           LayoutCase{"fr", true}, LayoutCase{"de", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.layout) +
+                                    (info.param.capsLock ? "CapsLock" : "");
+                         });
+
+// A modifier the user holds is waited for: nothing is typed until it is let go, then all of it.
+TEST_F(LayoutTypingTest, WaitsForAModifierTheUserHolds) {
+    Start("fr");
+    user.Key("Control_L", true);
+    pty->Write("a1\r\n");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(window->Text(), "");
+    user.Key("Control_L", false);
+    EXPECT_EQ(window->WaitForText(3, 10s), "a1\r");
+}
+
+TEST_F(LayoutTypingTest, KeyDelayKeepsTheGapsBetweenCharacters) {
+    Start("de");
+    owner.keyDelay = 25;
+    const std::string line = "+12.5 kg@^";
+    pty->Write(line + "\r\n");
+    EXPECT_EQ(window->WaitForText(line.size() + 1, 10s), line + "\r");
+    const std::vector<unsigned long> times = window->TextServerTimes();
+    ASSERT_EQ(times.size(), line.size() + 1);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 25u) << "before character " << i;
+    }
+}
+
+// A close during a long paced chunk returns within the handshake's bounds and ends the typing.
+TEST_F(LayoutTypingTest, CloseStopsAPacedChunk) {
+    Start("us");
+    owner.keyDelay = 25;
+    pty->Write(std::string(2000, 'x'));
+    window->WaitForText(4, 10s);
+    const Clock::time_point start = Clock::now();
+    port.Close();
+    const auto took = Clock::now() - start;
+    EXPECT_LT(took, 2500ms) << "the close handshake's bound is about 2 s";
+    const std::size_t typed = window->WaitForQuiet(300ms, 5s);
+    EXPECT_LT(window->Text().size(), 100u);
+    EXPECT_EQ(window->EventCount(), typed);
+}
+
+}  // namespace
+}  // namespace vantrel::test
