@@ -15,8 +15,7 @@ using namespace std::chrono_literals;
 
 class CComPortRequestTest : public ::testing::Test {
   protected:
-    CComPortRequestTest()
-        : lines(std::make_shared<FakeLines>()), serial(lines), port(serial) {
+    CComPortRequestTest() : lines(std::make_shared<FakeLines>()), serial(lines), port(serial) {
         lines->present = {3};
         port.owner = this;
         port.onError = &Failed;
