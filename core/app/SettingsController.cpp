@@ -39,6 +39,8 @@ void SettingsController::OnHotKey() {
 }
 
 void SettingsController::Apply(bool tellHotKeyFailure) {
+    owner_.keyDelay = settings_.keyDelayMs;
+    owner_.typingMethod = static_cast<std::int32_t>(settings_.typingMethod);
     owner_.keyAfterReading = static_cast<std::int32_t>(settings_.afterReading);
     owner_.stableOnly = settings_.stableOnly;
     port_.SetChunkAtLineEnd(settings_.typeAtLineEnd);

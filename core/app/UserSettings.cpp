@@ -60,6 +60,10 @@ std::string UserSettings::RequestBytes() const {
 UserSettings LoadUserSettings(ProfileStore& profile) {
     const UserSettings d;
     UserSettings s;
+    s.keyDelayMs =
+        KeyDelayFromProfile(profile.GetProfileInt(kProfileSection, kKeyDelayEntry, d.keyDelayMs));
+    s.typingMethod = static_cast<TypingMethod>(
+        ReadChoice(profile, kTypingMethodEntry, 3, static_cast<std::int32_t>(d.typingMethod)));
     s.afterReading = static_cast<AfterReading>(
         ReadChoice(profile, kAfterReadingEntry, 3, static_cast<std::int32_t>(d.afterReading)));
     s.ask = static_cast<AskScale>(
@@ -90,7 +94,9 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     auto writeInt = [&profile](const char* entry, std::int32_t value) {
         return profile.WriteProfileInt(kProfileSection, entry, value);
     };
-    bool ok = writeInt(kAfterReadingEntry, static_cast<std::int32_t>(s.afterReading));
+    bool ok = writeInt(kKeyDelayEntry, s.keyDelayMs);
+    ok = writeInt(kTypingMethodEntry, static_cast<std::int32_t>(s.typingMethod)) && ok;
+    ok = writeInt(kAfterReadingEntry, static_cast<std::int32_t>(s.afterReading)) && ok;
     ok = writeInt(kAskScaleEntry, static_cast<std::int32_t>(s.ask)) && ok;
     ok = writeInt(kAskIntervalEntry, s.askIntervalMs) && ok;
     ok = writeInt(kAskHotKeyEntry, s.askHotKey.Packed()) && ok;

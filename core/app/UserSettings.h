@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "keys/KeystrokeOwner.h"
 #include "serial/ScaleRequest.h"
 
 namespace vantrel {
@@ -32,6 +33,9 @@ struct HotKey {
 };
 
 struct UserSettings {
+    // Milliseconds between two typed keys, 0 to kKeyDelayMax.
+    std::int32_t keyDelayMs = 0;
+    TypingMethod typingMethod = TypeByLayout;
     AfterReading afterReading = AfterReading::Nothing;
     AskScale ask = AskScale::Off;
     std::int32_t askIntervalMs = 1000;
@@ -52,6 +56,8 @@ inline constexpr std::int32_t kAskIntervalMinMs = 100;
 inline constexpr std::int32_t kAskIntervalMaxMs = 3600000;
 
 // Names in "[SET]". Booleans are 0 or 1.
+// The pause between characters keeps the name it has had since before this window ("KeyDelay").
+inline constexpr const char* kTypingMethodEntry = "TypingMethod";       // TypingMethod
 inline constexpr const char* kAfterReadingEntry = "AfterReading";       // 0 nothing, 1 Enter, 2 Tab
 inline constexpr const char* kAskScaleEntry = "AskScale";               // 0 off, 1 timer, 2 hot key
 inline constexpr const char* kAskIntervalEntry = "AskIntervalMs";       // 100 to 3,600,000

@@ -11,6 +11,8 @@ namespace {
 TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
     MemoryProfile profile;
     const UserSettings s = LoadUserSettings(profile);
+    EXPECT_EQ(s.keyDelayMs, 0);
+    EXPECT_EQ(s.typingMethod, TypeByLayout);
     EXPECT_EQ(s.afterReading, AfterReading::Nothing);
     EXPECT_EQ(s.ask, AskScale::Off);
     EXPECT_FALSE(s.stableOnly);
@@ -24,6 +26,8 @@ TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
 TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
     MemoryProfile profile;
     UserSettings s;
+    s.keyDelayMs = 1000;
+    s.typingMethod = TypeUsKeys;
     s.afterReading = AfterReading::Tab;
     s.ask = AskScale::HotKey;
     s.askIntervalMs = 3600000;
@@ -65,6 +69,8 @@ class HostileValueTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     MemoryProfile profile;
     UserSettings chosen;
+    chosen.keyDelayMs = 40;
+    chosen.typingMethod = TypeAsUnicode;
     chosen.afterReading = AfterReading::Enter;
     chosen.ask = AskScale::Timer;
     chosen.askIntervalMs = 250;
@@ -85,6 +91,8 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     UserSettings expected = chosen;
     const UserSettings d;
     const std::string entry = GetParam().entry;
+    if (entry == kKeyDelayEntry) expected.keyDelayMs = d.keyDelayMs;
+    if (entry == kTypingMethodEntry) expected.typingMethod = d.typingMethod;
     if (entry == kAfterReadingEntry) expected.afterReading = d.afterReading;
     if (entry == kAskScaleEntry) expected.ask = d.ask;
     if (entry == kAskIntervalEntry) expected.askIntervalMs = d.askIntervalMs;
@@ -98,7 +106,9 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileValueTest,
-    ::testing::Values(HostileCase{kAfterReadingEntry, 3}, HostileCase{kAfterReadingEntry, -1},
+    ::testing::Values(HostileCase{kKeyDelayEntry, 1001}, HostileCase{kKeyDelayEntry, -1},
+                      HostileCase{kTypingMethodEntry, 3}, HostileCase{kTypingMethodEntry, -1},
+                      HostileCase{kAfterReadingEntry, 3}, HostileCase{kAfterReadingEntry, -1},
                       HostileCase{kAfterReadingEntry, INT32_MIN}, HostileCase{kAskScaleEntry, 3},
                       HostileCase{kAskScaleEntry, INT32_MAX}, HostileCase{kAskIntervalEntry, 99},
                       HostileCase{kAskIntervalEntry, 0}, HostileCase{kAskIntervalEntry, -1000},

@@ -116,9 +116,10 @@ TEST_F(SettingsDesktop, HostileValuesReadAsTheDefaults) {
     PtyPort scale(kPort, session.configHome());
     StartWith(
         "AfterReading=99\nStableOnly=-5\nTypeAtLineEnd=x\nAskScale=2\nAskHotKey=65\n"
-        "AskRequestPreset=2147483647\nAskOwnRequest=\\q\nAskIntervalMs=-2147483648\n");
+        "AskRequestPreset=2147483647\nAskOwnRequest=\\q\nAskIntervalMs=-2147483648\n"
+        "KeyDelay=1001\nTypingMethod=3\n");
     EXPECT_TRUE(WaitForUi({{"settings",
-                            "after:0,ask:2,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "delay:0,method:0,after:0,ask:2,interval:1000,hotKey:Ctrl+Shift+F9,"
                             "preset:0,stable:0,lineEnd:0,session:0"},
                            {"hotKey", "registered"}}))
         << ReadFile(dumpFile());
@@ -134,12 +135,14 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
     ChooseTrayMenuItem(5);  // "Settings..."
     ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
     MaybeScreenshot("linux-settings-en.png");
-    // The focus starts on "After each reading"; Tab then passes the checked radio button and
-    // the controls of the choices that are off.
-    ASSERT_TRUE(session.Xdotool("key --delay 80 Down Tab Tab space Tab Tab space Return"));
+    // The focus starts on the pause between characters, then "how characters are typed" and
+    // "After each reading"; Tab then passes the checked radio button and the controls of the
+    // choices that are off.
+    ASSERT_TRUE(session.Xdotool(
+        "key --delay 80 Up Up Tab Down Tab Down Tab Tab space Tab Tab space Return"));
     ASSERT_TRUE(WaitForUi({{"settingsWindow", "0"}}));
     EXPECT_TRUE(WaitForUi({{"settings",
-                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "delay:2,method:1,after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
                             "preset:0,stable:1,lineEnd:0,session:1"}}))
         << ReadFile(dumpFile());
     const std::string entry = ReadFile(AutostartFile());
@@ -152,7 +155,7 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
     FocusTextWindow();
     EXPECT_TRUE(WaitForUi({{"settings",
-                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "delay:2,method:1,after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
                             "preset:0,stable:1,lineEnd:0,session:1"}}))
         << ReadFile(dumpFile());
     ASSERT_NO_THROW(scale.Write("US,+00012.40  g\r\nST,+00012.50  g\r\n"));
@@ -160,10 +163,10 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
 
     ChooseTrayMenuItem(5);
     ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}}));
-    ASSERT_TRUE(session.Xdotool("key --delay 80 Tab Tab Tab Tab space Return"));
+    ASSERT_TRUE(session.Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab space Return"));
     EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(AutostartFile()); }));
     EXPECT_TRUE(WaitForUi({{"settings",
-                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "delay:2,method:1,after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
                             "preset:0,stable:1,lineEnd:0,session:0"}}));
 }
 

@@ -147,8 +147,9 @@ void QtMainWindowView::DumpUi() {
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
     if (logic.settings() != nullptr) {
         const UserSettings& s = logic.settings()->settings();
-        out << "settings=after:" << static_cast<int>(s.afterReading)
-            << ",ask:" << static_cast<int>(s.ask) << ",interval:" << s.askIntervalMs
+        out << "settings=delay:" << s.keyDelayMs << ",method:" << static_cast<int>(s.typingMethod)
+            << ",after:" << static_cast<int>(s.afterReading) << ",ask:" << static_cast<int>(s.ask)
+            << ",interval:" << s.askIntervalMs
             << ",hotKey:" << QString::fromStdString(s.askHotKey.Name())
             << ",preset:" << static_cast<int>(s.requestPreset) << ",stable:" << s.stableOnly
             << ",lineEnd:" << s.typeAtLineEnd << ",session:" << s.startWithSession << "\n";

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Profile.h"
 #include "app/Strings.h"
 
 namespace vantrel {
@@ -38,8 +39,7 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     setWindowTitle(text(TextId::SettingsCaption));
     auto* layout = new QVBoxLayout(this);
 
-    // The typing group (pause between characters, how characters are typed) joins here once the
-    // keyboard-layout work provides those values.
+    layout->addWidget(TypingGroup(current));
     auto* afterRow = new QFormLayout;
     after_ = new QComboBox(this);
     after_->setObjectName("settings-after");
@@ -170,8 +170,31 @@ void QtSettingsDialog::UpdateEnabled() {
                             preset_->currentIndex() == static_cast<int>(RequestPreset::Own));
 }
 
+QWidget* QtSettingsDialog::TypingGroup(const UserSettings& current) {
+    auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
+    auto* group = new QGroupBox(text(TextId::SettingsTyping), this);
+    auto* form = new QFormLayout(group);
+    keyDelay_ = new QSpinBox(group);
+    keyDelay_->setObjectName("settings-key-delay");
+    keyDelay_->setRange(0, kKeyDelayMax);
+    keyDelay_->setValue(current.keyDelayMs);
+    form->addRow(text(TextId::SettingsKeyDelay), keyDelay_);
+    method_ = new QComboBox(group);
+    method_->setObjectName("settings-typing-method");
+    // Rows in the order of TypingMethod's values.
+    for (TextId id :
+         {TextId::SettingsTypeLayout, TextId::SettingsTypeUnicode, TextId::SettingsTypeUsKeys}) {
+        method_->addItem(text(id));
+    }
+    method_->setCurrentIndex(static_cast<int>(current.typingMethod));
+    form->addRow(text(TextId::SettingsTypeMethod), method_);
+    return group;
+}
+
 UserSettings QtSettingsDialog::Values() const {
     UserSettings s = base_;
+    s.keyDelayMs = keyDelay_->value();
+    s.typingMethod = static_cast<TypingMethod>(method_->currentIndex());
     s.afterReading = static_cast<AfterReading>(after_->currentIndex());
     s.ask = askTimer_->isChecked()    ? AskScale::Timer
             : askHotKey_->isChecked() ? AskScale::HotKey

@@ -25,6 +25,7 @@ class QtSettingsDialog : public QDialog {
     void accept() override;
 
   private:
+    QWidget* TypingGroup(const UserSettings& current);
     QWidget* AskGroup(const UserSettings& current);
     void UpdateEnabled();
     // True when the values may be stored; otherwise says why.
@@ -32,6 +33,8 @@ class QtSettingsDialog : public QDialog {
 
     UiLanguage language_;
     UserSettings base_;
+    QSpinBox* keyDelay_;
+    QComboBox* method_;
     QComboBox* after_;
     QRadioButton* askOff_;
     QRadioButton* askTimer_;
