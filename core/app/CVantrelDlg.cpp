@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Profile.h"
+#include "SettingsController.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CSerialException.h"
 #include "serial/PortDiscovery.h"
@@ -32,6 +33,14 @@ CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
 
 CVantrelDlg::~CVantrelDlg() = default;
 
+void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
+    settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
+}
+
+void CVantrelDlg::OnSettings() {
+    if (settings_ != nullptr) settings_->OnSettings();
+}
+
 bool CVantrelDlg::OnInitDialog() {
     if (view_.HasSystemMenu()) {
         const std::string about = view_.LoadText(TextId::AboutItem);
@@ -39,6 +48,9 @@ bool CVantrelDlg::OnInitDialog() {
             view_.AppendSystemMenuSeparator();
             view_.AppendSystemMenuItem(kSysAbout, about);
         }
+        const std::string settingsItem =
+            settings_ != nullptr ? view_.LoadText(TextId::SettingsItem) : std::string();
+        if (!settingsItem.empty()) view_.AppendSystemMenuItem(kSysSettings, settingsItem);
         view_.AppendSystemMenuItem(kSysLanguageSimplified,
                                    Text(UiLanguage::English, TextId::LanguageSimplified));
         view_.AppendSystemMenuItem(kSysLanguageTraditional,
@@ -61,6 +73,7 @@ bool CVantrelDlg::OnInitDialog() {
     keyDelay = KeyDelayFromProfile(
         profile_.GetProfileInt(kProfileSection, kKeyDelayEntry, kKeyDelayDefault));
     SetModeChecks();
+    if (settings_ != nullptr) settings_->Load();
 
     if (portIndex >= 0) view_.SelectPortListEntry(portIndex);
     view_.SelectBaudListEntry(baudIndex);
@@ -139,6 +152,10 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
         case kCmdOnlyNumber:
             OnOnlyNumber();
             return true;
+        case kCmdSettings:
+            // A platform that has not attached the settings shows the item without effect.
+            OnSettings();
+            return true;
         default:
             return false;
     }
@@ -182,6 +199,10 @@ bool CVantrelDlg::OnSysCommand(std::uint32_t id) {
             return true;
         case kSysLanguageEnglish:
             ChooseLanguage(static_cast<std::int32_t>(UiLanguage::English));
+            return true;
+        case kSysSettings:
+            if (settings_ == nullptr) break;
+            OnSettings();
             return true;
         default:
             break;

@@ -20,6 +20,63 @@ TextRow Once(const char* name, const std::string& text) {
     return {name, text, text, text};
 }
 
+void AddSettingsTexts(std::map<TextId, TextRow>& t) {
+    t[TextId::SettingsItem] = {"SettingsItem", "Settings...", "设置...", "設定..."};
+    t[TextId::SettingsCaption] = {"SettingsCaption", "Settings", "设置", "設定"};
+    t[TextId::SettingsTyping] = {"SettingsTyping", "Typing", "输入", "輸入"};
+    t[TextId::SettingsKeyDelay] = {
+        "SettingsKeyDelay", "Pause between characters (ms):", "字符间隔(毫秒):", "字元間隔(毫秒):"};
+    t[TextId::SettingsTypeMethod] = {"SettingsTypeMethod",
+                                     "Type characters:", "字符输入方式:", "字元輸入方式:"};
+    t[TextId::SettingsTypeLayout] = {"SettingsTypeLayout", "By the target's keyboard layout",
+                                     "按目标窗口的键盘布局", "按目標視窗的鍵盤配置"};
+    t[TextId::SettingsTypeUnicode] = {"SettingsTypeUnicode", "As Unicode characters",
+                                      "作为 Unicode 字符", "作為 Unicode 字元"};
+    t[TextId::SettingsTypeUsKeys] = {"SettingsTypeUsKeys", "As fixed US keys", "按固定的美式键位",
+                                     "按固定的美式鍵位"};
+    t[TextId::SettingsAfterReading] = {
+        "SettingsAfterReading", "After each reading, press:", "每次读数后按:", "每次讀數後按:"};
+    t[TextId::SettingsAfterNothing] = {"SettingsAfterNothing", "Nothing", "不按键", "不按鍵"};
+    t[TextId::SettingsAfterEnter] = {"SettingsAfterEnter", "Enter", "回车键", "Enter 鍵"};
+    t[TextId::SettingsAfterTab] = {"SettingsAfterTab", "Tab", "Tab 键", "Tab 鍵"};
+    t[TextId::SettingsAsk] = {"SettingsAsk", "Ask the scale", "向秤请求读数", "向秤請求讀數"};
+    t[TextId::SettingsAskOff] = {"SettingsAskOff", "Off", "关闭", "關閉"};
+    t[TextId::SettingsAskTimer] = {"SettingsAskTimer", "Every (ms):", "每隔(毫秒):", "每隔(毫秒):"};
+    t[TextId::SettingsAskHotKey] = {"SettingsAskHotKey",
+                                    "On the hot key:", "按热键时:", "按熱鍵時:"};
+    t[TextId::SettingsRequest] = {"SettingsRequest", "Request:", "请求命令:", "請求命令:"};
+    t[TextId::SettingsRequestOwn] = {"SettingsRequestOwn",
+                                     "Own request:", "自定义命令:", "自訂命令:"};
+    t[TextId::SettingsRequestHint] = {"SettingsRequestHint", "\\r = CR, \\n = LF, \\xHH = any byte",
+                                      "\\r = CR，\\n = LF，\\xHH = 任意字节",
+                                      "\\r = CR，\\n = LF，\\xHH = 任意位元組"};
+    t[TextId::SettingsStableOnly] = {"SettingsStableOnly", "Type stable readings only",
+                                     "仅输入稳定读数", "僅輸入穩定讀數"};
+    t[TextId::SettingsLineEnd] = {"SettingsLineEnd", "Type at the line end (CR or LF)",
+                                  "收到行尾(CR 或 LF)即输入", "收到行尾(CR 或 LF)即輸入"};
+    t[TextId::SettingsStartWithSession] = {"SettingsStartWithSession", "Start with the session",
+                                           "登录时启动", "登入時啟動"};
+    t[TextId::SettingsHotKeyMissing] = {"SettingsHotKeyMissing",
+                                        "A global hot key is not available on this desktop.",
+                                        "此桌面不支持全局热键。", "此桌面不支援全域熱鍵。"};
+    t[TextId::SettingsHotKeyTaken] = {"SettingsHotKeyTaken",
+                                      "Another program already uses this hot key.",
+                                      "其他程序已占用此热键。", "其他程式已佔用此熱鍵。"};
+    t[TextId::SettingsHotKeyRule] = {
+        "SettingsHotKeyRule", "A letter or digit needs Ctrl, Alt or Super with it.",
+        "字母或数字须与 Ctrl、Alt 或 Super 组合。", "字母或數字須與 Ctrl、Alt 或 Super 組合。"};
+    t[TextId::SettingsBadRequest] = {"SettingsBadRequest",
+                                     "The own request is not valid; write control bytes as \\r, "
+                                     "\\n or \\xHH.",
+                                     "自定义命令无效；控制字节请写作 \\r、\\n 或 \\xHH。",
+                                     "自訂命令無效；控制位元組請寫作 \\r、\\n 或 \\xHH。"};
+    t[TextId::SettingsAutostartFailed] = {"SettingsAutostartFailed",
+                                          "Starting with the session could not be changed:",
+                                          "无法更改登录时启动:", "無法變更登入時啟動:"};
+    t[TextId::SettingsOk] = {"SettingsOk", "OK", "确定", "確定"};
+    t[TextId::SettingsCancel] = {"SettingsCancel", "Cancel", "取消", "取消"};
+}
+
 const std::map<TextId, TextRow>& Table() {
     static const std::map<TextId, TextRow> table = [] {
         const std::string brand = kBrandName;
@@ -62,6 +119,7 @@ const std::map<TextId, TextRow>& Table() {
         t[TextId::AboutLinkText] = Once("AboutLinkText", brand + " - Vantrel Example Co., Ltd.");
         t[TextId::AboutLinkTarget] = Once("AboutLinkTarget", address);
         t[TextId::AboutOk] = Once("AboutOk", "OK");
+        AddSettingsTexts(t);
         return t;
     }();
     return table;
@@ -76,7 +134,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 30> kAllTextIds = {
+const std::array<TextId, 59> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -107,6 +165,35 @@ const std::array<TextId, 30> kAllTextIds = {
     TextId::AboutLinkText,
     TextId::AboutLinkTarget,
     TextId::AboutOk,
+    TextId::SettingsItem,
+    TextId::SettingsCaption,
+    TextId::SettingsTyping,
+    TextId::SettingsKeyDelay,
+    TextId::SettingsTypeMethod,
+    TextId::SettingsTypeLayout,
+    TextId::SettingsTypeUnicode,
+    TextId::SettingsTypeUsKeys,
+    TextId::SettingsAfterReading,
+    TextId::SettingsAfterNothing,
+    TextId::SettingsAfterEnter,
+    TextId::SettingsAfterTab,
+    TextId::SettingsAsk,
+    TextId::SettingsAskOff,
+    TextId::SettingsAskTimer,
+    TextId::SettingsAskHotKey,
+    TextId::SettingsRequest,
+    TextId::SettingsRequestOwn,
+    TextId::SettingsRequestHint,
+    TextId::SettingsStableOnly,
+    TextId::SettingsLineEnd,
+    TextId::SettingsStartWithSession,
+    TextId::SettingsHotKeyMissing,
+    TextId::SettingsHotKeyTaken,
+    TextId::SettingsHotKeyRule,
+    TextId::SettingsBadRequest,
+    TextId::SettingsAutostartFailed,
+    TextId::SettingsOk,
+    TextId::SettingsCancel,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -47,10 +47,40 @@ enum class TextId : std::uint16_t {
     AboutLinkText,
     AboutLinkTarget,
     AboutOk,
+
+    SettingsItem = 1500,  // tray-menu and context-menu item that opens the settings window
+    SettingsCaption,
+    SettingsTyping,        // group: how characters are typed
+    SettingsKeyDelay,      // pause between characters
+    SettingsTypeMethod,    // how characters are typed
+    SettingsTypeLayout,    // ... by the target's keyboard layout
+    SettingsTypeUnicode,   // ... as Unicode characters
+    SettingsTypeUsKeys,    // ... as fixed US keys
+    SettingsAfterReading,  // key after each reading
+    SettingsAfterNothing,
+    SettingsAfterEnter,
+    SettingsAfterTab,
+    SettingsAsk,  // group: ask the scale
+    SettingsAskOff,
+    SettingsAskTimer,     // every N milliseconds
+    SettingsAskHotKey,    // on a global hot key
+    SettingsRequest,      // which request
+    SettingsRequestOwn,   // the user's own request
+    SettingsRequestHint,  // how to write control bytes
+    SettingsStableOnly,
+    SettingsLineEnd,
+    SettingsStartWithSession,
+    SettingsHotKeyMissing,    // the desktop offers no global hot key
+    SettingsHotKeyTaken,      // another program holds the key
+    SettingsHotKeyRule,       // a letter or digit alone is no hot key
+    SettingsBadRequest,       // the own request does not read
+    SettingsAutostartFailed,  // the session start entry could not be changed
+    SettingsOk,
+    SettingsCancel,
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 30> kAllTextIds;
+extern const std::array<TextId, 59> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -32,8 +32,9 @@ std::chrono::milliseconds KeyDelayOf(const KeystrokeOwner& owner) {
 
 void Translator::TypeByte(std::uint8_t b) {
     const KeyForByte key = KeyForByteValue(b);
-    // Printable bytes are characters; backspace, tab and CR stay keys.
-    const char32_t character = b >= 0x20 && b < 0x7F ? b : 0;
+    // Printable bytes are characters; backspace, tab and CR stay keys. Typed as fixed US keys,
+    // none is a character: the sink presses the US key as it stands.
+    const char32_t character = b >= 0x20 && b < 0x7F && !usKeys_ ? b : 0;
     if (key.virtualKey != 0) PressAndRelease(key.virtualKey, key.shift, character);
 }
 
@@ -66,6 +67,7 @@ void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* byte
     if (count == 0) return;
 
     keyDelay_ = KeyDelayOf(owner);
+    usKeys_ = owner.typingMethod.load(std::memory_order_relaxed) == TypeUsKeys;
     stopped_ = false;
     ChunkFilter filter;
     for (std::uint32_t i = 0; i < count && !stopped_; ++i) {

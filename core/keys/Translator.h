@@ -51,6 +51,7 @@ class Translator {
     // Pacing of the chunk being typed; a stopped chunk types nothing more.
     std::chrono::milliseconds keyDelay_{0};
     bool stopped_ = false;
+    bool usKeys_ = false;  // the chunk is typed as fixed US keys
     std::chrono::steady_clock::time_point lastKeySent_{};
 };
 

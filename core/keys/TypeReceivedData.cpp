@@ -1,4 +1,5 @@
-// One translator, and so one escape-command state, for the whole process.
+// One translator, and so one escape-command state, for the whole process; in front of it the
+// stable-readings filter, behind it the key after each reading.
 //
 // A reader left running after its port closed may still be inside the translator when the port
 // opens again; the translator's pending keys and escape state belong to one reader at a time, so
@@ -11,7 +12,7 @@
 
 #include "KeyGate.h"
 #include "KeystrokeOwner.h"
-#include "Translator.h"
+#include "ReadingTyper.h"
 
 namespace vantrel {
 namespace {
@@ -20,7 +21,7 @@ struct Door {
     std::mutex mutex;
     std::condition_variable left;
     bool inside = false;  // a reader is translating
-    std::unique_ptr<Translator> translator;
+    std::unique_ptr<ReadingTyper> typer;
 };
 
 // Never destroyed: a reader left behind may still reach the door while the process ends.
@@ -30,13 +31,13 @@ Door& TheDoor() {
 }
 
 // Waits for the translator to be free and takes it; null when this chunk must be dropped.
-Translator* Enter() {
+ReadingTyper* Enter() {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
-    if (door.translator == nullptr || KeysRevokedOnThisThread()) return nullptr;
+    if (door.typer == nullptr || KeysRevokedOnThisThread()) return nullptr;
     door.inside = true;
-    return door.translator.get();
+    return door.typer.get();
 }
 
 // Frees the translator however the chunk ends.
@@ -55,23 +56,23 @@ void InstallKeySink(KeySink& keys) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
-    door.translator = std::make_unique<Translator>(keys);
+    door.typer = std::make_unique<ReadingTyper>(keys);
 }
 
 bool UninstallKeySink(std::chrono::milliseconds bound) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     if (!door.left.wait_for(lock, bound, [&] { return !door.inside; })) return false;
-    door.translator.reset();
+    door.typer.reset();
     return true;
 }
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
-    Translator* translator = Enter();
-    if (translator == nullptr) return;
+    ReadingTyper* typer = Enter();
+    if (typer == nullptr) return;
     const LeaveOnReturn leave;
-    translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+    typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
 void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner) {

@@ -12,12 +12,14 @@ namespace vantrel {
 
 class CSerialException;
 class CReadComThread;
+class CWriteComThread;
 
 // Called on the reader thread, once per chunk, never overlapping; `bytes` is a private copy of
 // exactly `count` (>= 1) bytes, freed when the call returns.
 using DataReceivedCallback = void (*)(void* owner, const std::uint8_t* bytes, std::uint32_t count);
-// Called on the reader thread, at most once per opening, when the device fails while open
-// (unplugged, read error). The reader has ended; the owner should Close the port.
+// Called on the reader or the writer thread, at most once per opening, when the device fails
+// while open (unplugged, read or write error). That thread has ended; the owner should Close the
+// port.
 using ReaderErrorCallback = void (*)(void* owner, const CSerialException& error);
 
 class CComPort {
@@ -38,6 +40,17 @@ class CComPort {
     bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
     SerialPlatform& platform() const { return platform_; }
 
+    // What asks the scale for a reading, and how often (0: only on AskNow); empty: nothing.
+    // Kept across closes; takes effect at once on an open port. UI thread.
+    void SetRequest(std::string request, std::uint32_t intervalMs);
+    // Sends the request once, from the writer thread; nothing while closed. Never blocks.
+    void AskNow();
+    // A chunk also ends at CR or LF. Kept across closes; takes effect at once. UI thread.
+    void SetChunkAtLineEnd(bool on);
+
+    // True for the first caller per opening: the reader and the writer report one failure only.
+    bool ClaimErrorReport() { return !errorReported_.exchange(true); }
+
     // Set by the owner before Open, `owner` first, since the reader may call them at once;
     // kept across closes.
     std::atomic<void*> owner{nullptr};
@@ -51,6 +64,11 @@ class CComPort {
     SerialPlatform& platform_;
     std::unique_ptr<CSerialPort> serialPort;
     std::shared_ptr<CReadComThread> reader;
+    std::shared_ptr<CWriteComThread> writer;
+    std::string request_;
+    std::uint32_t requestIntervalMs_ = 0;
+    bool chunkAtLineEnd_ = false;
+    std::atomic<bool> errorReported_{false};
 };
 
 }  // namespace vantrel

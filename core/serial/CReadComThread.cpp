@@ -90,7 +90,7 @@ void CReadComThread::ReportError(std::uint32_t errorCode, const char* step) {
     std::string systemText;
     {
         std::lock_guard lock(mutex_);
-        if (port_ == nullptr) return;
+        if (port_ == nullptr || !port_->ClaimErrorReport()) return;
         owner = port_->owner.load();
         onError = port_->onError.load();
         if (onError != nullptr) systemText = port_->platform().ErrorText(errorCode);

@@ -14,6 +14,12 @@ struct ReadResult {
     std::uint32_t errorCode = 0;  // OS error code, for Failed
 };
 
+struct WriteResult {
+    enum Kind { Written, Woken, Failed };
+    Kind kind = Woken;
+    std::uint32_t errorCode = 0;  // OS error code, for Failed
+};
+
 class SerialDevice {
   public:
     virtual ~SerialDevice() = default;
@@ -31,7 +37,14 @@ class SerialDevice {
     // after a byte. Returns Woken once Wake() has been called, Failed when the device fails
     // (unplugged, read error).
     virtual ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) = 0;
-    // Wakes a ReadChunk in progress and every later one; callable from any thread.
+    // Writes every byte, blocking the calling thread until the driver has taken them all.
+    // Returns Woken once Wake() has been called (a write in progress is given up), Failed when
+    // the device fails. Called from one thread at a time, alongside the reader's ReadChunk.
+    virtual WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) = 0;
+    // With `on`, a chunk also ends right after a CR or LF (see LineEndChunker); the reads that
+    // start after the call follow it. Callable from any thread.
+    virtual void SetChunkAtLineEnd(bool on) = 0;
+    // Wakes a ReadChunk or Write in progress and every later one; callable from any thread.
     virtual void Wake() = 0;
     // Releases the device so it can be opened again. A reader still holding this object may
     // call ReadChunk afterwards, which then returns Woken or Failed; it must never touch

@@ -102,38 +102,54 @@ std::filesystem::path LinuxProfileStore::DefaultPath(const std::string& executab
     return PortLinkFolder().parent_path() / (executableBaseName + ".ini");
 }
 
-std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
-                                              std::int32_t defaultValue) {
-    std::int32_t number = 0;
-    const auto value = GetProfileString(section, entry);
-    return value && ParseInt32(*value, number) ? number : defaultValue;
-}
-
-bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                        std::int32_t value) {
-    return WriteProfileString(section, entry, std::to_string(value));
-}
-
-std::optional<std::string> LinuxProfileStore::GetProfileString(const std::string& section,
-                                                               const std::string& entry) {
+bool LinuxProfileStore::ReadValue(const std::string& section, const std::string& entry,
+                                std::string& value) {
     std::vector<std::string> lines;
-    if (!ReadLines(file_, lines)) return std::nullopt;
+    if (!ReadLines(file_, lines)) return false;
     bool inSection = false;
-    std::string name, value;
+    std::string name, text;
     for (const auto& line : lines) {
         if (SectionOf(line, name)) {
             inSection = name == section;
-        } else if (inSection && EntryOf(line, name, value) && SameName(name, entry)) {
-            return Trim(value);
+        } else if (inSection && EntryOf(line, name, text) && SameName(name, entry)) {
+            value = text;
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
-bool LinuxProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                           const std::string& value) {
-    // A line break would let the value write entries of its own.
-    if (value.find_first_of("\r\n") != std::string::npos) return false;
+std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                            std::int32_t defaultValue) {
+    std::string text;
+    std::int32_t number = 0;
+    return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
+}
+
+std::string LinuxProfileStore::GetProfileText(const std::string& section, const std::string& entry,
+                                            const std::string& defaultValue) {
+    std::string text;
+    if (!ReadValue(section, entry, text)) return defaultValue;
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
+                                       const std::string& value) {
+    // One line per value: a line break would make the rest of the text an entry of its own.
+    for (const char c : value) {
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    }
+    return WriteValue(section, entry, value);
+}
+
+bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                      std::int32_t value) {
+    return WriteValue(section, entry, std::to_string(value));
+}
+
+bool LinuxProfileStore::WriteValue(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
     std::vector<std::string> lines;
     // Only a missing file starts empty: rewriting one that cannot be read would drop every
     // other value in it.

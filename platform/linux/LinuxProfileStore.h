@@ -1,4 +1,4 @@
-// The per-user profile on Linux: an INI file of signed 32-bit values, replaced whole on each write.
+// The per-user profile on Linux: an INI file of numbers and one-line texts, rewritten whole.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +28,19 @@ class LinuxProfileStore : public ProfileStore {
     // it is, and the write fails.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
-    // The same for text values (blanks around them dropped); a value holding a line break is
-    // refused.
-    std::optional<std::string> GetProfileString(const std::string& section,
-                                                const std::string& entry);
-    bool WriteProfileString(const std::string& section, const std::string& entry,
-                            const std::string& value);
+    // The text after '=' as it stands, blanks included.
+    std::string GetProfileText(const std::string& section, const std::string& entry,
+                               const std::string& defaultValue) override;
+    // False for text with a line break in it.
+    bool WriteProfileText(const std::string& section, const std::string& entry,
+                          const std::string& value) override;
 
     const std::filesystem::path& file() const { return file_; }
 
   private:
+    bool ReadValue(const std::string& section, const std::string& entry, std::string& value);
+    bool WriteValue(const std::string& section, const std::string& entry, const std::string& value);
+
     std::filesystem::path file_;
 };
 

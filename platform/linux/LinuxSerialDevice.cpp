@@ -100,14 +100,20 @@ void LinuxSerialDevice::PrepareReceive() {
 }
 
 ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {
-    if (pendingError_ != 0) return {ReadResult::Failed, 0, pendingError_};
-    std::uint32_t count = 0;
+    chunker_.SetEnabled(chunkAtLineEnd_);
+    // Bytes held back after an earlier line end come first; a line among them goes out at once.
+    std::uint32_t count = chunker_.TakeHeld(buffer, capacity);
+    if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, count); line != 0) {
+        return {ReadResult::Data, line, 0};
+    }
+    if (pendingError_ != 0 && count == 0) return {ReadResult::Failed, 0, pendingError_};
+    if (pendingError_ != 0) return {ReadResult::Data, count, 0};
     auto failed = [&](std::uint32_t code) -> ReadResult {
         if (count == 0) return {ReadResult::Failed, 0, code};
         pendingError_ = code;  // deliver what arrived first, report next time
         return {ReadResult::Data, count, 0};
     };
-    int timeout = -1;  // the first byte is awaited without limit
+    int timeout = count == 0 ? -1 : kReadIntervalMs;  // the first byte is awaited without limit
     for (;;) {
         struct pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
@@ -120,6 +126,9 @@ ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capa
         const ssize_t got = ::read(fd_, buffer + count, capacity - count);
         if (got > 0) {
             count += static_cast<std::uint32_t>(got);
+            if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, count); line != 0) {
+                return {ReadResult::Data, line, 0};
+            }
             if (count == capacity) return {ReadResult::Data, count, 0};
             timeout = kReadIntervalMs;
             continue;
@@ -128,6 +137,29 @@ ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capa
         // A hung-up line (the adapter or the far end is gone) reads as end of file or EIO.
         return failed(got < 0 ? static_cast<std::uint32_t>(errno) : EIO);
     }
+}
+
+WriteResult LinuxSerialDevice::Write(const std::uint8_t* bytes, std::uint32_t count) {
+    std::uint32_t done = 0;
+    while (done < count) {
+        struct pollfd fds[2] = {{fd_, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return {WriteResult::Failed, static_cast<std::uint32_t>(errno)};
+        }
+        if (fds[1].revents != 0) return {WriteResult::Woken, 0};
+        if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 &&
+            (fds[0].revents & POLLOUT) == 0) {
+            return {WriteResult::Failed, EIO};
+        }
+        const ssize_t n = ::write(fd_, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::uint32_t>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return {WriteResult::Failed, static_cast<std::uint32_t>(errno)};
+        }
+    }
+    return {WriteResult::Written, 0};
 }
 
 void LinuxSerialDevice::Wake() {

@@ -1,9 +1,12 @@
-// A serial port on Linux: exclusive open, raw 8N1 at any baud rate, chunked reads with poll.
+// A serial port on Linux: exclusive open, raw 8N1 at any baud rate, chunked reads with poll,
+// writes beside them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "serial/LineEnd.h"
 #include "serial/SerialDevice.h"
 
 namespace vantrel {
@@ -17,6 +20,8 @@ class LinuxSerialDevice : public SerialDevice {
     void Configure(std::uint32_t baudRate) override;
     void PrepareReceive() override;
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override;
+    WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override;
+    void SetChunkAtLineEnd(bool on) override { chunkAtLineEnd_ = on; }
     void Wake() override;
     void Close() override;
     bool IsOpen() const override { return open_; }
@@ -33,6 +38,8 @@ class LinuxSerialDevice : public SerialDevice {
     std::string path_;
     std::string openFailure_;
     std::uint32_t pendingError_ = 0;  // a failure seen after bytes that were still delivered
+    std::atomic<bool> chunkAtLineEnd_{false};
+    LineEndChunker chunker_;  // the reader's alone
 };
 
 }  // namespace vantrel

@@ -18,12 +18,14 @@ constexpr DWORD kReadIntervalMs = 100;
 
 Win32SerialDevice::Win32SerialDevice()
     : closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      readEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+      readEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      writeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 Win32SerialDevice::~Win32SerialDevice() {
     Close();
     if (closeEvent_ != nullptr) CloseHandle(closeEvent_);
     if (readEvent_ != nullptr) CloseHandle(readEvent_);
+    if (writeEvent_ != nullptr) CloseHandle(writeEvent_);
 }
 
 std::wstring Win32SerialDevice::DevicePath(int portNumber) {
@@ -49,7 +51,7 @@ void Win32SerialDevice::Fail(const char* step) const {
 bool Win32SerialDevice::Open(int portNumber) {
     std::lock_guard lock(mutex_);
     portNumber_ = portNumber;
-    if (closeEvent_ == nullptr || readEvent_ == nullptr) {
+    if (closeEvent_ == nullptr || readEvent_ == nullptr || writeEvent_ == nullptr) {
         openFailure_ = "Opening " + PortName() + ": " + SystemErrorText(GetLastError());
         return false;
     }
@@ -104,7 +106,67 @@ void Win32SerialDevice::FinishPendingRead() {
     readPending_ = false;
 }
 
+void Win32SerialDevice::FinishPendingWrite() {
+    if (!writePending_) return;
+    (void)CancelIoEx(handle_, &writeOverlapped_);
+    DWORD ignored = 0;
+    (void)GetOverlappedResult(handle_, &writeOverlapped_, &ignored, TRUE);
+    writePending_ = false;
+}
+
 ReadResult Win32SerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {
+    chunker_.SetEnabled(chunkAtLineEnd_);
+    // Held bytes without a line end were followed by silence: a chunk of their own.
+    const std::uint32_t held = chunker_.TakeHeld(buffer, capacity);
+    if (held != 0) {
+        const std::uint32_t line = chunker_.CutAtLineEnd(buffer, held);
+        return {ReadResult::Data, line != 0 ? line : held, 0};
+    }
+    ReadResult r = ReadOnce(buffer, capacity);
+    if (r.kind == ReadResult::Data) {
+        if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, r.count); line != 0) {
+            r.count = line;
+        }
+    }
+    return r;
+}
+
+WriteResult Win32SerialDevice::Write(const std::uint8_t* bytes, std::uint32_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        if (handle_ == INVALID_HANDLE_VALUE) return {WriteResult::Woken, 0};
+        if (WaitForSingleObject(closeEvent_, 0) == WAIT_OBJECT_0) return {WriteResult::Woken, 0};
+        writeOverlapped_ = OVERLAPPED{};
+        writeOverlapped_.hEvent = writeEvent_;
+        ResetEvent(writeEvent_);
+        DWORD n = 0;
+        if (WriteFile(handle_, bytes, count, &n, &writeOverlapped_)) {
+            return n == count ? WriteResult{WriteResult::Written, 0}
+                              : WriteResult{WriteResult::Failed, ERROR_WRITE_FAULT};
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_IO_PENDING) return {WriteResult::Failed, error};
+        writePending_ = true;
+    }
+    const HANDLE waits[2] = {closeEvent_, writeEvent_};
+    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    std::lock_guard lock(mutex_);
+    if (!writePending_) return {WriteResult::Woken, 0};  // Close finished it
+    if (woke != WAIT_OBJECT_0 + 1) {
+        const DWORD error = woke == WAIT_FAILED ? GetLastError() : 0;
+        FinishPendingWrite();
+        if (error != 0) return {WriteResult::Failed, error};
+        return {WriteResult::Woken, 0};
+    }
+    DWORD n = 0;
+    const BOOL done = GetOverlappedResult(handle_, &writeOverlapped_, &n, TRUE);
+    writePending_ = false;
+    if (!done) return {WriteResult::Failed, GetLastError()};
+    if (n != count) return {WriteResult::Failed, ERROR_WRITE_FAULT};
+    return {WriteResult::Written, 0};
+}
+
+ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capacity) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
@@ -160,6 +222,7 @@ void Win32SerialDevice::Close() {
     std::lock_guard lock(mutex_);
     if (handle_ == INVALID_HANDLE_VALUE) return;
     FinishPendingRead();
+    FinishPendingWrite();
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
 }

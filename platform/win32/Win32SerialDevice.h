@@ -1,11 +1,13 @@
 // A serial port on Win32: exclusive overlapped handle, 8N1 without flow control, chunked reads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
 #include "Win32Api.h"
+#include "serial/LineEnd.h"
 #include "serial/SerialDevice.h"
 
 namespace vantrel {
@@ -21,6 +23,10 @@ class Win32SerialDevice : public SerialDevice {
     void Configure(std::uint32_t baudRate) override;
     void PrepareReceive() override;
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override;
+    WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override;
+    // A read here ends at 100 ms of silence already, so the rule splits what one read brought at
+    // its first line end; the line itself still waits for the silence.
+    void SetChunkAtLineEnd(bool on) override { chunkAtLineEnd_ = on; }
     void Wake() override;
     void Close() override;
     bool IsOpen() const override;
@@ -32,7 +38,9 @@ class Win32SerialDevice : public SerialDevice {
 
   private:
     [[noreturn]] void Fail(const char* step) const;
-    void FinishPendingRead();  // with mutex_ held
+    void FinishPendingRead();   // with mutex_ held
+    void FinishPendingWrite();  // with mutex_ held
+    ReadResult ReadOnce(std::uint8_t* buffer, std::uint32_t capacity);
 
     mutable std::mutex mutex_;  // guards handle_ and the pending read against Close
     HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -40,6 +48,11 @@ class Win32SerialDevice : public SerialDevice {
     HANDLE readEvent_ = nullptr;
     OVERLAPPED readOverlapped_{};
     bool readPending_ = false;
+    HANDLE writeEvent_ = nullptr;
+    OVERLAPPED writeOverlapped_{};
+    bool writePending_ = false;
+    std::atomic<bool> chunkAtLineEnd_{false};
+    LineEndChunker chunker_;  // the reader's alone
     int portNumber_ = 0;
     std::string openFailure_;
 };

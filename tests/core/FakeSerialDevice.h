@@ -21,8 +21,11 @@ struct FakeLines {
 
     std::mutex mutex;
     std::condition_variable changed;
-    bool failLine = false;  // the open device fails with EIO at its next read
+    bool failLine = false;             // the open device fails with EIO at its next read
     int failedReads = 0;
+    bool failWrites = false;           // writes fail with EIO
+    std::vector<std::string> written;  // every write's bytes, in order
+    bool chunkAtLineEnd = false;
 };
 
 class FakeSerialDevice : public SerialDevice {
@@ -55,6 +58,18 @@ class FakeSerialDevice : public SerialDevice {
         ++lines_->failedReads;
         lines_->changed.notify_all();
         return {ReadResult::Failed, 0, 5};  // EIO
+    }
+    WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override {
+        std::lock_guard lock(lines_->mutex);
+        if (woken_) return {WriteResult::Woken, 0};
+        if (lines_->failWrites) return {WriteResult::Failed, 5};  // EIO
+        lines_->written.emplace_back(reinterpret_cast<const char*>(bytes), count);
+        lines_->changed.notify_all();
+        return {WriteResult::Written, 0};
+    }
+    void SetChunkAtLineEnd(bool on) override {
+        std::lock_guard lock(lines_->mutex);
+        lines_->chunkAtLineEnd = on;
     }
     void Wake() override {
         std::lock_guard lock(lines_->mutex);

@@ -24,6 +24,19 @@ class MemoryProfile : public ProfileStore {
         return true;
     }
 
+    std::string GetProfileText(const std::string& section, const std::string& entry,
+                               const std::string& defaultValue) override {
+        auto found = texts.find(section + "/" + entry);
+        return found == texts.end() ? defaultValue : found->second;
+    }
+    bool WriteProfileText(const std::string& section, const std::string& entry,
+                          const std::string& value) override {
+        writes.push_back(entry + "=" + value);
+        if (refuseWrites) return false;
+        texts[section + "/" + entry] = value;
+        return true;
+    }
+
     void Set(const std::string& entry, std::int32_t value) {
         values[std::string(kProfileSection) + "/" + entry] = value;
     }
@@ -31,7 +44,12 @@ class MemoryProfile : public ProfileStore {
         return GetProfileInt(kProfileSection, entry, missing);
     }
 
+    void SetText(const std::string& entry, const std::string& value) {
+        texts[std::string(kProfileSection) + "/" + entry] = value;
+    }
+
     std::map<std::string, std::int32_t> values;
+    std::map<std::string, std::string> texts;
     std::vector<std::string> writes;
     bool refuseWrites = false;
 };

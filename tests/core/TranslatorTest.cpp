@@ -204,6 +204,15 @@ TEST_F(TranslatorTest, EventsCarryTheCharacterTheyStandFor) {
     EXPECT_EQ(keys.Typed(), "a+ \t\b\n<L>~") << "the US keys are as before";
 }
 
+// Typed as fixed US keys, no event carries a character, so no sink looks for one in a layout.
+TEST_F(TranslatorTest, AsFixedUsKeysNoEventCarriesACharacter) {
+    owner.typingMethod = TypeUsKeys;
+    Chunk("a+ \t~");
+    ASSERT_FALSE(keys.events.empty());
+    for (const KeyEvent& e : keys.events) EXPECT_EQ(e.character, 0u);
+    EXPECT_EQ(keys.Typed(), "a+ \t~");
+}
+
 TEST_F(TranslatorTest, EveryPrintableAsciiCharacterKeyCarriesItself) {
     std::string printable;
     for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);

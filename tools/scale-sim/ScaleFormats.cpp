@@ -79,6 +79,37 @@ unsigned char ToledoChecksum(const std::string& bytes) {
     return static_cast<unsigned char>((0x80 - (sum & 0x7F)) & 0x7F);
 }
 
+bool RequestReader::IsRequest(const std::string& command) const {
+    if (format_ == "and" || format_ == "and-gs") return command == "Q";
+    if (format_ == "sics") return command == "SI" || command == "S";
+    if (format_ == "ohaus") return command == "IP";
+    return false;
+}
+
+int RequestReader::Feed(const std::string& bytes) {
+    int requests = 0;
+    for (const char c : bytes) {
+        // Sartorius commands are ESC and a letter, with or without a line end after them.
+        if (format_ == "sbi") {
+            if (c == '\x1B') {
+                pending_ = "\x1B";
+            } else if (pending_ == "\x1B") {
+                if (c == 'P') ++requests;
+                pending_.clear();
+            }
+            continue;
+        }
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (IsRequest(pending_)) ++requests;
+            pending_.clear();
+        } else if (pending_.size() < 64) {
+            pending_ += c;
+        }
+    }
+    return requests;
+}
+
 std::string FormatReading(const std::string& format, const Reading& r) {
     if (format == "and") return AndD(r);
     if (format == "and-gs") return AndDGross(r);

@@ -21,6 +21,7 @@ namespace {
 using vantrel::scalesim::FormatNames;
 using vantrel::scalesim::FormatReading;
 using vantrel::scalesim::Reading;
+using vantrel::scalesim::RequestReader;
 
 volatile sig_atomic_t stopSignal = 0;
 
@@ -36,18 +37,22 @@ struct Options {
     long count = -1;  // -1: until stopped
     double weight = -1;
     bool unstable = false;
+    bool onRequest = false;  // print only when asked, as a scale in its request mode
 };
 
 void Usage(FILE* out) {
     std::fprintf(
         out,
         "usage: vantrel-scale-sim [--port N] [--format NAME] [--interval MS | --continuous]\n"
-        "                         [--count K] [--weight W] [--unstable]\n"
+        "                         [--count K] [--weight W] [--unstable] [--on-request]\n"
         "formats:");
     for (const auto& name : FormatNames()) std::fprintf(out, " %s", name.c_str());
     std::fprintf(out,
                  "\n--port N links comN in the per-user port folder to the pseudo-terminal;"
-                 "\nwithout --weight the readings settle towards a weight in a repeating cycle.\n");
+                 "\nwithout --weight the readings settle towards a weight in a repeating cycle;"
+                 "\n--on-request prints a reading only when the format's request command"
+                 "\n(A&D Q, MT-SICS SI, Sartorius ESC P, Ohaus IP) arrives, and says so on"
+                 "\nstandard output (\"request 1\", ...).\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -59,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.continuous = true;
         } else if (arg == "--unstable") {
             o.unstable = true;
+        } else if (arg == "--on-request") {
+            o.onRequest = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             std::exit(0);
@@ -118,6 +125,34 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Waits for requests and answers each with the next reading; false on a failed write.
+bool AnswerRequests(int master, const std::string& device, const Options& o) {
+    RequestReader requests(o.format);
+    long n = 0;
+    while (!stopSignal && (o.count < 0 || n < o.count)) {
+        struct pollfd fd = {master, POLLIN, 0};
+        if (poll(&fd, 1, -1) < 0) continue;  // a signal: the loop condition decides
+        char bytes[256];
+        const ssize_t got = read(master, bytes, sizeof bytes);
+        // Nothing to read while no program holds the line open (EIO on a pty): wait a little.
+        if (got <= 0) {
+            poll(nullptr, 0, 50);
+            continue;
+        }
+        for (int asked = requests.Feed(std::string(bytes, static_cast<std::size_t>(got)));
+             asked > 0 && (o.count < 0 || n < o.count); --asked, ++n) {
+            std::printf("request %ld\n", n + 1);
+            std::fflush(stdout);
+            if (!WriteAll(master, FormatReading(o.format, CycleReading(n, o)))) {
+                std::fprintf(stderr, "vantrel-scale-sim: writing to %s: %s\n", device.c_str(),
+                             std::strerror(errno));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +202,10 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     int status = 0;
+    if (o.onRequest) {
+        status = AnswerRequests(master, device, o) ? 0 : 1;
+        o.count = 0;  // no printing of its own
+    }
     for (long n = 0; !stopSignal && (o.count < 0 || n < o.count); ++n) {
         if (!WriteAll(master, FormatReading(o.format, CycleReading(n, o)))) {
             if (stopSignal) break;

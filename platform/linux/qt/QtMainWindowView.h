@@ -5,14 +5,20 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "CComboBoxMy.h"
 #include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
+#include "app/SettingsController.h"
 #include "app/UiLanguage.h"
 
 namespace vantrel {
+
+class QtSettingsDialog;
+class X11HotKey;
 
 // What the window knows of the way keys are typed.
 struct KeySinkInUse {
@@ -23,7 +29,7 @@ struct KeySinkInUse {
     std::function<void()> beforeOpen;
 };
 
-class QtMainWindowView : public QWidget, public MainWindowView {
+class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
     Q_OBJECT
   public:
     // `dumpFile`, when not empty, receives what the window shows after every change worth
@@ -66,6 +72,14 @@ class QtMainWindowView : public QWidget, public MainWindowView {
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
 
+    // SettingsPlatform
+    std::optional<UserSettings> EditSettings(const UserSettings& current) override;
+    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override;
+    void UnregisterHotKey() override;
+    bool SetStartWithSession(bool on, std::string& error) override;
+    void ShowSettingsMessage(const std::string& text) override;
+    std::string SettingsText(TextId id) override { return LoadText(id); }
+
     // TrayWindowPlatform
     bool MinimizeAnimationOn() override { return false; }
     Rect MainWindowRect() override;
@@ -96,7 +110,11 @@ class QtMainWindowView : public QWidget, public MainWindowView {
     bool minimizing_ = false;
     int result_ = kDialogCancel;
     std::string dumpFile_;
-    std::string message_;  // the message box on screen, for the dump
+    std::string message_;                         // the message box on screen, for the dump
+    QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
+    std::unique_ptr<X11HotKey> hotKey_;
+    const char* hotKeyState_ = "none";
+    int hotKeyPresses_ = 0;
     KeySinkInUse keySink_;
 
   public:

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "AppIcon.h"
+#include "app/CVantrelDlg.h"
 #include "app/Strings.h"
 #include "tray/TrayMenu.h"
 

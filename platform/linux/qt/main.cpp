@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     std::string portalRefusal;
     auto startPortal = [&]() -> ChosenKeySink {
         auto sink = std::make_unique<PortalKeySink>(
-            profile.GetProfileString(kProfileSection, kPortalTokenEntry).value_or(""),
+            profile.GetProfileText(kProfileSection, kPortalTokenEntry, ""),
             [&profile](const std::string& token) {
-                profile.WriteProfileString(kProfileSection, kPortalTokenEntry, token);
+                profile.WriteProfileText(kProfileSection, kPortalTokenEntry, token);
             });
         try {
             sink->StartSession();

@@ -47,4 +47,47 @@ bool Win32ProfileStore::WriteProfileInt(const std::string& section, const std::s
     return status == ERROR_SUCCESS;
 }
 
+std::string Win32ProfileStore::GetProfileText(const std::string& section, const std::string& entry,
+                                              const std::string& defaultValue) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+        return defaultValue;
+    }
+    const std::wstring name = Widen(entry);
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG status = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    // Texts of the settings are short; anything longer is not one of ours.
+    std::wstring text;
+    if (status == ERROR_SUCCESS && type == REG_SZ && size <= 4096) {
+        text.resize(size / sizeof(wchar_t) + 1);
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &type,
+                                  reinterpret_cast<BYTE*>(text.data()), &size);
+    } else {
+        status = ERROR_INVALID_DATA;
+    }
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_SZ) return defaultValue;
+    text.resize(size / sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return Narrow(text);
+}
+
+bool Win32ProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
+                                         const std::string& value) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
+                        REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const std::wstring text = Widen(value);
+    const LONG status = RegSetValueExW(key, Widen(entry).c_str(), 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(text.c_str()),
+                                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+}
+
 }  // namespace vantrel::win32

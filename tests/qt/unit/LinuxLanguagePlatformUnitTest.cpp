@@ -28,6 +28,13 @@ class MapProfile : public ProfileStore {
         values[entry] = v;
         return true;
     }
+    std::string GetProfileText(const std::string&, const std::string&,
+                               const std::string& defaultValue) override {
+        return defaultValue;
+    }
+    bool WriteProfileText(const std::string&, const std::string&, const std::string&) override {
+        return false;
+    }
     std::map<std::string, std::int32_t> values;
 };
 

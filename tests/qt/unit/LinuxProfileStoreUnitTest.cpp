@@ -164,13 +164,13 @@ TEST_F(IniProfile, ReaderNeverSeesATornFile) {
 // The portal's restore token: text that must come back as written, and never a second entry.
 TEST_F(IniProfile, TextValuesRoundTripAndALineBreakIsRefused) {
     LinuxProfileStore store(file());
-    EXPECT_EQ(store.GetProfileString(kProfileSection, "PortalRestoreToken"), std::nullopt);
-    ASSERT_TRUE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "a1b2-c3_d4"));
+    EXPECT_EQ(store.GetProfileText(kProfileSection, "PortalRestoreToken", "none"), "none");
+    ASSERT_TRUE(store.WriteProfileText(kProfileSection, "PortalRestoreToken", "a1b2-c3_d4"));
     store.WriteProfileInt(kProfileSection, kRDataModeEntry, 2);
-    EXPECT_EQ(LinuxProfileStore(file()).GetProfileString(kProfileSection, "portalrestoretoken"),
+    EXPECT_EQ(LinuxProfileStore(file()).GetProfileText(kProfileSection, "portalrestoretoken", ""),
               "a1b2-c3_d4");
-    EXPECT_FALSE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "x\nRDataMode=0"));
-    EXPECT_FALSE(store.WriteProfileString(kProfileSection, "PortalRestoreToken", "x\r"));
+    EXPECT_FALSE(store.WriteProfileText(kProfileSection, "PortalRestoreToken", "x\nRDataMode=0"));
+    EXPECT_FALSE(store.WriteProfileText(kProfileSection, "PortalRestoreToken", "x\r"));
     EXPECT_EQ(Contents(), "[[SET]]\nPortalRestoreToken=a1b2-c3_d4\nRDataMode=2\n");
 }
 

@@ -1,7 +1,11 @@
 // The simulator's lines, byte for byte as the scales print them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ScaleFormats.h"
+#include "keys/ReadingStability.h"
 
 namespace vantrel::scalesim {
 namespace {
@@ -41,6 +45,57 @@ TEST(Toledo, FrameHasStatusDigitsCrAndAChecksumThatZeroesTheSum) {
     for (unsigned char c : frame) sum += c;
     EXPECT_EQ(sum & 0x7F, 0u);
     EXPECT_FALSE(FormatReading("toledo", Reading{12.5, 0, true})[2] & 0x08);
+}
+
+}  // namespace
+}  // namespace vantrel::scalesim
+
+namespace vantrel::scalesim {
+namespace {
+
+struct RequestCase {
+    const char* format;
+    std::vector<std::string> pieces;  // as they arrive
+    int requests;
+};
+
+class Requests : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(Requests, AreCountedPerFamily) {
+    RequestReader reader(GetParam().format);
+    int total = 0;
+    for (const auto& piece : GetParam().pieces) total += reader.Feed(piece);
+    EXPECT_EQ(total, GetParam().requests) << GetParam().format;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Requests,
+    ::testing::Values(RequestCase{"and", {"Q\r\n"}, 1}, RequestCase{"and", {"Q", "\r", "\nQ\n"}, 2},
+                      RequestCase{"and", {"SI\r\n", "IP\r\n", "QQ\r\n"}, 0},
+                      RequestCase{"and-gs", {"Q\r\n"}, 1}, RequestCase{"sics", {"SI\r\nS\r\n"}, 2},
+                      RequestCase{"sics", {"Q\r\n", "SIR\r\n"}, 0},
+                      RequestCase{"sbi", {"\x1BP\r\n", "\x1B", "P"}, 2},
+                      RequestCase{"sbi", {"P\r\n", "\x1BT"}, 0},
+                      RequestCase{"ohaus", {"IP\r\n"}, 1}, RequestCase{"ohaus", {"P\r\n"}, 0},
+                      RequestCase{"toledo", {"Q\r\n"}, 0}));
+
+}  // namespace
+}  // namespace vantrel::scalesim
+
+namespace vantrel::scalesim {
+namespace {
+
+// The stable-readings filter reads the simulator's lines of every family as the scales mean them.
+TEST(Stability, OfEachFamilysLinesAsPrinted) {
+    for (const char* format : {"and", "and-gs", "sics", "sbi", "ohaus"}) {
+        for (const double weight : {0.0, 12.5, 302.4, -1.3}) {
+            EXPECT_EQ(ClassifyReading(FormatReading(format, {weight, 0, true})), Stability::Stable)
+                << format << " " << weight;
+            EXPECT_EQ(ClassifyReading(FormatReading(format, {weight, 0, false})),
+                      Stability::Unstable)
+                << format << " " << weight;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// SettingsController: the settings reach the typing path, the port's writer and the platform.
+#include "SettingsController.h"
+
+#include "keys/KeystrokeOwner.h"
+#include "serial/CComPort.h"
+
+namespace vantrel {
+
+SettingsController::SettingsController(ProfileStore& profile, CComPort& port, KeystrokeOwner& owner,
+                                       SettingsPlatform& platform)
+    : profile_(profile), port_(port), owner_(owner), platform_(platform) {}
+
+void SettingsController::Load() {
+    settings_ = LoadUserSettings(profile_);
+    // A key another program holds at start-up is not worth a message box before the window.
+    Apply(false);
+}
+
+void SettingsController::OnSettings() {
+    const std::optional<UserSettings> edited = platform_.EditSettings(settings_);
+    if (!edited) return;
+    const bool sessionChanged = edited->startWithSession != settings_.startWithSession;
+    settings_ = *edited;
+    if (sessionChanged) {
+        std::string error;
+        if (!platform_.SetStartWithSession(settings_.startWithSession, error)) {
+            settings_.startWithSession = !settings_.startWithSession;
+            platform_.ShowSettingsMessage(platform_.SettingsText(TextId::SettingsAutostartFailed) +
+                                          "\n" + error);
+        }
+    }
+    // A profile that cannot be written keeps the old values on disk; this run uses the new ones.
+    (void)SaveUserSettings(profile_, settings_);
+    Apply(true);
+}
+
+void SettingsController::OnHotKey() {
+    if (settings_.ask == AskScale::HotKey) port_.AskNow();
+}
+
+void SettingsController::Apply(bool tellHotKeyFailure) {
+    owner_.keyDelay = settings_.keyDelayMs;
+    owner_.typingMethod = static_cast<std::int32_t>(settings_.typingMethod);
+    owner_.keyAfterReading = static_cast<std::int32_t>(settings_.afterReading);
+    owner_.stableOnly = settings_.stableOnly;
+    port_.SetChunkAtLineEnd(settings_.typeAtLineEnd);
+    const bool timer = settings_.ask == AskScale::Timer;
+    const bool onKey = settings_.ask == AskScale::HotKey;
+    port_.SetRequest(settings_.ask == AskScale::Off ? std::string() : settings_.RequestBytes(),
+                     timer ? static_cast<std::uint32_t>(settings_.askIntervalMs) : 0);
+    if (hotKeyHeld_) {
+        platform_.UnregisterHotKey();
+        hotKeyHeld_ = false;
+    }
+    if (!onKey) return;
+    const HotKeyStatus status = platform_.RegisterHotKey(settings_.askHotKey);
+    hotKeyHeld_ = status == HotKeyStatus::Registered;
+    if (!tellHotKeyFailure || hotKeyHeld_) return;
+    const TextId text =
+        status == HotKeyStatus::Taken ? TextId::SettingsHotKeyTaken : TextId::SettingsHotKeyMissing;
+    platform_.ShowSettingsMessage(platform_.SettingsText(text) + " (" + settings_.askHotKey.Name() +
+                                  ")");
+}
+
+}  // namespace vantrel

@@ -1,0 +1,63 @@
+// The settings window's behaviour: load, edit, store and apply the settings; ask on the hot key.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Strings.h"
+#include "UserSettings.h"
+
+namespace vantrel {
+
+class CComPort;
+class ProfileStore;
+struct KeystrokeOwner;
+
+enum class HotKeyStatus { Registered, Taken, Unavailable };
+
+// What the platform does for the settings. Every call comes on the UI thread.
+class SettingsPlatform {
+  public:
+    virtual ~SettingsPlatform() = default;
+
+    // The settings window, modal over the main window, filled with `current`; nothing when
+    // cancelled. It checks the own request itself and refuses OK while it does not read.
+    virtual std::optional<UserSettings> EditSettings(const UserSettings& current) = 0;
+    // Replaces the global hot key; its presses reach SettingsController::OnHotKey.
+    virtual HotKeyStatus RegisterHotKey(const HotKey& hotKey) = 0;
+    virtual void UnregisterHotKey() = 0;
+    // Adds or removes the entry that starts the program with the user's session. False with
+    // the reason in `error` when that failed.
+    virtual bool SetStartWithSession(bool on, std::string& error) = 0;
+    // A modal message box over the main window.
+    virtual void ShowSettingsMessage(const std::string& text) = 0;
+    // The text of `id` in the UI language in force.
+    virtual std::string SettingsText(TextId id) = 0;
+};
+
+class SettingsController {
+  public:
+    SettingsController(ProfileStore& profile, CComPort& port, KeystrokeOwner& owner,
+                       SettingsPlatform& platform);
+
+    // At start: reads the profile and applies it, before the port first opens.
+    void Load();
+    // The "Settings..." item: the window, then store and apply what it returns.
+    void OnSettings();
+    // The global hot key was pressed.
+    void OnHotKey();
+
+    const UserSettings& settings() const { return settings_; }
+
+  private:
+    void Apply(bool tellHotKeyFailure);
+
+    ProfileStore& profile_;
+    CComPort& port_;
+    KeystrokeOwner& owner_;
+    SettingsPlatform& platform_;
+    UserSettings settings_;
+    bool hotKeyHeld_ = false;
+};
+
+}  // namespace vantrel

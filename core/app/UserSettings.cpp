@@ -1,0 +1,117 @@
+// Reading the settings under the "garbage reads as the default" rule, and writing them.
+#include "UserSettings.h"
+
+#include "Profile.h"
+
+namespace vantrel {
+namespace {
+
+bool IsLetterOrDigit(std::uint8_t key) {
+    return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+}
+
+bool IsFunctionKey(std::uint8_t key) {
+    return key >= 0x70 && key <= 0x7B;
+}
+
+std::int32_t ReadChoice(ProfileStore& profile, const char* entry, std::int32_t count,
+                        std::int32_t defaultValue) {
+    const std::int32_t value = profile.GetProfileInt(kProfileSection, entry, defaultValue);
+    return value >= 0 && value < count ? value : defaultValue;
+}
+
+bool ReadFlag(ProfileStore& profile, const char* entry, bool defaultValue) {
+    return ReadChoice(profile, entry, 2, defaultValue ? 1 : 0) == 1;
+}
+
+}  // namespace
+
+bool HotKey::Unpack(std::int32_t packed, HotKey& hotKey) {
+    if (packed < 0 || packed > 0xFFFF) return false;
+    const auto modifiers = static_cast<std::uint32_t>(packed) >> 8;
+    const auto key = static_cast<std::uint8_t>(packed & 0xFF);
+    if ((modifiers & ~(kAlt | kControl | kShift | kSuper)) != 0) return false;
+    if (IsLetterOrDigit(key)) {
+        if ((modifiers & (kAlt | kControl | kSuper)) == 0) return false;
+    } else if (!IsFunctionKey(key)) {
+        return false;
+    }
+    hotKey.modifiers = modifiers;
+    hotKey.key = key;
+    return true;
+}
+
+std::string HotKey::Name() const {
+    std::string name;
+    if (modifiers & kControl) name += "Ctrl+";
+    if (modifiers & kAlt) name += "Alt+";
+    if (modifiers & kShift) name += "Shift+";
+    if (modifiers & kSuper) name += "Super+";
+    if (IsFunctionKey(key)) return name + "F" + std::to_string(key - 0x70 + 1);
+    return name + static_cast<char>(key);
+}
+
+std::string UserSettings::RequestBytes() const {
+    if (requestPreset != RequestPreset::Own) return PresetRequest(requestPreset);
+    std::string bytes;
+    return ParseRequestText(ownRequestText, bytes) ? bytes : PresetRequest(RequestPreset::AandD);
+}
+
+UserSettings LoadUserSettings(ProfileStore& profile) {
+    const UserSettings d;
+    UserSettings s;
+    s.keyDelayMs =
+        KeyDelayFromProfile(profile.GetProfileInt(kProfileSection, kKeyDelayEntry, d.keyDelayMs));
+    s.typingMethod = static_cast<TypingMethod>(
+        ReadChoice(profile, kTypingMethodEntry, 3, static_cast<std::int32_t>(d.typingMethod)));
+    s.afterReading = static_cast<AfterReading>(
+        ReadChoice(profile, kAfterReadingEntry, 3, static_cast<std::int32_t>(d.afterReading)));
+    s.ask = static_cast<AskScale>(
+        ReadChoice(profile, kAskScaleEntry, 3, static_cast<std::int32_t>(d.ask)));
+    const std::int32_t interval =
+        profile.GetProfileInt(kProfileSection, kAskIntervalEntry, d.askIntervalMs);
+    s.askIntervalMs =
+        interval >= kAskIntervalMinMs && interval <= kAskIntervalMaxMs ? interval : d.askIntervalMs;
+    if (!HotKey::Unpack(
+            profile.GetProfileInt(kProfileSection, kAskHotKeyEntry, d.askHotKey.Packed()),
+            s.askHotKey)) {
+        s.askHotKey = d.askHotKey;
+    }
+    s.requestPreset =
+        static_cast<RequestPreset>(ReadChoice(profile, kRequestPresetEntry, kRequestPresetCount,
+                                              static_cast<std::int32_t>(d.requestPreset)));
+    const std::string text =
+        profile.GetProfileText(kProfileSection, kOwnRequestEntry, d.ownRequestText);
+    std::string bytes;
+    s.ownRequestText = ParseRequestText(text, bytes) ? text : d.ownRequestText;
+    s.stableOnly = ReadFlag(profile, kStableOnlyEntry, d.stableOnly);
+    s.typeAtLineEnd = ReadFlag(profile, kTypeAtLineEndEntry, d.typeAtLineEnd);
+    s.startWithSession = ReadFlag(profile, kStartWithSessionEntry, d.startWithSession);
+    return s;
+}
+
+bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
+    auto writeInt = [&profile](const char* entry, std::int32_t value) {
+        return profile.WriteProfileInt(kProfileSection, entry, value);
+    };
+    bool ok = writeInt(kKeyDelayEntry, s.keyDelayMs);
+    ok = writeInt(kTypingMethodEntry, static_cast<std::int32_t>(s.typingMethod)) && ok;
+    ok = writeInt(kAfterReadingEntry, static_cast<std::int32_t>(s.afterReading)) && ok;
+    ok = writeInt(kAskScaleEntry, static_cast<std::int32_t>(s.ask)) && ok;
+    ok = writeInt(kAskIntervalEntry, s.askIntervalMs) && ok;
+    ok = writeInt(kAskHotKeyEntry, s.askHotKey.Packed()) && ok;
+    ok = writeInt(kRequestPresetEntry, static_cast<std::int32_t>(s.requestPreset)) && ok;
+    // Only text that reads back is stored, so the profile never holds a line break.
+    std::string bytes;
+    if (ParseRequestText(s.ownRequestText, bytes)) {
+        ok = profile.WriteProfileText(kProfileSection, kOwnRequestEntry, s.ownRequestText) && ok;
+    } else {
+        ok = false;
+    }
+    ok = writeInt(kStableOnlyEntry, s.stableOnly ? 1 : 0) && ok;
+    ok = writeInt(kTypeAtLineEndEntry, s.typeAtLineEnd ? 1 : 0) && ok;
+    ok = writeInt(kStartWithSessionEntry, s.startWithSession ? 1 : 0) && ok;
+    return ok;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,77 @@
+// The settings window's values, their names in the profile's "[SET]" section, and their defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "keys/KeystrokeOwner.h"
+#include "serial/ScaleRequest.h"
+
+namespace vantrel {
+
+class ProfileStore;
+
+// Every default keeps the program as it was before these settings existed.
+enum class AfterReading : std::int32_t { Nothing = 0, Enter = 1, Tab = 2 };
+enum class AskScale : std::int32_t { Off = 0, Timer = 1, HotKey = 2 };
+
+// A global hot key: modifier bits as Win32's MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, and a
+// virtual key among 'A'-'Z', '0'-'9' and F1-F12.
+struct HotKey {
+    static constexpr std::uint32_t kAlt = 1, kControl = 2, kShift = 4, kSuper = 8;
+    std::uint32_t modifiers = kControl | kShift;
+    std::uint8_t key = 0x78;  // F9
+
+    // Stored as modifiers * 256 + key.
+    std::int32_t Packed() const { return static_cast<std::int32_t>(modifiers << 8 | key); }
+    // False for a value that is not a hot key of the rule above; a letter or a digit needs Alt,
+    // Control or Super, so plain typing never fires it.
+    static bool Unpack(std::int32_t packed, HotKey& hotKey);
+    // "Ctrl+Shift+F9".
+    std::string Name() const;
+    friend bool operator==(const HotKey&, const HotKey&) = default;
+};
+
+struct UserSettings {
+    // Milliseconds between two typed keys, 0 to kKeyDelayMax.
+    std::int32_t keyDelayMs = 0;
+    TypingMethod typingMethod = TypeByLayout;
+    AfterReading afterReading = AfterReading::Nothing;
+    AskScale ask = AskScale::Off;
+    std::int32_t askIntervalMs = 1000;
+    HotKey askHotKey;
+    RequestPreset requestPreset = RequestPreset::AandD;
+    // The user's own request as typed, escapes unresolved; used with RequestPreset::Own.
+    std::string ownRequestText = "Q\\r\\n";
+    bool stableOnly = false;
+    bool typeAtLineEnd = false;
+    bool startWithSession = false;
+
+    // The bytes to send when asking the scale.
+    std::string RequestBytes() const;
+    friend bool operator==(const UserSettings&, const UserSettings&) = default;
+};
+
+inline constexpr std::int32_t kAskIntervalMinMs = 100;
+inline constexpr std::int32_t kAskIntervalMaxMs = 3600000;
+
+// Names in "[SET]". Booleans are 0 or 1.
+// The pause between characters keeps the name it has had since before this window ("KeyDelay").
+inline constexpr const char* kTypingMethodEntry = "TypingMethod";       // TypingMethod
+inline constexpr const char* kAfterReadingEntry = "AfterReading";       // 0 nothing, 1 Enter, 2 Tab
+inline constexpr const char* kAskScaleEntry = "AskScale";               // 0 off, 1 timer, 2 hot key
+inline constexpr const char* kAskIntervalEntry = "AskIntervalMs";       // 100 to 3,600,000
+inline constexpr const char* kAskHotKeyEntry = "AskHotKey";             // HotKey::Packed
+inline constexpr const char* kRequestPresetEntry = "AskRequestPreset";  // RequestPreset
+inline constexpr const char* kOwnRequestEntry = "AskOwnRequest";        // text with escapes
+inline constexpr const char* kStableOnlyEntry = "StableOnly";
+inline constexpr const char* kTypeAtLineEndEntry = "TypeAtLineEnd";
+inline constexpr const char* kStartWithSessionEntry = "StartWithSession";
+
+// Each value on its own: one that is missing, out of its range or not readable reads as its
+// default, and the others keep theirs.
+UserSettings LoadUserSettings(ProfileStore& profile);
+// False when any value could not be stored.
+bool SaveUserSettings(ProfileStore& profile, const UserSettings& settings);
+
+}  // namespace vantrel

@@ -1,0 +1,177 @@
+// The settings window's behaviour against a recording platform and a port on fake lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "FakeSerialDevice.h"
+#include "MemoryProfile.h"
+#include "app/SettingsController.h"
+#include "keys/KeystrokeOwner.h"
+#include "serial/CComPort.h"
+
+namespace vantrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingSettingsPlatform : public SettingsPlatform {
+  public:
+    std::optional<UserSettings> EditSettings(const UserSettings& current) override {
+        shown.push_back(current);
+        return answer;
+    }
+    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override {
+        log.push_back("register " + hotKey.Name());
+        return hotKeyStatus;
+    }
+    void UnregisterHotKey() override { log.push_back("unregister"); }
+    bool SetStartWithSession(bool on, std::string& error) override {
+        log.push_back(on ? "session on" : "session off");
+        error = "Permission denied";
+        return sessionWorks;
+    }
+    void ShowSettingsMessage(const std::string& text) override { messages.push_back(text); }
+    std::string SettingsText(TextId id) override { return TextIdName(id); }
+
+    std::optional<UserSettings> answer;
+    HotKeyStatus hotKeyStatus = HotKeyStatus::Registered;
+    bool sessionWorks = true;
+    std::vector<UserSettings> shown;
+    std::vector<std::string> log;
+    std::vector<std::string> messages;
+};
+
+class SettingsControllerTest : public ::testing::Test {
+  protected:
+    SettingsControllerTest()
+        : lines(std::make_shared<FakeLines>()),
+          serial(lines),
+          port(serial),
+          controller(profile, port, owner, platform) {
+        lines->present = {4};
+    }
+    ~SettingsControllerTest() override { port.Close(); }
+
+    std::vector<std::string> WaitForWrites(std::size_t n) {
+        std::unique_lock lock(lines->mutex);
+        lines->changed.wait_for(lock, 10s, [&] { return lines->written.size() >= n; });
+        return lines->written;
+    }
+
+    MemoryProfile profile;
+    std::shared_ptr<FakeLines> lines;
+    FakeSerialPlatform serial;
+    CComPort port;
+    KeystrokeOwner owner;
+    RecordingSettingsPlatform platform;
+    SettingsController controller;
+};
+
+TEST_F(SettingsControllerTest, LoadAppliesTheProfileBeforeThePortOpens) {
+    profile.Set(kAfterReadingEntry, 2);
+    profile.Set(kStableOnlyEntry, 1);
+    profile.Set(kTypeAtLineEndEntry, 1);
+    profile.Set(kAskScaleEntry, 1);
+    profile.Set(kAskIntervalEntry, 100);
+    profile.Set(kRequestPresetEntry, 1);
+    controller.Load();
+    EXPECT_EQ(owner.keyAfterReading.load(), KeyAfterTab);
+    EXPECT_TRUE(owner.stableOnly.load());
+    ASSERT_EQ(port.Open(4, 9600), 1);
+    EXPECT_TRUE(lines->chunkAtLineEnd);
+    const auto written = WaitForWrites(2);
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[0], "SI\r\n");
+    EXPECT_TRUE(platform.log.empty());  // no hot key, no session entry touched
+}
+
+TEST_F(SettingsControllerTest, AnEmptyProfileChangesNothing) {
+    controller.Load();
+    EXPECT_EQ(owner.keyAfterReading.load(), KeyAfterNothing);
+    EXPECT_FALSE(owner.stableOnly.load());
+    ASSERT_EQ(port.Open(4, 9600), 1);
+    port.AskNow();
+    controller.OnHotKey();
+    port.Close();
+    EXPECT_FALSE(lines->chunkAtLineEnd);
+    EXPECT_TRUE(lines->written.empty());
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(SettingsControllerTest, CancelStoresNothing) {
+    controller.Load();
+    controller.OnSettings();
+    ASSERT_EQ(platform.shown.size(), 1u);
+    EXPECT_EQ(platform.shown[0], UserSettings{});
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+TEST_F(SettingsControllerTest, TheHotKeyAsksTheScaleWhileItIsChosen) {
+    controller.Load();
+    UserSettings s;
+    s.ask = AskScale::HotKey;
+    s.requestPreset = RequestPreset::Sartorius;
+    platform.answer = s;
+    controller.OnSettings();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"register Ctrl+Shift+F9"}));
+    EXPECT_EQ(LoadUserSettings(profile), s);
+    ASSERT_EQ(port.Open(4, 9600), 1);
+    controller.OnHotKey();
+    EXPECT_EQ(WaitForWrites(1), (std::vector<std::string>{"\x1BP\r\n"}));
+
+    platform.answer = UserSettings{};  // asking off again
+    controller.OnSettings();
+    EXPECT_EQ(platform.log.back(), "unregister");
+    controller.OnHotKey();
+    port.Close();
+    EXPECT_EQ(lines->written.size(), 1u);
+}
+
+TEST_F(SettingsControllerTest, AHotKeyThatCannotBeHadIsSaidWithItsName) {
+    controller.Load();
+    UserSettings s;
+    s.ask = AskScale::HotKey;
+    platform.answer = s;
+    platform.hotKeyStatus = HotKeyStatus::Taken;
+    controller.OnSettings();
+    platform.hotKeyStatus = HotKeyStatus::Unavailable;
+    controller.OnSettings();
+    EXPECT_EQ(platform.messages,
+              (std::vector<std::string>{"SettingsHotKeyTaken (Ctrl+Shift+F9)",
+                                        "SettingsHotKeyMissing (Ctrl+Shift+F9)"}));
+    // Nothing held, nothing to release.
+    EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(), "unregister"), 0);
+}
+
+TEST_F(SettingsControllerTest, StartWithSessionChangesTheEntryOnlyWhenChanged) {
+    controller.Load();
+    UserSettings s;
+    s.startWithSession = true;
+    platform.answer = s;
+    controller.OnSettings();
+    controller.OnSettings();  // the same again: the entry is left alone
+    s.startWithSession = false;
+    platform.answer = s;
+    controller.OnSettings();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"session on", "session off"}));
+    EXPECT_EQ(profile.Get(kStartWithSessionEntry), 0);
+}
+
+TEST_F(SettingsControllerTest, AFailedSessionEntryIsSaidAndNotStoredAsDone) {
+    controller.Load();
+    UserSettings s;
+    s.startWithSession = true;
+    s.afterReading = AfterReading::Enter;
+    platform.answer = s;
+    platform.sessionWorks = false;
+    controller.OnSettings();
+    EXPECT_EQ(platform.messages,
+              (std::vector<std::string>{"SettingsAutostartFailed\nPermission denied"}));
+    EXPECT_EQ(profile.Get(kStartWithSessionEntry), 0);
+    EXPECT_EQ(profile.Get(kAfterReadingEntry), 1);  // the rest is kept
+    EXPECT_FALSE(controller.settings().startWithSession);
+}
+
+}  // namespace
+}  // namespace vantrel::test

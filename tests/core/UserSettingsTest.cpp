@@ -1,0 +1,154 @@
+// The settings in the profile: defaults, round trip, and garbage reading as the default.
+#include <gtest/gtest.h>
+
+#include "MemoryProfile.h"
+#include "app/Profile.h"
+#include "app/UserSettings.h"
+
+namespace vantrel::test {
+namespace {
+
+TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
+    MemoryProfile profile;
+    const UserSettings s = LoadUserSettings(profile);
+    EXPECT_EQ(s.keyDelayMs, 0);
+    EXPECT_EQ(s.typingMethod, TypeByLayout);
+    EXPECT_EQ(s.afterReading, AfterReading::Nothing);
+    EXPECT_EQ(s.ask, AskScale::Off);
+    EXPECT_FALSE(s.stableOnly);
+    EXPECT_FALSE(s.typeAtLineEnd);
+    EXPECT_FALSE(s.startWithSession);
+    EXPECT_EQ(s.askIntervalMs, 1000);
+    EXPECT_EQ(s.RequestBytes(), "Q\r\n");
+    EXPECT_EQ(s.askHotKey.Name(), "Ctrl+Shift+F9");
+}
+
+TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
+    MemoryProfile profile;
+    UserSettings s;
+    s.keyDelayMs = 1000;
+    s.typingMethod = TypeUsKeys;
+    s.afterReading = AfterReading::Tab;
+    s.ask = AskScale::HotKey;
+    s.askIntervalMs = 3600000;
+    s.askHotKey = {HotKey::kAlt | HotKey::kControl, 'W'};
+    s.requestPreset = RequestPreset::Own;
+    s.ownRequestText = "\\x1BP\\r\\n";
+    s.stableOnly = true;
+    s.typeAtLineEnd = true;
+    s.startWithSession = true;
+    ASSERT_TRUE(SaveUserSettings(profile, s));
+    EXPECT_EQ(LoadUserSettings(profile), s);
+    EXPECT_EQ(profile.Get(kAskHotKeyEntry), 0x0357);
+    EXPECT_EQ(profile.texts["[SET]/AskOwnRequest"], "\\x1BP\\r\\n");
+    EXPECT_EQ(LoadUserSettings(profile).RequestBytes(), "\x1BP\r\n");
+}
+
+TEST(UserSettingsTest, ARefusedWriteIsReported) {
+    MemoryProfile profile;
+    profile.refuseWrites = true;
+    EXPECT_FALSE(SaveUserSettings(profile, UserSettings{}));
+}
+
+TEST(UserSettingsTest, AnOwnRequestThatDoesNotReadIsNotStored) {
+    MemoryProfile profile;
+    UserSettings s;
+    s.ownRequestText = "\\q";
+    EXPECT_FALSE(SaveUserSettings(profile, s));
+    EXPECT_TRUE(profile.texts.empty());
+}
+
+struct HostileCase {
+    const char* entry;
+    std::int32_t value;
+};
+
+class HostileValueTest : public ::testing::TestWithParam<HostileCase> {};
+
+// Every other value is set to something valid and not default, so a bad one cannot spill over.
+TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
+    MemoryProfile profile;
+    UserSettings chosen;
+    chosen.keyDelayMs = 40;
+    chosen.typingMethod = TypeAsUnicode;
+    chosen.afterReading = AfterReading::Enter;
+    chosen.ask = AskScale::Timer;
+    chosen.askIntervalMs = 250;
+    chosen.askHotKey = {HotKey::kControl, 'Q'};
+    chosen.requestPreset = RequestPreset::Ohaus;
+    chosen.stableOnly = true;
+    chosen.typeAtLineEnd = true;
+    chosen.startWithSession = true;
+    ASSERT_TRUE(SaveUserSettings(profile, chosen));
+    profile.Set(GetParam().entry, GetParam().value);
+
+    MemoryProfile defaults;
+    MemoryProfile onlyThis;
+    onlyThis.Set(GetParam().entry, GetParam().value);
+    const UserSettings loaded = LoadUserSettings(profile);
+    // Loading the bad value alone gives all defaults; loading it among good ones changes only it.
+    EXPECT_EQ(LoadUserSettings(onlyThis), LoadUserSettings(defaults)) << GetParam().entry;
+    UserSettings expected = chosen;
+    const UserSettings d;
+    const std::string entry = GetParam().entry;
+    if (entry == kKeyDelayEntry) expected.keyDelayMs = d.keyDelayMs;
+    if (entry == kTypingMethodEntry) expected.typingMethod = d.typingMethod;
+    if (entry == kAfterReadingEntry) expected.afterReading = d.afterReading;
+    if (entry == kAskScaleEntry) expected.ask = d.ask;
+    if (entry == kAskIntervalEntry) expected.askIntervalMs = d.askIntervalMs;
+    if (entry == kAskHotKeyEntry) expected.askHotKey = d.askHotKey;
+    if (entry == kRequestPresetEntry) expected.requestPreset = d.requestPreset;
+    if (entry == kStableOnlyEntry) expected.stableOnly = d.stableOnly;
+    if (entry == kTypeAtLineEndEntry) expected.typeAtLineEnd = d.typeAtLineEnd;
+    if (entry == kStartWithSessionEntry) expected.startWithSession = d.startWithSession;
+    EXPECT_EQ(loaded, expected) << entry << "=" << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileValueTest,
+    ::testing::Values(HostileCase{kKeyDelayEntry, 1001}, HostileCase{kKeyDelayEntry, -1},
+                      HostileCase{kTypingMethodEntry, 3}, HostileCase{kTypingMethodEntry, -1},
+                      HostileCase{kAfterReadingEntry, 3}, HostileCase{kAfterReadingEntry, -1},
+                      HostileCase{kAfterReadingEntry, INT32_MIN}, HostileCase{kAskScaleEntry, 3},
+                      HostileCase{kAskScaleEntry, INT32_MAX}, HostileCase{kAskIntervalEntry, 99},
+                      HostileCase{kAskIntervalEntry, 0}, HostileCase{kAskIntervalEntry, -1000},
+                      HostileCase{kAskIntervalEntry, 3600001},
+                      HostileCase{kAskHotKeyEntry, 'A'},            // a letter without Ctrl/Alt
+                      HostileCase{kAskHotKeyEntry, 0x0300 | 0x0D},  // Enter
+                      HostileCase{kAskHotKeyEntry, 0x1078},         // unknown modifier bit
+                      HostileCase{kAskHotKeyEntry, 0x10000 | 0x78},
+                      HostileCase{kAskHotKeyEntry, -1}, HostileCase{kRequestPresetEntry, 5},
+                      HostileCase{kRequestPresetEntry, -1}, HostileCase{kStableOnlyEntry, 2},
+                      HostileCase{kStableOnlyEntry, -1}, HostileCase{kTypeAtLineEndEntry, 7},
+                      HostileCase{kStartWithSessionEntry, INT32_MIN}));
+
+TEST(UserSettingsTest, IntervalLimitsAreInside) {
+    for (const std::int32_t ms : {kAskIntervalMinMs, kAskIntervalMaxMs}) {
+        MemoryProfile profile;
+        profile.Set(kAskIntervalEntry, ms);
+        EXPECT_EQ(LoadUserSettings(profile).askIntervalMs, ms);
+    }
+}
+
+TEST(UserSettingsTest, AnOwnRequestThatDoesNotReadIsTheDefaultRequest) {
+    for (const char* text : {"", "\\q", "SI\\", "\\x4", "caf\xC3\xA9"}) {
+        MemoryProfile profile;
+        profile.Set(kRequestPresetEntry, static_cast<std::int32_t>(RequestPreset::Own));
+        profile.SetText(kOwnRequestEntry, text);
+        const UserSettings s = LoadUserSettings(profile);
+        EXPECT_EQ(s.ownRequestText, UserSettings{}.ownRequestText) << text;
+        EXPECT_EQ(s.RequestBytes(), "Q\r\n") << text;
+    }
+}
+
+TEST(UserSettingsTest, HotKeyNames) {
+    EXPECT_EQ((HotKey{HotKey::kControl | HotKey::kAlt, 'W'}.Name()), "Ctrl+Alt+W");
+    EXPECT_EQ((HotKey{HotKey::kSuper, '5'}.Name()), "Super+5");
+    EXPECT_EQ((HotKey{0, 0x7B}.Name()), "F12");
+    HotKey key;
+    EXPECT_TRUE(HotKey::Unpack(0x7B, key));  // a function key may stand alone
+    EXPECT_EQ(key, (HotKey{0, 0x7B}));
+}
+
+}  // namespace
+}  // namespace vantrel::test
