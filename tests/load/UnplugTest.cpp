@@ -15,6 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kUnplugs = 20;
+// An open port has two threads of its own: the reader and the writer of requests.
+constexpr int kPortThreads = 2;
 
 TEST(Unplug, MidBurstTwentyTimesEachGivesOneMessageAClosedWindowAndNoThreadLeft) {
     VantrelProcess vantrel;
@@ -67,8 +69,9 @@ TEST(Unplug, MidBurstTwentyTimesEachGivesOneMessageAClosedWindowAndNoThreadLeft)
         EXPECT_EQ(vantrel.Dump().at("portOpen"), "0");
         EXPECT_EQ(vantrel.Dump().at("portListEnabled"), "1");
         EXPECT_EQ(vantrel.Dump().at("baudListEnabled"), "1");
-        EXPECT_EQ(vantrel.WaitForThreadCount(openThreads - 1, 2s), openThreads - 1)
-            << "the reader thread is still there";
+        EXPECT_EQ(vantrel.WaitForThreadCount(openThreads - kPortThreads, 2s),
+                  openThreads - kPortThreads)
+            << "a thread of the port is still there";
 
         // Plugged in again: the same port number now leads to a fresh device.
         device = std::make_unique<SparePty>();

@@ -90,9 +90,15 @@ class VantrelDesktop : public ::testing::Test {
     void ChooseTrayMenuItem(int position) {
         int x = 0, y = 0;
         ASSERT_TRUE(TrayIconCentre(x, y));
-        ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                    " click 3"));
-        ASSERT_TRUE(WaitForUi({{"trayMenu", "1"}})) << "the tray menu did not open";
+        // The host may still be embedding the icon when the first click comes: click again,
+        // as a user would.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " +
+                                        std::to_string(y) + " click 3"));
+            opened = WaitForUi({{"trayMenu", "1"}});
+        }
+        ASSERT_TRUE(opened) << "the tray menu did not open";
         MaybeScreenshot("linux-tray-menu.png");
         std::string keys = "key --delay 60";
         for (int i = 0; i <= position; ++i) keys += " Down";
