@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<long> g_allocations{0};
 
-class NullKeys : public vantrel::KeyPlatform {
+class NullKeys : public vantrel::KeySink {
   public:
     vantrel::WindowId ForegroundWindow() override { return 0; }
     std::uint8_t ScanCode(std::uint8_t virtualKey) override { return virtualKey; }
@@ -77,7 +77,7 @@ void operator delete(void* p, std::size_t) noexcept {
 int main() {
     const std::vector<std::uint8_t> data = ScaleOutput();
     NullKeys keys;
-    vantrel::InstallKeyPlatform(keys);
+    vantrel::InstallKeySink(keys);
     vantrel::KeystrokeOwner owner;
     owner.window = 1;
     owner.portOpen = 1;

@@ -13,7 +13,7 @@
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
 #include "PtyPort.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 #include "XvfbServer.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     std::vector<double> vantrelMs;
     std::string vantrelText;
     {
-        vantrel::XTestKeySink sink;
-        vantrel::InstallKeyPlatform(sink);
+        vantrel::X11KeySink sink;
+        vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
         vantrel::CComPort port;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 #include "app/Profile.h"
 
 namespace {
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     }
     const char* const entries[] = {vantrel::kLanguageEntry, vantrel::kScaleComPortEntry,
                                    vantrel::kScaleComBaudEntry, vantrel::kRDataModeEntry};
-    vantrel::IniProfileStore store(ProfilePath());
+    vantrel::LinuxProfileStore store(ProfilePath());
     for (const char* entry : entries) {
         const std::int32_t got = store.GetProfileInt(vantrel::kProfileSection, entry, kDefault);
         const std::int32_t want = PlainRead(text, vantrel::kProfileSection, entry);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "keys/KeyEvent.h"
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/Translator.h"
 
@@ -25,7 +25,7 @@ std::uint8_t FakeScanCode(std::uint8_t vk) {
     return static_cast<std::uint8_t>(vk * 7 + 3);
 }
 
-struct RecordingPlatform : vantrel::KeyPlatform {
+struct RecordingPlatform : vantrel::KeySink {
     vantrel::WindowId foreground = kOtherWindow;
     std::vector<KeyEvent> events;
     std::uint8_t lastAsked = 0;

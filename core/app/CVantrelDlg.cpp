@@ -86,6 +86,10 @@ void CVantrelDlg::OpenPort() {
     const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
     const int portNumber = view_.PortListSelection() + 1;
 
+    // The reader may fail before Open even returns; its report must find the callback.
+    comPort.owner = static_cast<KeystrokeOwner*>(this);
+    comPort.onData = TypeReceivedData;
+    comPort.onError = ReaderFailed;
     int ok = 0;
     try {
         ok = comPort.Open(portNumber, baudRate);
@@ -100,9 +104,6 @@ void CVantrelDlg::OpenPort() {
         return;
     }
     HideToTray();
-    comPort.owner = static_cast<KeystrokeOwner*>(this);
-    comPort.onData = TypeReceivedData;
-    comPort.onError = ReaderFailed;
     view_.SetButtonCaption(view_.LoadText(TextId::CloseCaption));
     portOpen = 1;
     view_.EnablePortList(false);

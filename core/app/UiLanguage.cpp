@@ -46,6 +46,13 @@ void ApplyUiLanguage(ProfileStore& profile, LanguagePlatform& platform) {
     platform.SetThreadLocale(static_cast<std::uint32_t>(UiLanguage::English));
 }
 
+UiLanguage ResourceTextSet(std::int32_t stored, std::uint32_t threadLocale,
+                           std::uint16_t uiLanguage) {
+    if (stored > 0) return TextSetFor(static_cast<std::uint32_t>(stored));
+    if (stored == 0 && !IsChineseLocale(threadLocale)) return UiLanguage::English;
+    return TextSetFor(uiLanguage);
+}
+
 UiLanguage TextSetFor(std::uint32_t localeOrLanguageId) {
     switch (localeOrLanguageId & 0xFFFF) {
         case 2052:

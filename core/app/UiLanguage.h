@@ -41,4 +41,11 @@ void ApplyUiLanguage(ProfileStore& profile, LanguagePlatform& platform);
 // Only the language part (low 16 bits) counts.
 UiLanguage TextSetFor(std::uint32_t localeOrLanguageId);
 
+// The text set a platform with resource selection shows, once ApplyUiLanguage has run with the
+// `stored` value: a stored id keeps its own choice and 0 keeps English for a non-Chinese locale;
+// where the rule leaves the choice to the platform (a negative value, 0 with a Chinese locale)
+// the resources follow the user-interface language, not the regional format.
+UiLanguage ResourceTextSet(std::int32_t stored, std::uint32_t threadLocale,
+                           std::uint16_t uiLanguage);
+
 }  // namespace vantrel

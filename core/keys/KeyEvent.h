@@ -6,38 +6,41 @@
 namespace vantrel {
 
 // Virtual-key codes the translator uses (Windows values; the Linux sink maps them to keysyms).
-enum : std::uint8_t {
-    VK_BACK = 0x08,
-    VK_TAB = 0x09,
-    VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10,
-    VK_SPACE = 0x20,
-    VK_LEFT = 0x25,
-    VK_UP = 0x26,
-    VK_RIGHT = 0x27,
-    VK_DOWN = 0x28,
-    VK_OEM_1 = 0xBA,
-    VK_OEM_PLUS = 0xBB,
-    VK_OEM_COMMA = 0xBC,
-    VK_OEM_MINUS = 0xBD,
-    VK_OEM_PERIOD = 0xBE,
-    VK_OEM_2 = 0xBF,
-    VK_OEM_3 = 0xC0,
-    VK_OEM_4 = 0xDB,
-    VK_OEM_5 = 0xDC,
-    VK_OEM_6 = 0xDD,
-    VK_OEM_7 = 0xDE,
-};
+// Scoped, so that no name meets a macro of <windows.h> whatever the include order.
+namespace Vk {
+inline constexpr std::uint8_t Back = 0x08;
+inline constexpr std::uint8_t Tab = 0x09;
+inline constexpr std::uint8_t Return = 0x0D;
+inline constexpr std::uint8_t Shift = 0x10;
+inline constexpr std::uint8_t Space = 0x20;
+inline constexpr std::uint8_t Left = 0x25;
+inline constexpr std::uint8_t Up = 0x26;
+inline constexpr std::uint8_t Right = 0x27;
+inline constexpr std::uint8_t Down = 0x28;
+inline constexpr std::uint8_t Oem1 = 0xBA;
+inline constexpr std::uint8_t OemPlus = 0xBB;
+inline constexpr std::uint8_t OemComma = 0xBC;
+inline constexpr std::uint8_t OemMinus = 0xBD;
+inline constexpr std::uint8_t OemPeriod = 0xBE;
+inline constexpr std::uint8_t Oem2 = 0xBF;
+inline constexpr std::uint8_t Oem3 = 0xC0;
+inline constexpr std::uint8_t Oem4 = 0xDB;
+inline constexpr std::uint8_t Oem5 = 0xDC;
+inline constexpr std::uint8_t Oem6 = 0xDD;
+inline constexpr std::uint8_t Oem7 = 0xDE;
+}  // namespace Vk
 
-constexpr std::uint32_t KEYEVENTF_KEYUP = 2;
+namespace KeyFlag {
+inline constexpr std::uint32_t KeyUp = 2;  // the event releases its key
+}  // namespace KeyFlag
 
 struct KeyEvent {
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
-    std::uint32_t flags = 0;      // 0 for a press, KEYEVENTF_KEYUP for a release
+    std::uint32_t flags = 0;      // 0 for a press, KeyFlag::KeyUp for a release
     std::uint32_t extraInfo = 0;  // always 0
 
-    bool IsRelease() const { return (flags & KEYEVENTF_KEYUP) != 0; }
+    bool IsRelease() const { return (flags & KeyFlag::KeyUp) != 0; }
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

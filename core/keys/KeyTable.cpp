@@ -17,10 +17,10 @@ constexpr std::array<KeyForByte, 256> BuildTable() {
     auto plain = [&t](char c, std::uint8_t vk) { t[static_cast<std::uint8_t>(c)] = {vk, false}; };
     auto shifted = [&t](char c, std::uint8_t vk) { t[static_cast<std::uint8_t>(c)] = {vk, true}; };
 
-    t[8] = {VK_BACK, false};
-    t[9] = {VK_TAB, false};
-    t[13] = {VK_RETURN, false};
-    plain(' ', VK_SPACE);
+    t[8] = {Vk::Back, false};
+    t[9] = {Vk::Tab, false};
+    t[13] = {Vk::Return, false};
+    plain(' ', Vk::Space);
     for (char c = '0'; c <= '9'; ++c) plain(c, static_cast<std::uint8_t>(c));
     for (char c = 'A'; c <= 'Z'; ++c) shifted(c, static_cast<std::uint8_t>(c));
     for (char c = 'a'; c <= 'z'; ++c) plain(c, static_cast<std::uint8_t>(c - 32));
@@ -37,28 +37,28 @@ constexpr std::array<KeyForByte, 256> BuildTable() {
     shifted('(', '9');
     shifted(')', '0');
 
-    plain(';', VK_OEM_1);
-    shifted(':', VK_OEM_1);
-    plain('=', VK_OEM_PLUS);
-    shifted('+', VK_OEM_PLUS);
-    plain(',', VK_OEM_COMMA);
-    shifted('<', VK_OEM_COMMA);
-    plain('-', VK_OEM_MINUS);
-    shifted('_', VK_OEM_MINUS);
-    plain('.', VK_OEM_PERIOD);
-    shifted('>', VK_OEM_PERIOD);
-    plain('/', VK_OEM_2);
-    shifted('?', VK_OEM_2);
-    plain('`', VK_OEM_3);
-    shifted('~', VK_OEM_3);
-    plain('[', VK_OEM_4);
-    shifted('{', VK_OEM_4);
-    plain('\\', VK_OEM_5);
-    shifted('|', VK_OEM_5);
-    plain(']', VK_OEM_6);
-    shifted('}', VK_OEM_6);
-    plain('\'', VK_OEM_7);
-    shifted('"', VK_OEM_7);
+    plain(';', Vk::Oem1);
+    shifted(':', Vk::Oem1);
+    plain('=', Vk::OemPlus);
+    shifted('+', Vk::OemPlus);
+    plain(',', Vk::OemComma);
+    shifted('<', Vk::OemComma);
+    plain('-', Vk::OemMinus);
+    shifted('_', Vk::OemMinus);
+    plain('.', Vk::OemPeriod);
+    shifted('>', Vk::OemPeriod);
+    plain('/', Vk::Oem2);
+    shifted('?', Vk::Oem2);
+    plain('`', Vk::Oem3);
+    shifted('~', Vk::Oem3);
+    plain('[', Vk::Oem4);
+    shifted('{', Vk::Oem4);
+    plain('\\', Vk::Oem5);
+    shifted('|', Vk::Oem5);
+    plain(']', Vk::Oem6);
+    shifted('}', Vk::Oem6);
+    plain('\'', Vk::Oem7);
+    shifted('"', Vk::Oem7);
     return t;
 }
 
@@ -70,19 +70,19 @@ std::uint8_t KeyForEscapeCommand(std::uint8_t letter) {
     switch (letter) {
         case 'D':
         case 'd':
-            return VK_DOWN;
+            return Vk::Down;
         case 'E':
         case 'e':
-            return VK_RETURN;
+            return Vk::Return;
         case 'L':
         case 'l':
-            return VK_LEFT;
+            return Vk::Left;
         case 'R':
         case 'r':
-            return VK_RIGHT;
+            return Vk::Right;
         case 'U':
         case 'u':
-            return VK_UP;
+            return Vk::Up;
         default:
             return 0;
     }

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "KeyPlatform.h"
+#include "KeySink.h"
 
 namespace vantrel {
 

@@ -19,15 +19,15 @@ void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* by
     std::uint8_t key = 0;
     switch (owner.keyAfterReading.load(std::memory_order_acquire)) {
         case KeyAfterEnter:
-            key = VK_RETURN;
+            key = Vk::Return;
             break;
         case KeyAfterTab:
-            key = VK_TAB;
+            key = Vk::Tab;
             break;
         default:
             return;
     }
-    KeyEvent events[2] = {{key, 0, 0, 0}, {key, 0, KEYEVENTF_KEYUP, 0}};
+    KeyEvent events[2] = {{key, 0, 0, 0}, {key, 0, KeyFlag::KeyUp, 0}};
     counter_.SendKeySequence(events, 2);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "KeyPlatform.h"
+#include "KeySink.h"
 #include "KeystrokeOwner.h"
 #include "ReadingStability.h"
 #include "Translator.h"
@@ -12,7 +12,7 @@ namespace vantrel {
 
 class ReadingTyper {
   public:
-    explicit ReadingTyper(KeyPlatform& keys) : counter_(keys), translator_(counter_) {}
+    explicit ReadingTyper(KeySink& keys) : counter_(keys), translator_(counter_) {}
 
     // Types one chunk for `owner` under its stableOnly and keyAfterReading choices. The key after
     // the reading is pressed once, and only when the chunk typed at least one key.
@@ -22,9 +22,9 @@ class ReadingTyper {
 
   private:
     // Passes every call through and notes whether a key was handed on.
-    class KeyCounter : public KeyPlatform {
+    class KeyCounter : public KeySink {
       public:
-        explicit KeyCounter(KeyPlatform& keys) : keys_(keys) {}
+        explicit KeyCounter(KeySink& keys) : keys_(keys) {}
         WindowId ForegroundWindow() override { return keys_.ForegroundWindow(); }
         std::uint8_t ScanCode(std::uint8_t virtualKey) override {
             return keys_.ScanCode(virtualKey);
@@ -37,7 +37,7 @@ class ReadingTyper {
             if (count != 0) sent = true;
             keys_.SendKeySequence(events, count);
         }
-        KeyPlatform& keys_;
+        KeySink& keys_;
         bool sent = false;
     };
 

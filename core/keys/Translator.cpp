@@ -34,10 +34,10 @@ void Translator::PressAndRelease(std::uint8_t vk, bool shift) {
     // Whole events are assigned through a local cursor: byte-sized stores into the members
     // would otherwise make the compiler reload every other member after each of them.
     KeyEvent* next = pending_.data() + pendingCount_;
-    if (shift) *next++ = KeyEvent{VK_SHIFT, 0, 0, 0};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0};
     *next++ = KeyEvent{vk, 0, 0, 0};
-    *next++ = KeyEvent{vk, 0, KEYEVENTF_KEYUP, 0};
-    if (shift) *next++ = KeyEvent{VK_SHIFT, 0, KEYEVENTF_KEYUP, 0};
+    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0};
     pendingCount_ = static_cast<std::size_t>(next - pending_.data());
 }
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "KeyPlatform.h"
+#include "KeySink.h"
 #include "KeystrokeOwner.h"
 
 namespace vantrel {
@@ -15,7 +15,7 @@ class Translator {
     static constexpr std::uint32_t kCommandBufferSize = 1000;
     static constexpr std::size_t kPendingEvents = 256;
 
-    explicit Translator(KeyPlatform& keys) : keys_(keys) {}
+    explicit Translator(KeySink& keys) : keys_(keys) {}
 
     // Types one chunk for `owner`. Escape state carries over from call to call.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
@@ -37,7 +37,7 @@ class Translator {
     inline void PressAndRelease(std::uint8_t virtualKey, bool shift);
     void Flush();
 
-    KeyPlatform& keys_;
+    KeySink& keys_;
     bool escapeActive_ = false;
     std::uint32_t writePosition_ = 0;
     std::array<std::uint8_t, kCommandBufferSize> commandBuffer_{};

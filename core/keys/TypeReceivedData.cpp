@@ -1,23 +1,77 @@
 // One translator, and so one escape-command state, for the whole process.
+//
+// A reader left running after its port closed may still be inside the translator when the port
+// opens again; the translator's pending keys and escape state belong to one reader at a time, so
+// the next one waits at the door until the first has left.
 #include "TypeReceivedData.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
+#include "KeyGate.h"
 #include "KeystrokeOwner.h"
 #include "Translator.h"
 
 namespace vantrel {
 namespace {
-std::unique_ptr<Translator> g_translator;
+
+struct Door {
+    std::mutex mutex;
+    std::condition_variable left;
+    bool inside = false;  // a reader is translating
+    std::unique_ptr<Translator> translator;
+};
+
+// Never destroyed: a reader left behind may still reach the door while the process ends.
+Door& TheDoor() {
+    static Door* const door = new Door;
+    return *door;
 }
 
-void InstallKeyPlatform(KeyPlatform& keys) {
-    g_translator = std::make_unique<Translator>(keys);
+// Waits for the translator to be free and takes it; null when this chunk must be dropped.
+Translator* Enter() {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    door.left.wait(lock, [&] { return !door.inside; });
+    if (door.translator == nullptr || KeysRevokedOnThisThread()) return nullptr;
+    door.inside = true;
+    return door.translator.get();
+}
+
+// Frees the translator however the chunk ends.
+struct LeaveOnReturn {
+    ~LeaveOnReturn() {
+        Door& door = TheDoor();
+        std::lock_guard lock(door.mutex);
+        door.inside = false;
+        door.left.notify_all();
+    }
+};
+
+}  // namespace
+
+void InstallKeySink(KeySink& keys) {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    door.left.wait(lock, [&] { return !door.inside; });
+    door.translator = std::make_unique<Translator>(keys);
+}
+
+bool UninstallKeySink(std::chrono::milliseconds bound) {
+    Door& door = TheDoor();
+    std::unique_lock lock(door.mutex);
+    if (!door.left.wait_for(lock, bound, [&] { return !door.inside; })) return false;
+    door.translator.reset();
+    return true;
 }
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
-    if (g_translator == nullptr || owner == nullptr) return;
-    g_translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+    if (owner == nullptr) return;
+    Translator* translator = Enter();
+    if (translator == nullptr) return;
+    const LeaveOnReturn leave;
+    translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
 }  // namespace vantrel

@@ -49,7 +49,8 @@ class CComPort {
     // True for the first caller per opening: the reader and the writer report one failure only.
     bool ClaimErrorReport() { return !errorReported_.exchange(true); }
 
-    // Set by the owner after a successful Open, `owner` first; kept across closes.
+    // Set by the owner before Open, `owner` first, since the reader may call them at once;
+    // kept across closes.
     std::atomic<void*> owner{nullptr};
     std::atomic<DataReceivedCallback> onData{nullptr};
     std::atomic<ReaderErrorCallback> onError{nullptr};

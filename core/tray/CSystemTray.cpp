@@ -101,7 +101,11 @@ void CSystemTray::OnTaskbarRecreated() {
 }
 
 void CSystemTray::OnSettingChange(std::uint32_t flags) {
-    if (flags == kSettingWorkArea) ReAdd();
+    // The shell still holds the icon after a work-area change and refuses to add it twice; only
+    // when it no longer knows the icon is it added anew.
+    if (flags != kSettingWorkArea || iconMissing) return;
+    notifyData.flags = addFlags;
+    if (!area_.Modify(notifyData)) iconMissing = !area_.Add(notifyData);
 }
 
 }  // namespace vantrel

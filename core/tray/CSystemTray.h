@@ -107,7 +107,7 @@ class CSystemTray {
     std::int32_t OnIconNotify(std::uintptr_t wParam, std::intptr_t lParam);
     // The shell's "TaskbarCreated" broadcast.
     void OnTaskbarRecreated();
-    // A setting change; only a work-area change re-adds the icon.
+    // A setting change; only a work-area change refreshes the icon, adding it if it is gone.
     void OnSettingChange(std::uint32_t flags);
 
     // True when an icon is in the notification area.

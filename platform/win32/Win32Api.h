@@ -2,8 +2,6 @@
 #pragma once
 
 // clang-format off
-// The core names its virtual keys like the VK_ macros of <windows.h>: it must come first.
-#include "keys/KeyEvent.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>

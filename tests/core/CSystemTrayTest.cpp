@@ -91,14 +91,18 @@ TEST(TrayTipTest, CutToOneHundredTwentySevenUtf16Units) {
 
 TEST_F(CSystemTrayTest, ReAddsOnlyWhileShownAndUntilRefused) {
     Create();
+    area.RestartShell();
     tray.OnTaskbarRecreated();
     tray.OnSettingChange(46);
     tray.OnSettingChange(kSettingWorkArea);
-    EXPECT_EQ(area.calls, (Calls{"add flags 7", "add flags 7"}));
+    EXPECT_EQ(area.calls, (Calls{"add flags 7", "modify flags 7"}));
     EXPECT_EQ(area.requests.at(0).tip, "tip");
     EXPECT_EQ(area.requests.at(0).icon, 0x55u);
+    EXPECT_EQ(area.requests.at(1).icon, 0x55u);
+    EXPECT_TRUE(tray.HasIcon());
 
     area.acceptAdd = false;
+    area.RestartShell();
     tray.OnTaskbarRecreated();
     EXPECT_EQ(FlagsOf(tray), (Flags{true, true, false}));  // lost
     area.acceptAdd = true;

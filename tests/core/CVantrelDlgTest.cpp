@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -307,6 +308,24 @@ TEST_F(CVantrelDlgTest, WithoutATrayIconAnOpenMinimizesInsteadOfHiding) {
     EXPECT_EQ(view.windowCalls, (Calls{"minimize", "minimize"}));
 }
 
+TEST_F(CVantrelDlgTest, AfterAWorkAreaChangeTheWindowStillHidesInTheTray) {
+    Started();
+    dlg->trayIcon.OnSettingChange(kSettingWorkArea);
+    EXPECT_TRUE(dlg->trayIcon.HasIcon());
+    view.windowCalls.clear();
+    dlg->OnCommand(kCmdMinimize);
+    EXPECT_TRUE(dlg->minimizedToTray());
+    EXPECT_EQ(std::count(view.windowCalls.begin(), view.windowCalls.end(), "invisible"), 1);
+    EXPECT_EQ(std::count(view.windowCalls.begin(), view.windowCalls.end(), "minimize"), 0);
+
+    // A restarted shell gets the icon back.
+    area.RestartShell();
+    area.calls.clear();
+    dlg->trayIcon.OnTaskbarRecreated();
+    EXPECT_EQ(area.calls, Calls{"add flags 7"});
+    EXPECT_TRUE(area.iconHeld);
+}
+
 TEST_F(CVantrelDlgTest, ReaderErrorReachesTheUiThreadAndClosesThePort) {
     lines->present = {3};
     profile.Set(kScaleComPortEntry, 2);
@@ -329,6 +348,38 @@ TEST_F(CVantrelDlgTest, ReaderErrorReachesTheUiThreadAndClosesThePort) {
     // A second report of the same failure finds the port closed and says nothing more.
     dlg->OnReaderError(text);
     EXPECT_EQ(view.messages.size(), 1u);
+}
+
+// A view whose hiding takes long enough for the reader to fail its first read and report it.
+class SlowToHideView : public RecordingMainView {
+  public:
+    void SetWindowVisible(bool visible) override {
+        if (!visible) {
+            std::unique_lock lock(lines->mutex);
+            lines->changed.wait_for(lock, std::chrono::seconds(3),
+                                    [this] { return lines->failedReads > 0; });
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the report is sent
+        }
+        RecordingMainView::SetWindowVisible(visible);
+    }
+    std::shared_ptr<FakeLines> lines;
+};
+
+TEST_F(CVantrelDlgTest, ReaderErrorOnTheFirstReadIsNotLost) {
+    SlowToHideView slowView;
+    slowView.lines = lines;
+    lines->present = {1};
+    lines->failLine = true;
+    dlg.emplace(slowView, profile, area, FakeSerialDevice::Factory(lines));
+    dlg->OnInitDialog();
+    ASSERT_EQ(dlg->portOpen, 1);
+    ASSERT_TRUE(slowView.WaitForReaderError());
+    dlg->OnReaderError(slowView.readerErrors.at(0));
+    EXPECT_EQ(dlg->portOpen, 0);
+    EXPECT_FALSE(dlg->comPort.IsOpen());
+    EXPECT_EQ(slowView.messages.size(), 1u);
+    dlg.reset();  // before the view it uses
 }
 
 TEST_F(CVantrelDlgTest, PostNcDestroyRemovesTheIconOnce) {

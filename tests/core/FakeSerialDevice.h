@@ -25,6 +25,7 @@ struct FakeLines {
     bool failWrites = false;           // writes fail with EIO
     std::vector<std::string> written;  // every write's bytes, in order
     bool chunkAtLineEnd = false;
+    int failedReads = 0;
 };
 
 class FakeSerialDevice : public SerialDevice {
@@ -52,6 +53,8 @@ class FakeSerialDevice : public SerialDevice {
         lines_->changed.wait(lock, [this] { return woken_ || lines_->failLine; });
         if (woken_) return {ReadResult::Woken, 0, 0};
         lines_->failLine = false;
+        ++lines_->failedReads;
+        lines_->changed.notify_all();
         return {ReadResult::Failed, 0, 5};  // EIO
     }
     WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override {

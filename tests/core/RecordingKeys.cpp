@@ -13,35 +13,35 @@ char Character(std::uint8_t vk, bool shift) {
     if (vk >= '0' && vk <= '9') return shift ? kDigitsShifted[vk - '0'] : static_cast<char>(vk);
     if (vk >= 'A' && vk <= 'Z') return shift ? static_cast<char>(vk) : static_cast<char>(vk + 32);
     switch (vk) {
-        case VK_SPACE:
+        case Vk::Space:
             return ' ';
-        case VK_TAB:
+        case Vk::Tab:
             return '\t';
-        case VK_BACK:
+        case Vk::Back:
             return '\b';
-        case VK_RETURN:
+        case Vk::Return:
             return '\n';
-        case VK_OEM_1:
+        case Vk::Oem1:
             return shift ? ':' : ';';
-        case VK_OEM_PLUS:
+        case Vk::OemPlus:
             return shift ? '+' : '=';
-        case VK_OEM_COMMA:
+        case Vk::OemComma:
             return shift ? '<' : ',';
-        case VK_OEM_MINUS:
+        case Vk::OemMinus:
             return shift ? '_' : '-';
-        case VK_OEM_PERIOD:
+        case Vk::OemPeriod:
             return shift ? '>' : '.';
-        case VK_OEM_2:
+        case Vk::Oem2:
             return shift ? '?' : '/';
-        case VK_OEM_3:
+        case Vk::Oem3:
             return shift ? '~' : '`';
-        case VK_OEM_4:
+        case Vk::Oem4:
             return shift ? '{' : '[';
-        case VK_OEM_5:
+        case Vk::Oem5:
             return shift ? '|' : '\\';
-        case VK_OEM_6:
+        case Vk::Oem6:
             return shift ? '}' : ']';
-        case VK_OEM_7:
+        case Vk::Oem7:
             return shift ? '"' : '\'';
         default:
             return '?';
@@ -65,22 +65,22 @@ std::string RecordingKeys::Typed() const {
     std::string out;
     bool shift = false;
     for (const KeyEvent& e : events) {
-        if (e.virtualKey == VK_SHIFT) {
+        if (e.virtualKey == Vk::Shift) {
             shift = !e.IsRelease();
             continue;
         }
         if (e.IsRelease()) continue;
         switch (e.virtualKey) {
-            case VK_LEFT:
+            case Vk::Left:
                 out += "<L>";
                 break;
-            case VK_RIGHT:
+            case Vk::Right:
                 out += "<R>";
                 break;
-            case VK_UP:
+            case Vk::Up:
                 out += "<U>";
                 break;
-            case VK_DOWN:
+            case Vk::Down:
                 out += "<D>";
                 break;
             default:

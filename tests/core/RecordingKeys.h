@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel::test {
 
-class RecordingKeys : public KeyPlatform {
+class RecordingKeys : public KeySink {
   public:
     WindowId ForegroundWindow() override { return foreground; }
     std::uint8_t ScanCode(std::uint8_t vk) override {

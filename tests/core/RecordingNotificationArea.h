@@ -1,4 +1,5 @@
-// A notification area that records every request as text and answers as told.
+// A notification area that records every request as text and answers as told; like the shell it
+// refuses to add an icon it already holds, and modifies only one it holds.
 #pragma once
 
 #include <optional>
@@ -16,16 +17,21 @@ class RecordingNotificationArea : public NotificationArea {
     void DestroyTrayWindow() override { calls.push_back("destroy window"); }
     bool Add(const TrayIconData& data) override {
         Record("add", data);
-        return acceptAdd;
+        if (!acceptAdd || iconHeld) return false;
+        iconHeld = true;
+        return true;
     }
     bool Modify(const TrayIconData& data) override {
         Record("modify", data);
-        return true;
+        return iconHeld;
     }
     bool Delete(const TrayIconData& data) override {
         Record("delete", data);
+        if (acceptDelete) iconHeld = false;
         return acceptDelete;
     }
+    // The shell restarts ("TaskbarCreated" follows) and has forgotten every icon.
+    void RestartShell() { iconHeld = false; }
     bool HasMainWindow() override { return mainWindow; }
     bool MenuLoads() override { return menuLoads; }
     std::optional<std::uint32_t> MenuItemId(std::uint32_t position) override {
@@ -52,6 +58,7 @@ class RecordingNotificationArea : public NotificationArea {
     bool acceptDelete = true;
     bool mainWindow = true;
     bool menuLoads = true;
+    bool iconHeld = false;
     std::vector<std::string> calls;
     std::vector<TrayIconData> requests;
     std::vector<TrayMenuState> shownMenus;

@@ -167,7 +167,7 @@ TEST_F(TranslatorTest, ShiftWrapsExactlyOneKey) {
     EXPECT_EQ(keys.events[1].scanCode, 0x41 ^ 0x5A);
     for (const KeyEvent& e : keys.events) {
         EXPECT_EQ(e.extraInfo, 0u);
-        EXPECT_TRUE(e.flags == 0 || e.flags == KEYEVENTF_KEYUP);
+        EXPECT_TRUE(e.flags == 0 || e.flags == KeyFlag::KeyUp);
     }
 }
 
@@ -217,9 +217,9 @@ TEST(KeyTableTest, ChoicesForBytesOutsideTheBaseTable) {
         bool shift;
     };
     const Row rows[] = {
-        {'+', VK_OEM_PLUS, true},  {'=', VK_OEM_PLUS, false},  {'!', '1', true},
-        {'@', '2', true},          {'\\', VK_OEM_5, false},    {'|', VK_OEM_5, true},
-        {'<', VK_OEM_COMMA, true}, {'>', VK_OEM_PERIOD, true}, {'_', VK_OEM_MINUS, true},
+        {'+', Vk::OemPlus, true},  {'=', Vk::OemPlus, false},  {'!', '1', true},
+        {'@', '2', true},          {'\\', Vk::Oem5, false},    {'|', Vk::Oem5, true},
+        {'<', Vk::OemComma, true}, {'>', Vk::OemPeriod, true}, {'_', Vk::OemMinus, true},
         {'^', '6', true},          {'(', '9', true},           {'%', '5', true}};
     for (const Row& row : rows) {
         const KeyForByte key = KeyForByteValue(static_cast<std::uint8_t>(row.byte));

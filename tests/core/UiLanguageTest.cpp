@@ -62,6 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A Chinese locale with a non-default sort order is not one of the five.
         LanguageCase{0, 0x20804, 10, Calls{"ui 9", "locale 1033"}}));
 
+struct ResourceCase {
+    std::int32_t stored;
+    std::uint32_t threadLocale;  // after the rule ran
+    std::uint16_t uiLanguage;
+    UiLanguage set;
+};
+
+class ResourceTextSetTest : public ::testing::TestWithParam<ResourceCase> {};
+
+TEST_P(ResourceTextSetTest, FollowsTheUiLanguageWhereTheRuleLeavesTheChoice) {
+    const ResourceCase& c = GetParam();
+    EXPECT_EQ(ResourceTextSet(c.stored, c.threadLocale, c.uiLanguage), c.set);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, ResourceTextSetTest,
+                         ::testing::Values(
+                             // Left to the platform: an English Windows with a Chinese format stays
+                             // English, a Chinese one with an English format stays Chinese.
+                             ResourceCase{-1, 2052, 1033, UiLanguage::English},
+                             ResourceCase{-1, 1033, 2052, UiLanguage::Simplified},
+                             ResourceCase{0, 2052, 1033, UiLanguage::English},
+                             ResourceCase{0, 3076, 1028, UiLanguage::Traditional},
+                             ResourceCase{-7, 1031, 3076, UiLanguage::Traditional},
+                             // Set by the rule: a stored id, or English for a non-Chinese locale.
+                             ResourceCase{0, 1033, 2052, UiLanguage::English},
+                             ResourceCase{2052, 2052, 1033, UiLanguage::Simplified},
+                             ResourceCase{1033, 1033, 2052, UiLanguage::English},
+                             ResourceCase{3076, 3076, 2052, UiLanguage::Traditional}));
+
 struct TextSetCase {
     std::uint32_t id;
     UiLanguage set;

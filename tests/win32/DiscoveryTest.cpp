@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "SerialPortRegistry.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+#include "Win32PortDiscovery.h"
 #include "serial/PortDiscovery.h"
 
 namespace vantrel::win32 {

@@ -22,19 +22,19 @@ std::array<std::array<char, 2>, 256> BuildCharacters() {
 
 std::string KeyName(std::uint8_t vk) {
     switch (vk) {
-        case VK_BACK:
+        case Vk::Back:
             return "<BackSpace>";
-        case VK_TAB:
+        case Vk::Tab:
             return "<Tab>";
-        case VK_RETURN:
+        case Vk::Return:
             return "<Enter>";
-        case VK_LEFT:
+        case Vk::Left:
             return "<Left>";
-        case VK_UP:
+        case Vk::Up:
             return "<Up>";
-        case VK_RIGHT:
+        case Vk::Right:
             return "<Right>";
-        case VK_DOWN:
+        case Vk::Down:
             return "<Down>";
         default: {
             char name[8];
@@ -71,7 +71,7 @@ std::string TypedText(const std::vector<KeyEvent>& events) {
     std::string out;
     bool shift = false;
     for (const KeyEvent& e : events) {
-        if (e.virtualKey == VK_SHIFT) {
+        if (e.virtualKey == Vk::Shift) {
             shift = !e.IsRelease();
         } else if (!e.IsRelease()) {
             const char c = kCharacters[e.virtualKey][shift ? 1 : 0];

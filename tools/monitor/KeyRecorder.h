@@ -3,17 +3,17 @@
 
 #include <vector>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel::monitor {
 
 // The monitor has no window of its own: no X window carries this id, so none is ever in front.
 constexpr WindowId kNoWindow = ~WindowId{0};
 
-class KeyRecorder : public KeyPlatform {
+class KeyRecorder : public KeySink {
   public:
     // `forward` (may be null) answers the queries and receives the events as well.
-    explicit KeyRecorder(KeyPlatform* forward = nullptr) : forward_(forward) {}
+    explicit KeyRecorder(KeySink* forward = nullptr) : forward_(forward) {}
 
     WindowId ForegroundWindow() override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
@@ -22,7 +22,7 @@ class KeyRecorder : public KeyPlatform {
     std::vector<KeyEvent> events;
 
   private:
-    KeyPlatform* forward_;
+    KeySink* forward_;
 };
 
 }  // namespace vantrel::monitor

@@ -16,7 +16,7 @@
 
 #include "ChunkText.h"
 #include "KeyRecorder.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CComPort.h"
@@ -26,7 +26,7 @@ namespace vantrel::monitor {
 namespace {
 
 struct Session {
-    explicit Session(KeyPlatform* sink) : recorder(sink) {}
+    explicit Session(KeySink* sink) : recorder(sink) {}
 
     KeystrokeOwner keys;
     KeyRecorder recorder;
@@ -52,10 +52,10 @@ void OnReaderError(void* owner, const CSerialException& error) {
 }  // namespace
 
 int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool type) {
-    std::unique_ptr<KeyPlatform> sink;
+    std::unique_ptr<KeySink> sink;
     if (type) {
         try {
-            sink = std::make_unique<XTestKeySink>();
+            sink = std::make_unique<X11KeySink>();
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "vantrel-monitor: %s\n", e.what());
             return 1;
@@ -64,7 +64,7 @@ int RunPortMonitor(std::int32_t mode, int portNumber, std::uint32_t baud, bool t
     Session session(sink.get());
     session.keys.window = kNoWindow;
     session.keys.RDataMode = mode;
-    InstallKeyPlatform(session.recorder);
+    InstallKeySink(session.recorder);
 
     // The reader thread inherits this mask, so the signals reach the signalfd below only.
     sigset_t signals;

@@ -1,18 +1,25 @@
 // vantrel: start-up on the Linux desktop — profile, UI language, key sink, then the main window.
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "IniProfileStore.h"
-#include "LinuxLanguage.h"
-#include "QtMainWindow.h"
+#include "LinuxLanguagePlatform.h"
+#include "LinuxProfileStore.h"
+#include "QtMainWindowView.h"
 #include "QtNotificationArea.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
 using namespace vantrel;
+
+namespace {
+// How long the end waits for a reader still stuck in the key sink after the port closed.
+constexpr std::chrono::milliseconds kStuckReaderWait{2000};
+}  // namespace
 
 int main(int argc, char** argv) {
     // The key sink speaks X11, so the window must live on the same X display.
@@ -32,26 +39,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    IniProfileStore profile(IniProfileStore::DefaultPath(ExecutableBaseName()));
-    LinuxLanguage language(LocaleIdFromPosixName(MessagesLocaleName()));
+    LinuxProfileStore profile(LinuxProfileStore::DefaultPath(ExecutableBaseName()));
+    LinuxLanguagePlatform language(LocaleIdFromPosixName(MessagesLocaleName()));
     ApplyUiLanguage(profile, language);
     const UiLanguage texts = language.TextSet();
 
-    std::unique_ptr<XTestKeySink> keys;
+    std::unique_ptr<X11KeySink> keys;
     try {
-        keys = std::make_unique<XTestKeySink>();
+        keys = std::make_unique<X11KeySink>();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantrel: %s\n", e.what());
         return 1;
     }
-    InstallKeyPlatform(*keys);
+    InstallKeySink(*keys);
 
     CVantrelDlg* dialog = nullptr;
-    QtMainWindow* window = nullptr;
+    QtMainWindowView* window = nullptr;
     QtNotificationArea area(texts, [&](std::uint32_t command) {
         if (dialog != nullptr) window->Dispatch([&] { dialog->OnCommand(command); });
     });
-    QtMainWindow mainWindow(texts, area);
+    QtMainWindowView mainWindow(texts, area);
     window = &mainWindow;
     mainWindow.SetDumpFile(dumpFile);
     {
@@ -60,6 +67,14 @@ int main(int argc, char** argv) {
         mainWindow.SetDialog(&dlg);
         area.SetTray(&dlg.trayIcon);
         mainWindow.Run();
+        dlg.comPort.Close();
+        if (!UninstallKeySink(kStuckReaderWait)) {
+            // A reader still inside the key sink uses the sink and the window: tearing them down
+            // under it would crash; the process ends as it is instead.
+            std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
+            std::fflush(stderr);
+            std::_Exit(0);
+        }
         area.SetTray(nullptr);
         dialog = nullptr;
     }  // the dialog's end closes an open port and removes the tray icon

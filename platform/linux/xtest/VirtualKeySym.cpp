@@ -12,45 +12,45 @@ unsigned long VirtualKeyToKeySym(std::uint8_t vk) {
     if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
     if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
     switch (vk) {
-        case VK_BACK:
+        case Vk::Back:
             return XK_BackSpace;
-        case VK_TAB:
+        case Vk::Tab:
             return XK_Tab;
-        case VK_RETURN:
+        case Vk::Return:
             return XK_Return;
-        case VK_SHIFT:
+        case Vk::Shift:
             return XK_Shift_L;
-        case VK_SPACE:
+        case Vk::Space:
             return XK_space;
-        case VK_LEFT:
+        case Vk::Left:
             return XK_Left;
-        case VK_UP:
+        case Vk::Up:
             return XK_Up;
-        case VK_RIGHT:
+        case Vk::Right:
             return XK_Right;
-        case VK_DOWN:
+        case Vk::Down:
             return XK_Down;
-        case VK_OEM_1:
+        case Vk::Oem1:
             return XK_semicolon;
-        case VK_OEM_PLUS:
+        case Vk::OemPlus:
             return XK_equal;
-        case VK_OEM_COMMA:
+        case Vk::OemComma:
             return XK_comma;
-        case VK_OEM_MINUS:
+        case Vk::OemMinus:
             return XK_minus;
-        case VK_OEM_PERIOD:
+        case Vk::OemPeriod:
             return XK_period;
-        case VK_OEM_2:
+        case Vk::Oem2:
             return XK_slash;
-        case VK_OEM_3:
+        case Vk::Oem3:
             return XK_grave;
-        case VK_OEM_4:
+        case Vk::Oem4:
             return XK_bracketleft;
-        case VK_OEM_5:
+        case Vk::Oem5:
             return XK_backslash;
-        case VK_OEM_6:
+        case Vk::Oem6:
             return XK_bracketright;
-        case VK_OEM_7:
+        case Vk::Oem7:
             return XK_apostrophe;
         default:
             return 0;

@@ -2,18 +2,24 @@
 // the main window until it ends.
 #include "CVantrelApp.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "AppContext.h"
-#include "CVantrelDlg.h"
-#include "RegistryProfileStore.h"
 #include "Win32Api.h"
-#include "Win32KeyPlatform.h"
+#include "Win32KeySink.h"
 #include "Win32LanguagePlatform.h"
+#include "Win32MainWindowView.h"
+#include "Win32ProfileStore.h"
+#include "app/Profile.h"
 #include "keys/TypeReceivedData.h"
 
 namespace vantrel::win32 {
 namespace {
 
 constexpr const wchar_t* kRegistryKey = L"MarloVantrel";
+// How long the end waits for a reader still stuck in the key sink after the port closed.
+constexpr std::chrono::milliseconds kStuckReaderWait{2000};
 
 LANGID ResourceLanguage(UiLanguage language) {
     switch (language) {
@@ -25,6 +31,19 @@ LANGID ResourceLanguage(UiLanguage language) {
             break;
     }
     return MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+}
+
+// The thread's user-interface language; the user's default where the thread call does not
+// exist (before Windows Vista) or names none.
+LANGID UserInterfaceLanguage() {
+    using GetThreadUILanguageFn = LANGID(WINAPI*)();
+    LANGID language = 0;
+    if (const HMODULE kernel = GetModuleHandleW(L"kernel32.dll")) {
+        const auto get = reinterpret_cast<GetThreadUILanguageFn>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "GetThreadUILanguage")));
+        if (get != nullptr) language = get();
+    }
+    return language != 0 ? language : GetUserDefaultUILanguage();
 }
 
 }  // namespace
@@ -44,20 +63,27 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     app.name = BaseNameOf(path);
 
-    RegistryProfileStore profile(kRegistryKey, app.name);
+    Win32ProfileStore profile(kRegistryKey, app.name);
     Win32LanguagePlatform language;
     ApplyUiLanguage(profile, language);
-    // The thread locale now names the language; the resources are taken in it explicitly.
-    app.resources = Resources(instance, ResourceLanguage(TextSetFor(::GetThreadLocale())));
+    // The resources are taken explicitly in the language the rule and the platform choose.
+    const std::int32_t stored =
+        profile.GetProfileInt(kProfileSection, kLanguageEntry, kLanguageDefault);
+    app.resources = Resources(instance, ResourceLanguage(ResourceTextSet(
+                                            stored, ::GetThreadLocale(), UserInterfaceLanguage())));
 
-    static Win32KeyPlatform keys;
-    InstallKeyPlatform(keys);
+    static Win32KeySink keys;
+    InstallKeySink(keys);
 
     {
         // The dialog registers itself as the main window when its window exists; whatever way
         // it ends, the program ends after it.
-        CVantrelDlg dialog(profile);
+        Win32MainWindowView dialog(profile);
         dialog.DoModal();
+        dialog.logic.comPort.Close();
+        // A reader still inside the key sink uses it and the window: tearing them down under
+        // it would crash; the process ends as it is instead.
+        if (!UninstallKeySink(kStuckReaderWait)) std::_Exit(0);
     }
     app.mainWindow = nullptr;
     return FALSE;

@@ -13,9 +13,9 @@ namespace vantrel {
 // between the first '[' and the last ']' of its line, so "[[SET]]" is the section "[SET]".
 // Entry names match without regard to ASCII case, as the Windows profile does. Blank lines and
 // lines starting with ';' or '#' are kept as they are.
-class IniProfileStore : public ProfileStore {
+class LinuxProfileStore : public ProfileStore {
   public:
-    explicit IniProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit LinuxProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
 
     // $XDG_CONFIG_HOME/MarloVantrel/<executable base name>.ini (default ~/.config).
     static std::filesystem::path DefaultPath(const std::string& executableBaseName);
@@ -23,7 +23,8 @@ class IniProfileStore : public ProfileStore {
     std::int32_t GetProfileInt(const std::string& section, const std::string& entry,
                                std::int32_t defaultValue) override;
     // Writes a temporary file beside the profile and renames it over the old one, so a reader
-    // or a crash never meets half a file.
+    // or a crash never meets half a file. A profile that exists but cannot be read is left as
+    // it is, and the write fails.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
     // The text after '=' as it stands, blanks included.

@@ -14,10 +14,11 @@
 
 namespace vantrel::win32 {
 
-class CVantrelDlg : public CDialog, public MainWindowView, public NotificationAreaSource {
+class Win32MainWindowView : public CDialog, public MainWindowView, public NotificationAreaSource {
   public:
-    CVantrelDlg(ProfileStore& profile, SerialDeviceFactory deviceFactory = MakeSerialDevice);
-    ~CVantrelDlg() override;
+    Win32MainWindowView(ProfileStore& profile,
+                        SerialDeviceFactory deviceFactory = MakeSerialDevice);
+    ~Win32MainWindowView() override;
 
     // MainWindowView
     std::string LoadText(TextId id) override;
@@ -79,7 +80,7 @@ class CVantrelDlg : public CDialog, public MainWindowView, public NotificationAr
     bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<CVantrelDlg> messageMap[15];
+    static const MessageEntry<Win32MainWindowView> messageMap[15];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;

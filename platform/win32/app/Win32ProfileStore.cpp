@@ -1,22 +1,21 @@
-// RegistryProfileStore: reading opens the keys with create rights, so the first read leaves the
+// Win32ProfileStore: reading opens the keys with create rights, so the first read leaves the
 // empty keys behind; a missing value reads as the caller's default.
-#include "RegistryProfileStore.h"
+#include "Win32ProfileStore.h"
 
 #include "Utf8.h"
 #include "Win32Api.h"
 
 namespace vantrel::win32 {
 
-RegistryProfileStore::RegistryProfileStore(std::wstring company, std::wstring application)
+Win32ProfileStore::Win32ProfileStore(std::wstring company, std::wstring application)
     : company_(std::move(company)), application_(std::move(application)) {}
 
-std::wstring RegistryProfileStore::KeyPath(const std::string& section) const {
+std::wstring Win32ProfileStore::KeyPath(const std::string& section) const {
     return L"Software\\" + company_ + L"\\" + application_ + L"\\" + Widen(section);
 }
 
-std::int32_t RegistryProfileStore::GetProfileInt(const std::string& section,
-                                                 const std::string& entry,
-                                                 std::int32_t defaultValue) {
+std::int32_t Win32ProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                              std::int32_t defaultValue) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
@@ -33,8 +32,8 @@ std::int32_t RegistryProfileStore::GetProfileInt(const std::string& section,
     return static_cast<std::int32_t>(value);
 }
 
-bool RegistryProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                           std::int32_t value) {
+bool Win32ProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                        std::int32_t value) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
@@ -48,9 +47,9 @@ bool RegistryProfileStore::WriteProfileInt(const std::string& section, const std
     return status == ERROR_SUCCESS;
 }
 
-std::string RegistryProfileStore::GetProfileString(const std::string& section,
-                                                   const std::string& entry,
-                                                   const std::string& defaultValue) {
+std::string Win32ProfileStore::GetProfileString(const std::string& section,
+                                                const std::string& entry,
+                                                const std::string& defaultValue) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) !=
         ERROR_SUCCESS) {
@@ -76,8 +75,8 @@ std::string RegistryProfileStore::GetProfileString(const std::string& section,
     return Narrow(text);
 }
 
-bool RegistryProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                              const std::string& value) {
+bool Win32ProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
+                                           const std::string& value) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,

@@ -1,5 +1,5 @@
 // Reading and atomically rewriting the INI profile.
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -60,6 +60,12 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
     return !in.bad();
 }
 
+bool Missing(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() ==
+           std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
 bool ParseInt32(const std::string& text, std::int32_t& value) {
@@ -91,13 +97,13 @@ std::string ExecutableBaseName() {
     return stem.empty() ? "vantrel" : stem;
 }
 
-std::filesystem::path IniProfileStore::DefaultPath(const std::string& executableBaseName) {
+std::filesystem::path LinuxProfileStore::DefaultPath(const std::string& executableBaseName) {
     // The per-user folder that also holds the comN links.
     return PortLinkFolder().parent_path() / (executableBaseName + ".ini");
 }
 
-bool IniProfileStore::ReadValue(const std::string& section, const std::string& entry,
-                                std::string& value) {
+bool LinuxProfileStore::ReadValue(const std::string& section, const std::string& entry,
+                                  std::string& value) {
     std::vector<std::string> lines;
     if (!ReadLines(file_, lines)) return false;
     bool inSection = false;
@@ -113,23 +119,24 @@ bool IniProfileStore::ReadValue(const std::string& section, const std::string& e
     return false;
 }
 
-std::int32_t IniProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
-                                            std::int32_t defaultValue) {
+std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
+                                              std::int32_t defaultValue) {
     std::string text;
     std::int32_t number = 0;
     return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
 }
 
-std::string IniProfileStore::GetProfileString(const std::string& section, const std::string& entry,
-                                              const std::string& defaultValue) {
+std::string LinuxProfileStore::GetProfileString(const std::string& section,
+                                                const std::string& entry,
+                                                const std::string& defaultValue) {
     std::string text;
     if (!ReadValue(section, entry, text)) return defaultValue;
     while (!text.empty() && text.back() == '\r') text.pop_back();
     return text;
 }
 
-bool IniProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                         const std::string& value) {
+bool LinuxProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
+                                           const std::string& value) {
     // One line per value: a line break would make the rest of the text an entry of its own.
     for (const char c : value) {
         if (c == '\r' || c == '\n' || c == '\0') return false;
@@ -137,15 +144,17 @@ bool IniProfileStore::WriteProfileString(const std::string& section, const std::
     return WriteValue(section, entry, value);
 }
 
-bool IniProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                      std::int32_t value) {
+bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
+                                        std::int32_t value) {
     return WriteValue(section, entry, std::to_string(value));
 }
 
-bool IniProfileStore::WriteValue(const std::string& section, const std::string& entry,
-                                 const std::string& value) {
+bool LinuxProfileStore::WriteValue(const std::string& section, const std::string& entry,
+                                   const std::string& value) {
     std::vector<std::string> lines;
-    ReadLines(file_, lines);  // a missing or unreadable file starts empty
+    // Only a missing file starts empty: rewriting one that cannot be read would drop every
+    // other value in it.
+    if (!ReadLines(file_, lines) && !Missing(file_)) return false;
     const std::string newLine = entry + "=" + value;
     bool inSection = false, sectionSeen = false, written = false;
     std::size_t sectionEnd = 0;  // where a missing entry goes: after the section's last entry

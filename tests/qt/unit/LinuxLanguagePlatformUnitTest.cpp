@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "LinuxLanguage.h"
+#include "LinuxLanguagePlatform.h"
 #include "app/Profile.h"
 
 namespace vantrel {
@@ -49,7 +49,7 @@ class StartUpRule : public ::testing::TestWithParam<RuleCase> {};
 TEST_P(StartUpRule, ChoosesTheTextSet) {
     MapProfile profile;
     if (GetParam().stored) profile.values[kLanguageEntry] = *GetParam().stored;
-    LinuxLanguage language(LocaleIdFromPosixName(GetParam().locale));
+    LinuxLanguagePlatform language(LocaleIdFromPosixName(GetParam().locale));
     ApplyUiLanguage(profile, language);
     EXPECT_EQ(language.TextSet(), GetParam().texts);
 }

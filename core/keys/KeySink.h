@@ -12,9 +12,9 @@ namespace vantrel {
 // A top-level window as the platform names it (HWND value, X11 window id).
 using WindowId = std::uintptr_t;
 
-class KeyPlatform {
+class KeySink {
   public:
-    virtual ~KeyPlatform() = default;
+    virtual ~KeySink() = default;
 
     // The window that currently receives keyboard input.
     virtual WindowId ForegroundWindow() = 0;

@@ -1,12 +1,12 @@
-// CVantrelDlg on Win32: the controls, the window calls and the message table; every decision is
-// the core's CVantrelDlg.
-#include "CVantrelDlg.h"
+// The main window on Win32: the controls, the window calls and the message table; every decision
+// is the core's CVantrelDlg.
+#include "Win32MainWindowView.h"
 
 #include "AppContext.h"
 #include "CAboutDlg.h"
-#include "SerialPortRegistry.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+#include "Win32PortDiscovery.h"
 #include "resource.h"
 
 namespace vantrel::win32 {
@@ -70,38 +70,38 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<CVantrelDlg> CVantrelDlg::messageMap[15] = {
-    {WM_SYSCOMMAND, nullptr, 0, 0, &CVantrelDlg::OnSysCommand},
-    {WM_PAINT, nullptr, 0, 0, &CVantrelDlg::OnPaint},
-    {WM_QUERYDRAGICON, nullptr, 0, 0, &CVantrelDlg::OnQueryDragIcon},
-    {WM_COMMAND, nullptr, IDC_OPEN_CLOSE, BN_CLICKED, &CVantrelDlg::OnOpenClose},
-    {WM_COMMAND, nullptr, ID_TRAY_MINIMIZE, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_COMMAND, nullptr, ID_TRAY_RECOVERY, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_COMMAND, nullptr, ID_TRAY_EXIT, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_CLOSE, nullptr, 0, 0, &CVantrelDlg::OnClose},
-    {WM_COMMAND, nullptr, ID_TRAY_NORMAL_MODE, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &CVantrelDlg::OnTrayCommand},
-    {WM_COMMAND, nullptr, IDOK, kAnyId, &CVantrelDlg::OnOk},
-    {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &CVantrelDlg::OnCancelCommand},
-    {WM_DESTROY, nullptr, 0, 0, &CVantrelDlg::OnDestroy},
-    {kReaderErrorMessage, nullptr, 0, 0, &CVantrelDlg::OnReaderErrorMessage},
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[15] = {
+    {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
+    {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
+    {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
+    {WM_COMMAND, nullptr, IDC_OPEN_CLOSE, BN_CLICKED, &Win32MainWindowView::OnOpenClose},
+    {WM_COMMAND, nullptr, ID_TRAY_MINIMIZE, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_RECOVERY, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_EXIT, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_CLOSE, nullptr, 0, 0, &Win32MainWindowView::OnClose},
+    {WM_COMMAND, nullptr, ID_TRAY_NORMAL_MODE, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
+    {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
+    {WM_DESTROY, nullptr, 0, 0, &Win32MainWindowView::OnDestroy},
+    {kReaderErrorMessage, nullptr, 0, 0, &Win32MainWindowView::OnReaderErrorMessage},
 };
 
-CVantrelDlg::CVantrelDlg(ProfileStore& profile, SerialDeviceFactory deviceFactory)
+Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialDeviceFactory deviceFactory)
     : CDialog(IDD_VANTREL_DIALOG, nullptr),
       appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       logic(*this, profile, notificationArea_, std::move(deviceFactory)) {
     notificationArea_.Bind(&logic.trayIcon);
 }
 
-CVantrelDlg::~CVantrelDlg() {
+Win32MainWindowView::~Win32MainWindowView() {
     // The port closes before the window and the tray go; the reader may be typing until then.
     logic.comPort.Close();
     logic.window = 0;
 }
 
-BOOL CVantrelDlg::OnInitDialog() {
+BOOL Win32MainWindowView::OnInitDialog() {
     CDialog::OnInitDialog();
     for (const auto& [control, text] : App().resources.DialogInitData(IDD_VANTREL_DIALOG)) {
         SendDlgItemMessageW(m_hWnd, static_cast<int>(control), CB_ADDSTRING, 0,
@@ -114,11 +114,11 @@ BOOL CVantrelDlg::OnInitDialog() {
     return logic.OnInitDialog() ? TRUE : FALSE;
 }
 
-bool CVantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool Win32MainWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return DispatchMessageTable(this, messageMap, message, wParam, lParam, result);
 }
 
-BOOL CVantrelDlg::PreTranslateMessage(MSG* msg) {
+BOOL Win32MainWindowView::PreTranslateMessage(MSG* msg) {
     // Enter must neither press a default button nor end the dialog.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         TranslateMessage(msg);
@@ -128,16 +128,16 @@ BOOL CVantrelDlg::PreTranslateMessage(MSG* msg) {
     return FALSE;
 }
 
-void CVantrelDlg::PostNcDestroy() {
+void Win32MainWindowView::PostNcDestroy() {
     logic.PostNcDestroy();
 }
 
-bool CVantrelDlg::OnSysCommand(WPARAM wParam, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnSysCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     result = 0;
     return logic.OnSysCommand(static_cast<std::uint32_t>(wParam));
 }
 
-bool CVantrelDlg::OnPaint(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnPaint(WPARAM, LPARAM, LRESULT& result) {
     if (!IsIconic(m_hWnd)) return false;
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(m_hWnd, &paint);
@@ -152,48 +152,48 @@ bool CVantrelDlg::OnPaint(WPARAM, LPARAM, LRESULT& result) {
     return true;
 }
 
-bool CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnQueryDragIcon(WPARAM, LPARAM, LRESULT& result) {
     result = reinterpret_cast<LRESULT>(appIcon);
     return true;
 }
 
-bool CVantrelDlg::OnOpenClose(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnOpenClose(WPARAM, LPARAM, LRESULT& result) {
     logic.OnOpenClose();
     result = 0;
     return true;
 }
 
-bool CVantrelDlg::OnTrayCommand(WPARAM wParam, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnTrayCommand(WPARAM wParam, LPARAM, LRESULT& result) {
     result = 0;
     return logic.OnCommand(LOWORD(wParam));
 }
 
-bool CVantrelDlg::OnOk(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnOk(WPARAM, LPARAM, LRESULT& result) {
     CDialog::EndDialog(IDOK);
     result = 0;
     return true;
 }
 
-bool CVantrelDlg::OnCancelCommand(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnCancelCommand(WPARAM, LPARAM, LRESULT& result) {
     logic.OnCancel();
     result = 0;
     return true;
 }
 
-bool CVantrelDlg::OnClose(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnClose(WPARAM, LPARAM, LRESULT& result) {
     logic.OnClose();
     result = 0;
     return true;
 }
 
-bool CVantrelDlg::OnDestroy(WPARAM, LPARAM, LRESULT&) {
+bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
     App().mainWindow = nullptr;
     return false;
 }
 
-bool CVantrelDlg::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
+bool Win32MainWindowView::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
     std::vector<std::string> errors;
     {
         std::lock_guard lock(errorsMutex_);
@@ -204,101 +204,101 @@ bool CVantrelDlg::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
     return true;
 }
 
-std::string CVantrelDlg::LoadText(TextId id) {
+std::string Win32MainWindowView::LoadText(TextId id) {
     return Narrow(App().resources.String(static_cast<UINT>(id)));
 }
 
-bool CVantrelDlg::HasSystemMenu() {
+bool Win32MainWindowView::HasSystemMenu() {
     return GetSystemMenu(m_hWnd, FALSE) != nullptr;
 }
 
-void CVantrelDlg::AppendSystemMenuSeparator() {
+void Win32MainWindowView::AppendSystemMenuSeparator() {
     AppendMenuW(GetSystemMenu(m_hWnd, FALSE), MF_SEPARATOR, 0, nullptr);
 }
 
-void CVantrelDlg::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
+void Win32MainWindowView::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
     AppendMenuW(GetSystemMenu(m_hWnd, FALSE), MF_STRING, commandId, Widen(text).c_str());
 }
 
-void CVantrelDlg::SetWindowIcons() {
+void Win32MainWindowView::SetWindowIcons() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon));
 }
 
-IconHandle CVantrelDlg::TrayIconImage() {
+IconHandle Win32MainWindowView::TrayIconImage() {
     return reinterpret_cast<IconHandle>(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME)));
 }
 
-std::vector<std::string> CVantrelDlg::EnumerateSerialPorts() {
+std::vector<std::string> Win32MainWindowView::EnumerateSerialPorts() {
     return win32::EnumerateSerialPorts();
 }
 
-void CVantrelDlg::SetPortListRows(const std::vector<std::string>& rows) {
+void Win32MainWindowView::SetPortListRows(const std::vector<std::string>& rows) {
     for (const std::string& row : rows) {
         SendMessageW(portList.m_hWnd, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Widen(row).c_str()));
     }
 }
 
-void CVantrelDlg::SelectPortListEntry(std::int32_t index) {
+void Win32MainWindowView::SelectPortListEntry(std::int32_t index) {
     SendMessageW(portList.m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-std::int32_t CVantrelDlg::PortListSelection() {
+std::int32_t Win32MainWindowView::PortListSelection() {
     return static_cast<std::int32_t>(SendMessageW(portList.m_hWnd, CB_GETCURSEL, 0, 0));
 }
 
-void CVantrelDlg::SelectBaudListEntry(std::int32_t index) {
+void Win32MainWindowView::SelectBaudListEntry(std::int32_t index) {
     SendMessageW(baudList, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-std::int32_t CVantrelDlg::BaudListSelection() {
+std::int32_t Win32MainWindowView::BaudListSelection() {
     return static_cast<std::int32_t>(SendMessageW(baudList, CB_GETCURSEL, 0, 0));
 }
 
-std::string CVantrelDlg::BaudListText() {
+std::string Win32MainWindowView::BaudListText() {
     wchar_t text[64] = {};
     GetWindowTextW(baudList, text, 64);
     return Narrow(text);
 }
 
-void CVantrelDlg::EnablePortList(bool enable) {
+void Win32MainWindowView::EnablePortList(bool enable) {
     EnableWindow(portList.m_hWnd, enable);
 }
-void CVantrelDlg::EnableBaudList(bool enable) {
+void Win32MainWindowView::EnableBaudList(bool enable) {
     EnableWindow(baudList, enable);
 }
 
-void CVantrelDlg::SetButtonCaption(const std::string& caption) {
+void Win32MainWindowView::SetButtonCaption(const std::string& caption) {
     SetDlgItemTextW(m_hWnd, IDC_OPEN_CLOSE, Widen(caption).c_str());
 }
 
-void CVantrelDlg::ShowMessage(const std::string& text, MessageIcon icon) {
+void Win32MainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
     const UINT style = MB_OK | (icon == MessageIcon::Stop ? MB_ICONSTOP : 0);
     MessageBoxW(m_hWnd, Widen(text).c_str(), App().name.c_str(), style);
 }
 
-void CVantrelDlg::ShowAbout() {
+void Win32MainWindowView::ShowAbout() {
     CAboutDlg about(m_hWnd);
     about.DoModal();
 }
 
-void CVantrelDlg::PostClose() {
+void Win32MainWindowView::PostClose() {
     PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
-void CVantrelDlg::StartNewInstance() {
+void Win32MainWindowView::StartNewInstance() {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
     ShellExecuteW(nullptr, L"", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void CVantrelDlg::EndDialog(std::int32_t result) {
+void Win32MainWindowView::EndDialog(std::int32_t result) {
     CDialog::EndDialog(result);
 }
 
-void CVantrelDlg::PostReaderError(std::string message) {
+void Win32MainWindowView::PostReaderError(std::string message) {
     {
         std::lock_guard lock(errorsMutex_);
         readerErrors_.push_back(std::move(message));
@@ -307,41 +307,41 @@ void CVantrelDlg::PostReaderError(std::string message) {
     if (window != nullptr) PostMessageW(window, kReaderErrorMessage, 0, 0);
 }
 
-bool CVantrelDlg::MinimizeAnimationOn() {
+bool Win32MainWindowView::MinimizeAnimationOn() {
     ANIMATIONINFO info{};
     info.cbSize = sizeof info;
     SystemParametersInfoW(SPI_GETANIMATION, sizeof info, &info, 0);
     return info.iMinAnimate != 0;
 }
 
-Rect CVantrelDlg::MainWindowRect() {
+Rect Win32MainWindowView::MainWindowRect() {
     RECT r{};
     GetWindowRect(m_hWnd, &r);
     return FromRECT(r);
 }
 
-Rect CVantrelDlg::NotificationAreaRect() {
+Rect Win32MainWindowView::NotificationAreaRect() {
     return FindNotificationAreaRect(*this);
 }
 
-void CVantrelDlg::DrawCaptionAnimation(const Rect& from, const Rect& to) {
+void Win32MainWindowView::DrawCaptionAnimation(const Rect& from, const Rect& to) {
     const RECT a = ToRECT(from);
     const RECT b = ToRECT(to);
     DrawAnimatedRects(m_hWnd, IDANI_CAPTION, &a, &b);
 }
 
-bool CVantrelDlg::AttachToHiddenParent() {
+bool Win32MainWindowView::AttachToHiddenParent() {
     const HWND parent = hiddenParentWnd.Create();
     if (parent == nullptr) return false;
     SetParent(m_hWnd, parent);
     return true;
 }
 
-void CVantrelDlg::DetachFromHiddenParent() {
+void Win32MainWindowView::DetachFromHiddenParent() {
     SetParent(m_hWnd, nullptr);
 }
 
-void CVantrelDlg::SetWindowVisible(bool visible) {
+void Win32MainWindowView::SetWindowVisible(bool visible) {
     if (visible) {
         ModifyStyle(m_hWnd, 0, WS_VISIBLE);
     } else {
@@ -349,24 +349,24 @@ void CVantrelDlg::SetWindowVisible(bool visible) {
     }
 }
 
-void CVantrelDlg::RedrawWindow() {
+void Win32MainWindowView::RedrawWindow() {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, kRedrawAll);
 }
 
-void CVantrelDlg::ActivateHiddenParent() {
+void Win32MainWindowView::ActivateHiddenParent() {
     if (const HWND parent = hiddenParentWnd.Get()) SetActiveWindow(parent);
 }
 
-void CVantrelDlg::ActivateMainWindow() {
+void Win32MainWindowView::ActivateMainWindow() {
     SetActiveWindow(m_hWnd);
     SetForegroundWindow(m_hWnd);
 }
 
-void CVantrelDlg::MinimizeWindow() {
+void Win32MainWindowView::MinimizeWindow() {
     ShowWindow(m_hWnd, SW_MINIMIZE);
 }
 
-std::optional<TaskbarWindow> CVantrelDlg::Taskbar() {
+std::optional<TaskbarWindow> Win32MainWindowView::Taskbar() {
     const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
     if (taskbar == nullptr) return std::nullopt;
     TaskbarWindow result;
@@ -377,14 +377,14 @@ std::optional<TaskbarWindow> CVantrelDlg::Taskbar() {
     return result;
 }
 
-std::optional<TaskbarPosition> CVantrelDlg::TaskbarPos() {
+std::optional<TaskbarPosition> Win32MainWindowView::TaskbarPos() {
     APPBARDATA data{};
     data.cbSize = sizeof data;
     if (SHAppBarMessage(ABM_GETTASKBARPOS, &data) == 0) return std::nullopt;
     return TaskbarPosition{data.uEdge, FromRECT(data.rc)};
 }
 
-Rect CVantrelDlg::WorkArea() {
+Rect Win32MainWindowView::WorkArea() {
     RECT r{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
     return FromRECT(r);

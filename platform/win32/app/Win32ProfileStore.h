@@ -7,9 +7,9 @@
 
 namespace vantrel::win32 {
 
-class RegistryProfileStore : public ProfileStore {
+class Win32ProfileStore : public ProfileStore {
   public:
-    RegistryProfileStore(std::wstring company, std::wstring application);
+    Win32ProfileStore(std::wstring company, std::wstring application);
 
     std::int32_t GetProfileInt(const std::string& section, const std::string& entry,
                                std::int32_t defaultValue) override;

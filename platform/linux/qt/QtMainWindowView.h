@@ -15,11 +15,11 @@ namespace vantrel {
 
 class QtNotificationArea;
 
-class QtMainWindow : public QWidget, public MainWindowView {
+class QtMainWindowView : public QWidget, public MainWindowView {
     Q_OBJECT
   public:
-    QtMainWindow(UiLanguage language, QtNotificationArea& area);
-    ~QtMainWindow() override;
+    QtMainWindowView(UiLanguage language, QtNotificationArea& area);
+    ~QtMainWindowView() override;
 
     // The behaviour this window shows; set once, before Run.
     void SetDialog(CVantrelDlg* dialog) { dlg_ = dialog; }

@@ -17,7 +17,7 @@
 #include "KeyCaptureWindow.h"
 #include "PtyPort.h"
 #include "VirtualKeySym.h"
-#include "XTestKeySink.h"
+#include "X11KeySink.h"
 #include "XvfbServer.h"
 #include "keys/KeyEvent.h"
 #include "keys/KeystrokeOwner.h"
@@ -36,7 +36,7 @@ constexpr WindowId kOtherWindow = ~WindowId{0};
 class TypingPortTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        InstallKeyPlatform(sink);
+        InstallKeySink(sink);
         ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
         owner.window = kOtherWindow;
         port.owner = this;
@@ -59,7 +59,7 @@ class TypingPortTest : public ::testing::Test {
 
     XvfbServer xvfb;
     KeyCaptureWindow window;
-    XTestKeySink sink;
+    X11KeySink sink;
     PtyPort pty{kPort};
     KeystrokeOwner owner;
     std::mutex mutex;
@@ -162,7 +162,7 @@ class ForegroundWindow : public ::testing::TestWithParam<ForegroundCase> {};
 TEST_P(ForegroundWindow, IsTheTopLevelWindowOfTheFocus) {
     XvfbServer xvfb;
     KeyCaptureWindow window(GetParam().focusOnChild);
-    XTestKeySink sink;
+    X11KeySink sink;
     EXPECT_EQ(sink.ForegroundWindow(), window.window());
 }
 
@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Focus, ForegroundWindow,
                                            ForegroundCase{"OnAChildWindow", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(XTestKeySink, FindsTheUsKeyOfEveryVirtualKey) {
+TEST(X11KeySink, FindsTheUsKeyOfEveryVirtualKey) {
     XvfbServer xvfb;
-    XTestKeySink sink;
+    X11KeySink sink;
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const std::pair<std::uint8_t, const char*> keys[] = {
@@ -181,26 +181,26 @@ TEST(XTestKeySink, FindsTheUsKeyOfEveryVirtualKey) {
         {'9', "9"},
         {'A', "a"},
         {'Z', "z"},
-        {VK_OEM_1, "semicolon"},
-        {VK_OEM_PLUS, "equal"},
-        {VK_OEM_COMMA, "comma"},
-        {VK_OEM_MINUS, "minus"},
-        {VK_OEM_PERIOD, "period"},
-        {VK_OEM_2, "slash"},
-        {VK_OEM_3, "grave"},
-        {VK_OEM_4, "bracketleft"},
-        {VK_OEM_5, "backslash"},
-        {VK_OEM_6, "bracketright"},
-        {VK_OEM_7, "apostrophe"},
-        {VK_RETURN, "Return"},
-        {VK_TAB, "Tab"},
-        {VK_BACK, "BackSpace"},
-        {VK_SPACE, "space"},
-        {VK_LEFT, "Left"},
-        {VK_RIGHT, "Right"},
-        {VK_UP, "Up"},
-        {VK_DOWN, "Down"},
-        {VK_SHIFT, "Shift_L"},
+        {Vk::Oem1, "semicolon"},
+        {Vk::OemPlus, "equal"},
+        {Vk::OemComma, "comma"},
+        {Vk::OemMinus, "minus"},
+        {Vk::OemPeriod, "period"},
+        {Vk::Oem2, "slash"},
+        {Vk::Oem3, "grave"},
+        {Vk::Oem4, "bracketleft"},
+        {Vk::Oem5, "backslash"},
+        {Vk::Oem6, "bracketright"},
+        {Vk::Oem7, "apostrophe"},
+        {Vk::Return, "Return"},
+        {Vk::Tab, "Tab"},
+        {Vk::Back, "BackSpace"},
+        {Vk::Space, "space"},
+        {Vk::Left, "Left"},
+        {Vk::Right, "Right"},
+        {Vk::Up, "Up"},
+        {Vk::Down, "Down"},
+        {Vk::Shift, "Shift_L"},
     };
     for (const auto& [vk, name] : keys) {
         const KeyCode keycode = sink.ScanCode(vk);
@@ -211,13 +211,13 @@ TEST(XTestKeySink, FindsTheUsKeyOfEveryVirtualKey) {
     XCloseDisplay(display);
 }
 
-TEST(XTestKeySink, NamesTheDisplayItCannotOpen) {
+TEST(X11KeySink, NamesTheDisplayItCannotOpen) {
     int free = 4242;
     struct stat info;
     while (stat(("/tmp/.X11-unix/X" + std::to_string(free)).c_str(), &info) == 0) ++free;
     const std::string name = ":" + std::to_string(free);
     try {
-        XTestKeySink sink(name);
+        X11KeySink sink(name);
         FAIL() << "opened " << name;
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();

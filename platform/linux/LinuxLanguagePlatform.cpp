@@ -1,5 +1,5 @@
 // Locale names to language ids, and the language state of the start-up rule.
-#include "LinuxLanguage.h"
+#include "LinuxLanguagePlatform.h"
 
 #include <cstdlib>
 
@@ -25,15 +25,15 @@ std::string MessagesLocaleName() {
     return "C";
 }
 
-void LinuxLanguage::SetThreadLocale(std::uint32_t localeId) {
+void LinuxLanguagePlatform::SetThreadLocale(std::uint32_t localeId) {
     if (localeId >= 1 && localeId <= 0xFFFE) locale_ = localeId;
 }
 
-void LinuxLanguage::SetThreadUILanguage(std::uint16_t languageId) {
+void LinuxLanguagePlatform::SetThreadUILanguage(std::uint16_t languageId) {
     if (languageId >= 1 && languageId <= 0xFFFE) uiLanguage_ = languageId;
 }
 
-UiLanguage LinuxLanguage::TextSet() const {
+UiLanguage LinuxLanguagePlatform::TextSet() const {
     return TextSetFor(uiLanguage_ != 0 ? uiLanguage_ : locale_);
 }
 

@@ -1,11 +1,11 @@
 // The translator's key sink on Win32: foreground window, scan codes and keybd_event.
 #pragma once
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 namespace vantrel {
 
-class Win32KeyPlatform : public KeyPlatform {
+class Win32KeySink : public KeySink {
   public:
     WindowId ForegroundWindow() override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;

@@ -1,6 +1,6 @@
 // EnumerateSerialPorts: HKLM\...\Services\serenum\Enum lists instance paths; each device's key
 // under HKLM\...\Enum holds its FriendlyName.
-#include "SerialPortRegistry.h"
+#include "Win32PortDiscovery.h"
 
 #include <array>
 #include <cwchar>

@@ -1,6 +1,7 @@
 // The INI profile: exact round trips, garbage read as the default, whole-file replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "IniProfileStore.h"
+#include "LinuxProfileStore.h"
 
 namespace vantrel {
 namespace {
@@ -39,17 +40,17 @@ class IniProfile : public ::testing::Test {
 };
 
 TEST_F(IniProfile, ValuesRoundTripIncludingNegativesAndLimits) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (std::int32_t value : {0, 1, -1, 2052, INT32_MIN, INT32_MAX}) {
         ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComPortEntry, value));
         EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComPortEntry, 77), value);
-        EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
+        EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, kScaleComPortEntry, 77),
                   value);
     }
 }
 
 TEST_F(IniProfile, SectionHeaderKeepsTheBracketsOfItsName) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     store.WriteProfileInt(kProfileSection, kLanguageEntry, 3076);
     store.WriteProfileInt(kProfileSection, kRDataModeEntry, -5);
     EXPECT_EQ(Contents(), "[[SET]]\nLanguage=3076\nRDataMode=-5\n");
@@ -67,7 +68,7 @@ class IniGarbage : public IniProfile, public ::testing::WithParamInterface<Garba
 
 TEST_P(IniGarbage, ReadsAsTheDefaultUnlessItIsANumber) {
     Write(GetParam().text);
-    EXPECT_EQ(IniProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
+    EXPECT_EQ(LinuxProfileStore(file()).GetProfileInt(kProfileSection, "RDataMode", 42),
               GetParam().expected);
 }
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
     Write("; mine\n[other]\nScaleComPort=9\n\n[[SET]]\nRDataMode=junk\nLanguage=1033\n");
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 1));
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 6));
     EXPECT_EQ(Contents(),
@@ -92,7 +93,7 @@ TEST_F(IniProfile, WritingMendsGarbageAndKeepsEverythingElse) {
 }
 
 TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     EXPECT_EQ(store.GetProfileInt(kProfileSection, kScaleComBaudEntry, 3), 3);  // no file yet
     ASSERT_TRUE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 5));
     if (geteuid() != 0) {  // root reads and writes whatever the modes say
@@ -106,8 +107,33 @@ TEST_F(IniProfile, UnreadableFileGivesDefaultsAndAFailedWriteKeepsTheOldValue) {
     EXPECT_FALSE(store.WriteProfileInt(kProfileSection, kScaleComBaudEntry, 4));
 }
 
+TEST_F(IniProfile, AProfileTheUserCannotReadStaysAsItWasAfterAModeChange) {
+    const std::string profile = "[[SET]]\nScaleComPort=4\nScaleComBaud=7\nLanguage=2052\n";
+    Write(profile);
+    // A user the folder lets write, but who may not read the file (root reads through modes).
+    chmod(folder_.c_str(), 0777);
+    chmod(file().parent_path().c_str(), 0777);
+    chmod(file().c_str(), 0200);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        LinuxProfileStore store(file());
+        _exit(store.WriteProfileInt(kProfileSection, kRDataModeEntry, 2) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success, 3: no user to run as";
+    chmod(file().c_str(), 0600);
+    EXPECT_EQ(Contents(), profile);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file().parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left either
+}
+
 TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
-    IniProfileStore store(file());
+    LinuxProfileStore store(file());
     for (int i = 0; i < 5; ++i) store.WriteProfileInt(kProfileSection, kRDataModeEntry, i);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(file().parent_path())) {
@@ -120,12 +146,12 @@ TEST_F(IniProfile, WriteLeavesNoTemporaryFileBehind) {
 TEST_F(IniProfile, ReaderNeverSeesATornFile) {
     // One thread rewrites the profile while another reads it: a reader meeting a half-written
     // file would get the default.
-    IniProfileStore writer(file());
+    LinuxProfileStore writer(file());
     writer.WriteProfileInt(kProfileSection, kLanguageEntry, 2052);
     writer.WriteProfileInt(kProfileSection, kRDataModeEntry, 2);
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        IniProfileStore store(file());
+        LinuxProfileStore store(file());
         while (!done) {
             ASSERT_EQ(store.GetProfileInt(kProfileSection, kRDataModeEntry, -99), 2);
         }
@@ -137,10 +163,10 @@ TEST_F(IniProfile, ReaderNeverSeesATornFile) {
 
 TEST(IniPath, ProfileIsNamedAfterTheExecutableInTheUsersConfigFolder) {
     setenv("XDG_CONFIG_HOME", "/tmp/cfg-test", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("vantrel"), "/tmp/cfg-test/MarloVantrel/vantrel.ini");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(IniProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
+    EXPECT_EQ(LinuxProfileStore::DefaultPath("scale2"), "/home/u/.config/MarloVantrel/scale2.ini");
     EXPECT_EQ(ExecutableBaseName(), "desktop_unit_tests");
 }
 

@@ -5,20 +5,20 @@
 #include <mutex>
 #include <string>
 
-#include "keys/KeyPlatform.h"
+#include "keys/KeySink.h"
 
 typedef struct _XDisplay Display;
 
 namespace vantrel {
 
-class XTestKeySink : public KeyPlatform {
+class X11KeySink : public KeySink {
   public:
     // Connects to `displayName` (empty: $DISPLAY). Raises std::runtime_error naming the display
     // when it cannot be opened or lacks the XTest extension.
-    explicit XTestKeySink(const std::string& displayName = {});
-    ~XTestKeySink() override;
-    XTestKeySink(const XTestKeySink&) = delete;
-    XTestKeySink& operator=(const XTestKeySink&) = delete;
+    explicit X11KeySink(const std::string& displayName = {});
+    ~X11KeySink() override;
+    X11KeySink(const X11KeySink&) = delete;
+    X11KeySink& operator=(const X11KeySink&) = delete;
 
     // The top-level window of the X input focus (the client window a window manager framed);
     // 0 when nothing has the focus.

@@ -1,5 +1,5 @@
-// XTestKeySink: one Xlib connection, X errors on it kept from ending the process.
-#include "XTestKeySink.h"
+// X11KeySink: one Xlib connection, X errors on it kept from ending the process.
+#include "X11KeySink.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -59,7 +59,7 @@ std::string DisplayLabel(const std::string& name) {
 
 }  // namespace
 
-XTestKeySink::XTestKeySink(const std::string& displayName) {
+X11KeySink::X11KeySink(const std::string& displayName) {
     XInitThreads();
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display_ == nullptr) {
@@ -85,12 +85,12 @@ XTestKeySink::XTestKeySink(const std::string& displayName) {
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
 }
 
-XTestKeySink::~XTestKeySink() {
+X11KeySink::~X11KeySink() {
     XCloseDisplay(display_);
     UnregisterSinkDisplay(display_);
 }
 
-WindowId XTestKeySink::ForegroundWindow() {
+WindowId X11KeySink::ForegroundWindow() {
     std::lock_guard lock(mutex_);
     Window focus = None;
     int revertTo = 0;
@@ -108,7 +108,7 @@ WindowId XTestKeySink::ForegroundWindow() {
     return TopLevelOf(focus);
 }
 
-bool XTestKeySink::HasWmState(unsigned long window) {
+bool X11KeySink::HasWmState(unsigned long window) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -121,7 +121,7 @@ bool XTestKeySink::HasWmState(unsigned long window) {
 
 // A window manager marks the client windows it manages with WM_STATE and puts each into a
 // frame of its own: the program's own top-level window is the marked one, not the frame.
-unsigned long XTestKeySink::TopLevelOf(unsigned long window) {
+unsigned long X11KeySink::TopLevelOf(unsigned long window) {
     const Window rootWindow = DefaultRootWindow(display_);
     for (Window current = window; current != None && current != rootWindow;) {
         if (HasWmState(current)) return current;
@@ -137,7 +137,7 @@ unsigned long XTestKeySink::TopLevelOf(unsigned long window) {
 
 // The focus rests on a frame or on an unmanaged top-level window: the managed client just
 // below the frame, else the window itself.
-unsigned long XTestKeySink::ClientBelow(unsigned long frame) {
+unsigned long X11KeySink::ClientBelow(unsigned long frame) {
     Window root = None, parent = None, *children = nullptr;
     unsigned int count = 0;
     Window client = frame;
@@ -155,7 +155,7 @@ unsigned long XTestKeySink::ClientBelow(unsigned long frame) {
 
 // Xlib refreshes its copy of the keymap only when it reads the server's announcement of a
 // change, so read what has come before each lookup.
-void XTestKeySink::TakeKeymapChanges() {
+void X11KeySink::TakeKeymapChanges() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -168,7 +168,7 @@ void XTestKeySink::TakeKeymapChanges() {
     }
 }
 
-std::uint8_t XTestKeySink::ScanCode(std::uint8_t virtualKey) {
+std::uint8_t X11KeySink::ScanCode(std::uint8_t virtualKey) {
     const KeySym keysym = VirtualKeyToKeySym(virtualKey);
     if (keysym == 0) return 0;
     std::lock_guard lock(mutex_);
@@ -176,7 +176,7 @@ std::uint8_t XTestKeySink::ScanCode(std::uint8_t virtualKey) {
     return XKeysymToKeycode(display_, keysym);
 }
 
-void XTestKeySink::SendKey(const KeyEvent& event) {
+void X11KeySink::SendKey(const KeyEvent& event) {
     // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
     if (event.scanCode < minKeycode_) return;
     std::lock_guard lock(mutex_);

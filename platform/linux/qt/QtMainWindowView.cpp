@@ -1,5 +1,5 @@
 // The main window's widgets, its keys and window events, and the calls the core makes on it.
-#include "QtMainWindow.h"
+#include "QtMainWindowView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,14 +15,14 @@
 
 #include "AppIcon.h"
 #include "CAboutDlg.h"
-#include "IniProfileStore.h"
 #include "LinuxPortDiscovery.h"
+#include "LinuxProfileStore.h"
 #include "QtNotificationArea.h"
 #include "app/Strings.h"
 
 namespace vantrel {
 
-QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
+QtMainWindowView::QtMainWindowView(UiLanguage language, QtNotificationArea& area)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       language_(language),
@@ -63,19 +63,21 @@ QtMainWindow::QtMainWindow(UiLanguage language, QtNotificationArea& area)
         control->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindow::DumpUi);
-    connect(&portList_->tips, &CXTipListBox::hoverNotification, this, &QtMainWindow::DumpUi,
+    connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindowView::DumpUi);
+    connect(&portList_->tips, &CXTipListBox::hoverNotification, this, &QtMainWindowView::DumpUi,
             Qt::QueuedConnection);
-    connect(&systemMenu_, &QMenu::aboutToShow, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
-    connect(&systemMenu_, &QMenu::aboutToHide, this, &QtMainWindow::DumpUi, Qt::QueuedConnection);
+    connect(&systemMenu_, &QMenu::aboutToShow, this, &QtMainWindowView::DumpUi,
+            Qt::QueuedConnection);
+    connect(&systemMenu_, &QMenu::aboutToHide, this, &QtMainWindowView::DumpUi,
+            Qt::QueuedConnection);
     area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this,
             [this] { Dispatch([this] { dlg_->OnOpenClose(); }); });
 }
 
-QtMainWindow::~QtMainWindow() = default;
+QtMainWindowView::~QtMainWindowView() = default;
 
-int QtMainWindow::Run() {
+int QtMainWindowView::Run() {
     // The translator's guard compares the focused window with this one.
     dlg_->window = static_cast<WindowId>(winId());
     area_.SetMainWindow(this);
@@ -93,7 +95,7 @@ int QtMainWindow::Run() {
     return result_;
 }
 
-void QtMainWindow::Dispatch(const std::function<void()>& handler) {
+void QtMainWindowView::Dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
@@ -102,7 +104,7 @@ void QtMainWindow::Dispatch(const std::function<void()>& handler) {
     DumpUi();
 }
 
-void QtMainWindow::DumpUi() {
+void QtMainWindowView::DumpUi() {
     if (dumpFile_.empty()) return;
     // Written whole and renamed, so a reader never sees half a dump.
     const QString path = QString::fromStdString(dumpFile_);
@@ -141,66 +143,66 @@ void QtMainWindow::DumpUi() {
     std::filesystem::rename(dumpFile_ + ".tmp", dumpFile_, ec);
 }
 
-std::string QtMainWindow::LoadText(TextId id) {
+std::string QtMainWindowView::LoadText(TextId id) {
     return Text(language_, id);
 }
 
-void QtMainWindow::AppendSystemMenuSeparator() {
+void QtMainWindowView::AppendSystemMenuSeparator() {
     systemMenu_.addSeparator();
 }
 
-void QtMainWindow::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
+void QtMainWindowView::AppendSystemMenuItem(std::uint32_t commandId, const std::string& text) {
     QAction* action = systemMenu_.addAction(QString::fromStdString(text));
     connect(action, &QAction::triggered, this,
             [this, commandId] { Dispatch([this, commandId] { dlg_->OnSysCommand(commandId); }); });
 }
 
-void QtMainWindow::SetWindowIcons() {
+void QtMainWindowView::SetWindowIcons() {
     setWindowIcon(AppIcon());
 }
 
-std::vector<std::string> QtMainWindow::EnumerateSerialPorts() {
+std::vector<std::string> QtMainWindowView::EnumerateSerialPorts() {
     return EnumerateLinuxSerialPorts();
 }
 
-void QtMainWindow::SetPortListRows(const std::vector<std::string>& rows) {
+void QtMainWindowView::SetPortListRows(const std::vector<std::string>& rows) {
     for (const auto& row : rows) portList_->addItem(QString::fromStdString(row));
     portList_->setCurrentIndex(-1);
 }
 
-void QtMainWindow::SelectPortListEntry(std::int32_t index) {
+void QtMainWindowView::SelectPortListEntry(std::int32_t index) {
     portList_->setCurrentIndex(index >= 0 && index < portList_->count() ? index : -1);
 }
 
-std::int32_t QtMainWindow::PortListSelection() {
+std::int32_t QtMainWindowView::PortListSelection() {
     return portList_->currentIndex();
 }
 
-void QtMainWindow::SelectBaudListEntry(std::int32_t index) {
+void QtMainWindowView::SelectBaudListEntry(std::int32_t index) {
     baudList_->setCurrentIndex(index >= 0 && index < baudList_->count() ? index : -1);
 }
 
-std::int32_t QtMainWindow::BaudListSelection() {
+std::int32_t QtMainWindowView::BaudListSelection() {
     return baudList_->currentIndex();
 }
 
-std::string QtMainWindow::BaudListText() {
+std::string QtMainWindowView::BaudListText() {
     return baudList_->currentIndex() < 0 ? std::string() : baudList_->currentText().toStdString();
 }
 
-void QtMainWindow::EnablePortList(bool enable) {
+void QtMainWindowView::EnablePortList(bool enable) {
     portList_->setEnabled(enable);
 }
 
-void QtMainWindow::EnableBaudList(bool enable) {
+void QtMainWindowView::EnableBaudList(bool enable) {
     baudList_->setEnabled(enable);
 }
 
-void QtMainWindow::SetButtonCaption(const std::string& caption) {
+void QtMainWindowView::SetButtonCaption(const std::string& caption) {
     button_->setText(QString::fromStdString(caption));
 }
 
-void QtMainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
+void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
     QMessageBox box(icon == MessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                     QString::fromStdString(ExecutableBaseName()), QString::fromStdString(text),
                     QMessageBox::Ok, this);
@@ -211,24 +213,24 @@ void QtMainWindow::ShowMessage(const std::string& text, MessageIcon icon) {
     message_.clear();
 }
 
-void QtMainWindow::ShowAbout() {
+void QtMainWindowView::ShowAbout() {
     CAboutDlg about(this);
     about.exec();
 }
 
-void QtMainWindow::PostClose() {
+void QtMainWindowView::PostClose() {
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
 }
 
-void QtMainWindow::StartNewInstance() {
+void QtMainWindowView::StartNewInstance() {
     std::error_code ec;
     std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) program = "/proc/self/exe";
     QProcess::startDetached(QString::fromStdString(program), QCoreApplication::arguments().mid(1));
 }
 
-void QtMainWindow::EndDialog(std::int32_t result) {
+void QtMainWindowView::EndDialog(std::int32_t result) {
     if (ended_) return;
     ended_ = true;
     result_ = result;
@@ -236,7 +238,7 @@ void QtMainWindow::EndDialog(std::int32_t result) {
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void QtMainWindow::PostReaderError(std::string message) {
+void QtMainWindowView::PostReaderError(std::string message) {
     // Called on the reader thread: the dialog runs only on the UI thread.
     QMetaObject::invokeMethod(
         this,
@@ -246,17 +248,17 @@ void QtMainWindow::PostReaderError(std::string message) {
         Qt::QueuedConnection);
 }
 
-Rect QtMainWindow::MainWindowRect() {
+Rect QtMainWindowView::MainWindowRect() {
     const QRect r = frameGeometry();
     return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-Rect QtMainWindow::NotificationAreaRect() {
+Rect QtMainWindowView::NotificationAreaRect() {
     const QRect r = area_.IconGeometry();
     return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-void QtMainWindow::SetWindowVisible(bool visible) {
+void QtMainWindowView::SetWindowVisible(bool visible) {
     if (!visible) {
         hide();  // withdrawn: off the screen and out of the taskbar
         return;
@@ -265,19 +267,19 @@ void QtMainWindow::SetWindowVisible(bool visible) {
     show();
 }
 
-void QtMainWindow::ActivateMainWindow() {
+void QtMainWindowView::ActivateMainWindow() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
 }
 
-void QtMainWindow::MinimizeWindow() {
+void QtMainWindowView::MinimizeWindow() {
     minimizing_ = true;
     showMinimized();
     minimizing_ = false;
 }
 
-void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+void QtMainWindowView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -292,7 +294,7 @@ void QtMainWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void QtMainWindow::closeEvent(QCloseEvent* event) {
+void QtMainWindowView::closeEvent(QCloseEvent* event) {
     if (ended_) {
         event->accept();
         return;
@@ -302,7 +304,7 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
     Dispatch([this] { dlg_->OnClose(); });
 }
 
-void QtMainWindow::changeEvent(QEvent* event) {
+void QtMainWindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || minimizing_ || ended_ || dlg_ == nullptr) {
         return;
@@ -317,7 +319,7 @@ void QtMainWindow::changeEvent(QEvent* event) {
     }
 }
 
-void QtMainWindow::contextMenuEvent(QContextMenuEvent* event) {
+void QtMainWindowView::contextMenuEvent(QContextMenuEvent* event) {
     // Linux windows have no system menu of the program's own; its items live here.
     if (!systemMenu_.isEmpty()) systemMenu_.exec(event->globalPos());
 }

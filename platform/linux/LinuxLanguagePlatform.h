@@ -20,9 +20,9 @@ std::string MessagesLocaleName();
 
 // Keeps the thread locale and UI language that the start-up rule sets, and says which of the
 // three text sets they select.
-class LinuxLanguage : public LanguagePlatform {
+class LinuxLanguagePlatform : public LanguagePlatform {
   public:
-    explicit LinuxLanguage(std::uint32_t systemLocale) : locale_(systemLocale) {}
+    explicit LinuxLanguagePlatform(std::uint32_t systemLocale) : locale_(systemLocale) {}
 
     std::uint32_t GetThreadLocale() override { return locale_; }
     // Ids outside 1..0xFFFE name no locale and change nothing, like an unknown id on Windows.
