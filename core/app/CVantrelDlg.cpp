@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Profile.h"
+#include "SettingsController.h"
 #include "keys/TypeReceivedData.h"
 #include "serial/CSerialException.h"
 #include "serial/PortDiscovery.h"
@@ -30,6 +31,14 @@ CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
 
 CVantrelDlg::~CVantrelDlg() = default;
 
+void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
+    settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
+}
+
+void CVantrelDlg::OnSettings() {
+    if (settings_ != nullptr) settings_->OnSettings();
+}
+
 bool CVantrelDlg::OnInitDialog() {
     if (view_.HasSystemMenu()) {
         const std::string about = view_.LoadText(TextId::AboutItem);
@@ -37,6 +46,9 @@ bool CVantrelDlg::OnInitDialog() {
             view_.AppendSystemMenuSeparator();
             view_.AppendSystemMenuItem(kSysAbout, about);
         }
+        const std::string settingsItem =
+            settings_ != nullptr ? view_.LoadText(TextId::SettingsItem) : std::string();
+        if (!settingsItem.empty()) view_.AppendSystemMenuItem(kSysSettings, settingsItem);
         view_.AppendSystemMenuItem(kSysLanguageSimplified,
                                    Text(UiLanguage::English, TextId::LanguageSimplified));
         view_.AppendSystemMenuItem(kSysLanguageTraditional,
@@ -57,6 +69,7 @@ bool CVantrelDlg::OnInitDialog() {
     baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
     RDataMode = profile_.GetProfileInt(kProfileSection, kRDataModeEntry, kRDataModeDefault);
     SetModeChecks();
+    if (settings_ != nullptr) settings_->Load();
 
     if (portIndex >= 0) view_.SelectPortListEntry(portIndex);
     view_.SelectBaudListEntry(baudIndex);
@@ -136,6 +149,10 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
         case kCmdOnlyNumber:
             OnOnlyNumber();
             return true;
+        case kCmdSettings:
+            if (settings_ == nullptr) return false;
+            OnSettings();
+            return true;
         default:
             return false;
     }
@@ -179,6 +196,10 @@ bool CVantrelDlg::OnSysCommand(std::uint32_t id) {
             return true;
         case kSysLanguageEnglish:
             ChooseLanguage(static_cast<std::int32_t>(UiLanguage::English));
+            return true;
+        case kSysSettings:
+            if (settings_ == nullptr) break;
+            OnSettings();
             return true;
         default:
             break;

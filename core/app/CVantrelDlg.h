@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace vantrel {
 
 class ProfileStore;
 class CSerialException;
+class SettingsController;
+class SettingsPlatform;
 
 // System-menu commands, compared after masking with kSysCommandMask.
 inline constexpr std::uint32_t kSysCommandMask = 0xFFF0;
@@ -22,6 +25,9 @@ inline constexpr std::uint32_t kSysAbout = 16;
 inline constexpr std::uint32_t kSysLanguageSimplified = 512;
 inline constexpr std::uint32_t kSysLanguageTraditional = 528;
 inline constexpr std::uint32_t kSysLanguageEnglish = 544;
+inline constexpr std::uint32_t kSysSettings = 560;
+// The tray menu's "Settings..." item.
+inline constexpr std::uint32_t kCmdSettings = 32783;
 inline constexpr std::uint32_t kScMinimize = 0xF020;
 
 inline constexpr std::int32_t kDialogOk = 1;      // IDOK
@@ -89,6 +95,13 @@ class CVantrelDlg : public KeystrokeOwner {
     CVantrelDlg(const CVantrelDlg&) = delete;
     CVantrelDlg& operator=(const CVantrelDlg&) = delete;
 
+    // Gives the window its settings (menu items, asking the scale, ...); before OnInitDialog. A
+    // platform that never calls it runs the program as it was.
+    void AttachSettings(SettingsPlatform& platform);
+    SettingsController* settings() { return settings_.get(); }
+    // The "Settings..." item of the tray menu or the window's menu.
+    void OnSettings();
+
     // After the platform has created the controls and filled the baud list: system menu, icons,
     // tray icon, port list, stored choices, then the same Open as the button. Returns true.
     bool OnInitDialog();
@@ -138,6 +151,7 @@ class CVantrelDlg : public KeystrokeOwner {
 
     MainWindowView& view_;
     ProfileStore& profile_;
+    std::unique_ptr<SettingsController> settings_;
 };
 
 }  // namespace vantrel

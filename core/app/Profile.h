@@ -19,11 +19,12 @@ class ProfileStore {
     virtual bool WriteProfileInt(const std::string& section, const std::string& entry,
                                  std::int32_t value) = 0;
     // Text values hold printable ASCII only (callers escape the rest), so every store keeps them
-    // on one line. The stored text, or `defaultValue` when it or the store cannot be read.
-    virtual std::string GetProfileString(const std::string& section, const std::string& entry,
-                                         const std::string& defaultValue) = 0;
-    virtual bool WriteProfileString(const std::string& section, const std::string& entry,
-                                    const std::string& value) = 0;
+    // on one line (not named ...String: Win32 headers take those names as macros). The stored
+    // text, or `defaultValue` when it or the store cannot be read.
+    virtual std::string GetProfileText(const std::string& section, const std::string& entry,
+                                       const std::string& defaultValue) = 0;
+    virtual bool WriteProfileText(const std::string& section, const std::string& entry,
+                                  const std::string& value) = 0;
 };
 
 // The brackets are part of the section's name.

@@ -62,6 +62,9 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
     t[TextId::SettingsHotKeyTaken] = {"SettingsHotKeyTaken",
                                       "Another program already uses this hot key.",
                                       "其他程序已占用此热键。", "其他程式已佔用此熱鍵。"};
+    t[TextId::SettingsHotKeyRule] = {
+        "SettingsHotKeyRule", "A letter or digit needs Ctrl, Alt or Super with it.",
+        "字母或数字须与 Ctrl、Alt 或 Super 组合。", "字母或數字須與 Ctrl、Alt 或 Super 組合。"};
     t[TextId::SettingsBadRequest] = {"SettingsBadRequest",
                                      "The own request is not valid; write control bytes as \\r, "
                                      "\\n or \\xHH.",
@@ -131,7 +134,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 58> kAllTextIds = {
+const std::array<TextId, 59> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -186,6 +189,7 @@ const std::array<TextId, 58> kAllTextIds = {
     TextId::SettingsStartWithSession,
     TextId::SettingsHotKeyMissing,
     TextId::SettingsHotKeyTaken,
+    TextId::SettingsHotKeyRule,
     TextId::SettingsBadRequest,
     TextId::SettingsAutostartFailed,
     TextId::SettingsOk,

@@ -72,6 +72,7 @@ enum class TextId : std::uint16_t {
     SettingsStartWithSession,
     SettingsHotKeyMissing,    // the desktop offers no global hot key
     SettingsHotKeyTaken,      // another program holds the key
+    SettingsHotKeyRule,       // a letter or digit alone is no hot key
     SettingsBadRequest,       // the own request does not read
     SettingsAutostartFailed,  // the session start entry could not be changed
     SettingsOk,
@@ -79,7 +80,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 58> kAllTextIds;
+extern const std::array<TextId, 59> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

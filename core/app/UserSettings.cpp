@@ -77,7 +77,7 @@ UserSettings LoadUserSettings(ProfileStore& profile) {
         static_cast<RequestPreset>(ReadChoice(profile, kRequestPresetEntry, kRequestPresetCount,
                                               static_cast<std::int32_t>(d.requestPreset)));
     const std::string text =
-        profile.GetProfileString(kProfileSection, kOwnRequestEntry, d.ownRequestText);
+        profile.GetProfileText(kProfileSection, kOwnRequestEntry, d.ownRequestText);
     std::string bytes;
     s.ownRequestText = ParseRequestText(text, bytes) ? text : d.ownRequestText;
     s.stableOnly = ReadFlag(profile, kStableOnlyEntry, d.stableOnly);
@@ -98,7 +98,7 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     // Only text that reads back is stored, so the profile never holds a line break.
     std::string bytes;
     if (ParseRequestText(s.ownRequestText, bytes)) {
-        ok = profile.WriteProfileString(kProfileSection, kOwnRequestEntry, s.ownRequestText) && ok;
+        ok = profile.WriteProfileText(kProfileSection, kOwnRequestEntry, s.ownRequestText) && ok;
     } else {
         ok = false;
     }

@@ -1,4 +1,5 @@
-// One translator, and so one escape-command state, for the whole process.
+// One translator, and so one escape-command state, for the whole process; in front of it the
+// stable-readings filter, behind it the key after each reading.
 //
 // A reader left running after its port closed may still be inside the translator when the port
 // opens again; the translator's pending keys and escape state belong to one reader at a time, so
@@ -11,7 +12,7 @@
 
 #include "KeyGate.h"
 #include "KeystrokeOwner.h"
-#include "Translator.h"
+#include "ReadingTyper.h"
 
 namespace vantrel {
 namespace {
@@ -20,7 +21,7 @@ struct Door {
     std::mutex mutex;
     std::condition_variable left;
     bool inside = false;  // a reader is translating
-    std::unique_ptr<Translator> translator;
+    std::unique_ptr<ReadingTyper> translator;
 };
 
 // Never destroyed: a reader left behind may still reach the door while the process ends.
@@ -30,7 +31,7 @@ Door& TheDoor() {
 }
 
 // Waits for the translator to be free and takes it; null when this chunk must be dropped.
-Translator* Enter() {
+ReadingTyper* Enter() {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
@@ -55,7 +56,7 @@ void InstallKeySink(KeySink& keys) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
-    door.translator = std::make_unique<Translator>(keys);
+    door.translator = std::make_unique<ReadingTyper>(keys);
 }
 
 bool UninstallKeySink(std::chrono::milliseconds bound) {
@@ -68,7 +69,7 @@ bool UninstallKeySink(std::chrono::milliseconds bound) {
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
-    Translator* translator = Enter();
+    ReadingTyper* translator = Enter();
     if (translator == nullptr) return;
     const LeaveOnReturn leave;
     translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);

@@ -126,7 +126,7 @@ std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const 
     return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
 }
 
-std::string LinuxProfileStore::GetProfileString(const std::string& section,
+std::string LinuxProfileStore::GetProfileText(const std::string& section,
                                                 const std::string& entry,
                                                 const std::string& defaultValue) {
     std::string text;
@@ -135,7 +135,7 @@ std::string LinuxProfileStore::GetProfileString(const std::string& section,
     return text;
 }
 
-bool LinuxProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
+bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
                                            const std::string& value) {
     // One line per value: a line break would make the rest of the text an entry of its own.
     for (const char c : value) {

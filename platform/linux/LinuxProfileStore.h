@@ -28,10 +28,10 @@ class LinuxProfileStore : public ProfileStore {
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
     // The text after '=' as it stands, blanks included.
-    std::string GetProfileString(const std::string& section, const std::string& entry,
+    std::string GetProfileText(const std::string& section, const std::string& entry,
                                  const std::string& defaultValue) override;
     // False for text with a line break in it.
-    bool WriteProfileString(const std::string& section, const std::string& entry,
+    bool WriteProfileText(const std::string& section, const std::string& entry,
                             const std::string& value) override;
 
     const std::filesystem::path& file() const { return file_; }

@@ -24,13 +24,13 @@ class MemoryProfile : public ProfileStore {
         return true;
     }
 
-    std::string GetProfileString(const std::string& section, const std::string& entry,
-                                 const std::string& defaultValue) override {
+    std::string GetProfileText(const std::string& section, const std::string& entry,
+                               const std::string& defaultValue) override {
         auto found = texts.find(section + "/" + entry);
         return found == texts.end() ? defaultValue : found->second;
     }
-    bool WriteProfileString(const std::string& section, const std::string& entry,
-                            const std::string& value) override {
+    bool WriteProfileText(const std::string& section, const std::string& entry,
+                          const std::string& value) override {
         writes.push_back(entry + "=" + value);
         if (refuseWrites) return false;
         texts[section + "/" + entry] = value;

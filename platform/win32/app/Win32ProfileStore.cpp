@@ -47,9 +47,8 @@ bool Win32ProfileStore::WriteProfileInt(const std::string& section, const std::s
     return status == ERROR_SUCCESS;
 }
 
-std::string Win32ProfileStore::GetProfileString(const std::string& section,
-                                                const std::string& entry,
-                                                const std::string& defaultValue) {
+std::string Win32ProfileStore::GetProfileText(const std::string& section, const std::string& entry,
+                                              const std::string& defaultValue) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, KEY_READ, &key) !=
         ERROR_SUCCESS) {
@@ -75,8 +74,8 @@ std::string Win32ProfileStore::GetProfileString(const std::string& section,
     return Narrow(text);
 }
 
-bool Win32ProfileStore::WriteProfileString(const std::string& section, const std::string& entry,
-                                           const std::string& value) {
+bool Win32ProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
+                                         const std::string& value) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, KeyPath(section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,

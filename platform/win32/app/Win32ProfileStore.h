@@ -15,10 +15,10 @@ class Win32ProfileStore : public ProfileStore {
                                std::int32_t defaultValue) override;
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
-    std::string GetProfileString(const std::string& section, const std::string& entry,
-                                 const std::string& defaultValue) override;
-    bool WriteProfileString(const std::string& section, const std::string& entry,
-                            const std::string& value) override;
+    std::string GetProfileText(const std::string& section, const std::string& entry,
+                               const std::string& defaultValue) override;
+    bool WriteProfileText(const std::string& section, const std::string& entry,
+                          const std::string& value) override;
 
   private:
     std::wstring KeyPath(const std::string& section) const;

@@ -5,6 +5,7 @@
 #define IDD_VANTREL_DIALOG 102
 #define IDR_MAINFRAME 128
 #define IDR_TRAY_MENU 131
+#define IDD_SETTINGS 140
 
 #define IDS_ABOUTBOX 101
 #define IDS_OPEN 102
@@ -17,12 +18,29 @@
 #define IDC_OPEN_CLOSE 1002
 #define IDC_MAKER_LINK 1003
 
+#define IDC_SET_AFTER 1010
+#define IDC_SET_ASK_OFF 1011
+#define IDC_SET_ASK_TIMER 1012
+#define IDC_SET_ASK_HOTKEY 1013
+#define IDC_SET_INTERVAL 1014
+#define IDC_SET_KEY_CTRL 1015
+#define IDC_SET_KEY_ALT 1016
+#define IDC_SET_KEY_SHIFT 1017
+#define IDC_SET_KEY_WIN 1018
+#define IDC_SET_KEY 1019
+#define IDC_SET_REQUEST 1020
+#define IDC_SET_OWN 1021
+#define IDC_SET_STABLE 1022
+#define IDC_SET_LINE_END 1023
+#define IDC_SET_SESSION 1024
+
 #define ID_TRAY_RECOVERY 32773
 #define ID_TRAY_MINIMIZE 32775
 #define ID_TRAY_EXIT 32776
 #define ID_TRAY_NORMAL_MODE 32780
 #define ID_TRAY_ONLY_WEIGHT 32781
 #define ID_TRAY_ONLY_NUMBER 32782
+#define ID_TRAY_SETTINGS 32783
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240

@@ -28,11 +28,11 @@ class MapProfile : public ProfileStore {
         values[entry] = v;
         return true;
     }
-    std::string GetProfileString(const std::string&, const std::string&,
+    std::string GetProfileText(const std::string&, const std::string&,
                                  const std::string& defaultValue) override {
         return defaultValue;
     }
-    bool WriteProfileString(const std::string&, const std::string&, const std::string&) override {
+    bool WriteProfileText(const std::string&, const std::string&, const std::string&) override {
         return false;
     }
     std::map<std::string, std::int32_t> values;
