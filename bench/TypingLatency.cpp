@@ -69,25 +69,31 @@ int main(int argc, char** argv) {
     KeyCaptureWindow window;
     vantrel::test::PtyPort pty(kPort);
 
-    std::vector<double> vantrelMs;
-    std::string vantrelText;
-    {
+    // The program's port as it runs, with the 100 ms silence rule and with the line-end rule.
+    auto measureVantrel = [&](bool atLineEnd, std::vector<double>& ms) {
         vantrel::X11KeySink sink;
         vantrel::InstallKeySink(sink);
         vantrel::KeystrokeOwner owner;
         owner.window = ~vantrel::WindowId{0};
         vantrel::CComPort port;
+        port.SetChunkAtLineEnd(atLineEnd);
         if (port.Open(kPort, 9600) != 1) {
             std::fprintf(stderr, "%s\n", port.openFailure.c_str());
-            return 1;
+            return false;
         }
         port.owner = &owner;
         port.onData = vantrel::TypeReceivedData;
         owner.portOpen = 1;
-        vantrelMs = Measure(pty, window, lines);
+        ms = Measure(pty, window, lines);
         port.Close();
-        vantrelText = window.Text();
-    }
+        return true;
+    };
+    std::vector<double> vantrelMs, lineEndMs;
+    if (!measureVantrel(false, vantrelMs)) return 1;
+    const std::string vantrelText = window.Text();
+    if (!measureVantrel(true, lineEndMs)) return 1;
+    const std::string lineEndText = window.Text().substr(vantrelText.size());
+    const std::size_t beforeLoop = window.Text().size();
 
     // The loop as a user would write it; stty raw so the line reaches `read` as it was sent.
     vantrel::test::ChildProcess loop(
@@ -97,20 +103,24 @@ int main(int argc, char** argv) {
          pty.slavePath()});
     std::this_thread::sleep_for(500ms);  // until the shell has set the line up and waits
     std::vector<double> xdotoolMs = Measure(pty, window, lines);
-    const std::string xdotoolText = window.Text().substr(vantrelText.size());
+    const std::string xdotoolText = window.Text().substr(beforeLoop);
 
     std::printf(
         "Typing latency, last byte of a %zu-byte line into the pty -> last key event of "
         "the line in an X window (Xvfb)\n",
         kLine.size());
     Print("vantrel (CComPort + XTest sink)", vantrelMs);
+    Print("vantrel, chunk at the line end", lineEndMs);
     Print("while read; xdotool type; key Return", xdotoolMs);
     const double vantrelMedian = vantrel::bench::Quantile(vantrelMs, 0.5);
     if (vantrelMedian > 0) {
         std::printf("  ratio xdotool / vantrel (median)   %.2f\n",
                     vantrel::bench::Quantile(xdotoolMs, 0.5) / vantrelMedian);
     }
-    std::printf("  received (first line, from its start): vantrel \"%s\", xdotool loop \"%s\"\n",
-                FirstLine(vantrelText).c_str(), FirstLine(xdotoolText).c_str());
+    std::printf(
+        "  received (first line, from its start): vantrel \"%s\", at the line end \"%s\", "
+        "xdotool loop \"%s\"\n",
+        FirstLine(vantrelText).c_str(), FirstLine(lineEndText).c_str(),
+        FirstLine(xdotoolText).c_str());
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the program needs, builds it and starts it. Without a display ($DISPLAY unset) it
-# runs a demo instead: a virtual display with a tray host, a simulated scale as COM1, a small text
-# window with the focus and the program typing the scale's readings into it.
+# runs a demo instead: a virtual display with a tray host, a simulated A&D scale as COM1 that
+# prints only when asked, a small text window with the focus, and the program asking the scale
+# every 700 ms and typing its stable readings (the moving ones it leaves out) into the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${VANTREL_BUILD_DIR:-build}"
@@ -38,15 +39,15 @@ mkdir -p "$XDG_CONFIG_HOME/MarloVantrel"
 trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
   --transparent false >/dev/null 2>&1 &
 pids+=($!)
-"$build/tools/scale-sim/vantrel-scale-sim" --port 1 --format and --interval 700 >"$demo/scale" &
+"$build/tools/scale-sim/vantrel-scale-sim" --port 1 --format and --on-request >"$demo/scale" &
 pids+=($!)
 for _ in $(seq 50); do grep -q COM1 "$demo/scale" 2>/dev/null && break; sleep 0.1; done
-echo "Scale simulator: $(cat "$demo/scale")"
+echo "Scale simulator: $(head -n1 "$demo/scale")"
 
-"$build/tests/qt/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
+"$build/tools/text-window/vantrel-text-window" --title "Demo text window" >"$demo/typed" 2>/dev/null &
 pids+=($!)
 sleep 0.5
-printf '[[SET]]\nScaleComPort=0\nScaleComBaud=3\nRDataMode=0\n' \
+printf '[[SET]]\nScaleComPort=0\nScaleComBaud=3\nRDataMode=0\nAskScale=1\nAskIntervalMs=700\nAskRequestPreset=0\nStableOnly=1\n' \
   >"$XDG_CONFIG_HOME/MarloVantrel/vantrel.ini"
 "$program" >"$demo/vantrel.log" 2>&1 &
 pids+=($!)
@@ -54,6 +55,8 @@ sleep "${VANTREL_DEMO_SECONDS:-6}"
 
 shot="${VANTREL_DEMO_SCREENSHOT:-/tmp/vantrel-demo.png}"
 import -window root "$shot" 2>/dev/null && echo "Screenshot: $shot"
+echo "The program asked the scale $(grep -c request "$demo/scale") times (A&D \"Q\"); half of"
+echo "the answers were still moving (\"US,\") and were left out."
 echo "The text window received:"
 echo "----"
 cat "$demo/typed"

@@ -20,5 +20,5 @@ if [ ! -x "$program" ] || [ ! -x "$probe" ]; then
 fi
 x86_64-w64-mingw32-g++ -municode -O2 -Wall -Wextra -static tests/load/wine/KeyCounter.cpp \
   -o "$build/key_counter.exe" -luser32
-python3 tests/load/wine/wine_soak.py --program "$program" --probe "$probe" \
+python3 -m tests.load.wine.wine_soak --program "$program" --probe "$probe" \
   --counter "$build/key_counter.exe" --seconds "$wine_seconds"

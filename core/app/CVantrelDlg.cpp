@@ -12,8 +12,13 @@
 namespace vantrel {
 namespace {
 
-// Positions of "Normal Mode", "Only weight" and "Only number" in the tray menu.
-constexpr std::size_t kFirstModeCheck = 2;
+// Member n of the receive-mode group is receive mode n.
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, NormalMode) ==
+              TrayMenuPosition(kCmdNormalMode));
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, OnlyWeight) ==
+              TrayMenuPosition(kCmdOnlyWeight));
+static_assert(TrayMenuGroupPosition(CheckGroup::ReceiveMode, OnlyNumber) ==
+              TrayMenuPosition(kCmdOnlyNumber));
 
 // Leading decimal digits, the way _wtoi reads the baud list's text; 0 for none.
 std::uint32_t BaudRateFromText(const std::string& text) {
@@ -150,7 +155,7 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             OnOnlyNumber();
             return true;
         case kCmdSettings:
-            if (settings_ == nullptr) return false;
+            // A platform that has not attached the settings shows the item without effect.
             OnSettings();
             return true;
         default:
@@ -177,9 +182,9 @@ void CVantrelDlg::SetMode(std::int32_t mode) {
 void CVantrelDlg::SetModeChecks() {
     // A stored mode outside 0..2 checks none of the three.
     const std::int32_t mode = RDataMode;
-    for (std::int32_t m = 0; m < 3; ++m) {
-        trayIcon.menuCheckStates[kFirstModeCheck + static_cast<std::size_t>(m)] =
-            m == mode ? static_cast<std::int32_t>(kMenuChecked) : 0;
+    for (std::size_t m = 0; m < TrayMenuGroupSize(CheckGroup::ReceiveMode); ++m) {
+        trayIcon.menuCheckStates[TrayMenuGroupPosition(CheckGroup::ReceiveMode, m)] =
+            static_cast<std::int32_t>(m) == mode ? static_cast<std::int32_t>(kMenuChecked) : 0;
     }
 }
 

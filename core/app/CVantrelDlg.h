@@ -26,8 +26,6 @@ inline constexpr std::uint32_t kSysLanguageSimplified = 512;
 inline constexpr std::uint32_t kSysLanguageTraditional = 528;
 inline constexpr std::uint32_t kSysLanguageEnglish = 544;
 inline constexpr std::uint32_t kSysSettings = 560;
-// The tray menu's "Settings..." item.
-inline constexpr std::uint32_t kCmdSettings = 32783;
 inline constexpr std::uint32_t kScMinimize = 0xF020;
 
 inline constexpr std::int32_t kDialogOk = 1;      // IDOK

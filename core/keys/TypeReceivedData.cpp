@@ -21,7 +21,7 @@ struct Door {
     std::mutex mutex;
     std::condition_variable left;
     bool inside = false;  // a reader is translating
-    std::unique_ptr<ReadingTyper> translator;
+    std::unique_ptr<ReadingTyper> typer;
 };
 
 // Never destroyed: a reader left behind may still reach the door while the process ends.
@@ -35,9 +35,9 @@ ReadingTyper* Enter() {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
-    if (door.translator == nullptr || KeysRevokedOnThisThread()) return nullptr;
+    if (door.typer == nullptr || KeysRevokedOnThisThread()) return nullptr;
     door.inside = true;
-    return door.translator.get();
+    return door.typer.get();
 }
 
 // Frees the translator however the chunk ends.
@@ -56,23 +56,23 @@ void InstallKeySink(KeySink& keys) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
-    door.translator = std::make_unique<ReadingTyper>(keys);
+    door.typer = std::make_unique<ReadingTyper>(keys);
 }
 
 bool UninstallKeySink(std::chrono::milliseconds bound) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     if (!door.left.wait_for(lock, bound, [&] { return !door.inside; })) return false;
-    door.translator.reset();
+    door.typer.reset();
     return true;
 }
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
-    ReadingTyper* translator = Enter();
-    if (translator == nullptr) return;
+    ReadingTyper* typer = Enter();
+    if (typer == nullptr) return;
     const LeaveOnReturn leave;
-    translator->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+    typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
 }  // namespace vantrel

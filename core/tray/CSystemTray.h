@@ -6,21 +6,16 @@
 #include <optional>
 #include <string>
 
-namespace vantrel {
+#include "TrayMenu.h"
 
-// Command ids of the tray menu, which the main window handles.
-inline constexpr std::uint32_t kCmdRecovery = 32773;
-inline constexpr std::uint32_t kCmdMinimize = 32775;
-inline constexpr std::uint32_t kCmdExit = 32776;
-inline constexpr std::uint32_t kCmdNormalMode = 32780;
-inline constexpr std::uint32_t kCmdOnlyWeight = 32781;
-inline constexpr std::uint32_t kCmdOnlyNumber = 32782;
+namespace vantrel {
 
 // The icon's id, which is also the id of the menu resource its pop-up comes from.
 inline constexpr std::uint32_t kTrayIconId = 131;
 inline constexpr std::uint32_t kTrayCallbackMessage = 32778;  // WM_APP + 10
 inline constexpr std::uint32_t kMenuChecked = 8;              // MF_CHECKED
 inline constexpr std::uint32_t kMenuCheckPositions = 50;
+static_assert(kTrayMenu.size() <= kMenuCheckPositions);
 // The mouse messages that the icon's notifications carry in their low 16 bits.
 inline constexpr std::uint32_t kMouseRightButtonUp = 517;    // WM_RBUTTONUP
 inline constexpr std::uint32_t kMouseLeftDoubleClick = 515;  // WM_LBUTTONDBLCLK
@@ -120,7 +115,7 @@ class CSystemTray {
     std::uint32_t defaultItem = 0;
     bool defaultByPosition = true;
     std::uint32_t addFlags = 0;
-    // Written by the main window: positions 2, 3 and 4 hold the receive-mode checks.
+    // Written by the main window: the receive-mode group's positions hold its checks.
     std::array<std::int32_t, kMenuCheckPositions> menuCheckStates{};
 
   private:

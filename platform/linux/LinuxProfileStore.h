@@ -29,10 +29,10 @@ class LinuxProfileStore : public ProfileStore {
                          std::int32_t value) override;
     // The text after '=' as it stands, blanks included.
     std::string GetProfileText(const std::string& section, const std::string& entry,
-                                 const std::string& defaultValue) override;
+                               const std::string& defaultValue) override;
     // False for text with a line break in it.
     bool WriteProfileText(const std::string& section, const std::string& entry,
-                            const std::string& value) override;
+                          const std::string& value) override;
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -194,6 +194,14 @@ INSTANTIATE_TEST_SUITE_P(Commands, ModeCommandTest,
                                            ModeCase{kCmdOnlyWeight, 1, {0, 8, 0}},
                                            ModeCase{kCmdOnlyNumber, 2, {0, 0, 8}}));
 
+TEST_F(CVantrelDlgTest, EveryTrayMenuItemIsACommandTheWindowHandles) {
+    Started();
+    for (const TrayMenuItem& item : kTrayMenu) {
+        EXPECT_TRUE(dlg->OnCommand(item.command)) << "command " << item.command;
+    }
+    EXPECT_FALSE(dlg->OnCommand(kCmdRecovery + 1));
+}
+
 TEST_F(CVantrelDlgTest, ModeChangesWhileOpenReachTheTranslatorsFields) {
     lines->present = {1};
     Started();

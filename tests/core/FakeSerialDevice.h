@@ -22,10 +22,10 @@ struct FakeLines {
     std::mutex mutex;
     std::condition_variable changed;
     bool failLine = false;             // the open device fails with EIO at its next read
+    int failedReads = 0;
     bool failWrites = false;           // writes fail with EIO
     std::vector<std::string> written;  // every write's bytes, in order
     bool chunkAtLineEnd = false;
-    int failedReads = 0;
 };
 
 class FakeSerialDevice : public SerialDevice {

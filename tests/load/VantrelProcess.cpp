@@ -2,7 +2,6 @@
 #include "VantrelProcess.h"
 
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,39 +15,15 @@
 #include <stdexcept>
 #include <thread>
 
+#include "UiDump.h"
+
 namespace vantrel::test {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string Xdotool(const std::string& arguments) {
-    FILE* pipe = popen(("xdotool " + arguments + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) throw std::runtime_error("cannot run xdotool");
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
 SparePty::SparePty() {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        throw std::runtime_error("openpty failed");
-    }
-    slavePath_ = name;
-    chmod(name, 0666);
-}
-
-SparePty::~SparePty() {
-    close(master_);
-    close(slave_);
-}
-
-void SparePty::Write(const std::string& bytes) const {
-    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        throw std::runtime_error("write to pty failed");
-    }
+    chmod(slavePath().c_str(), 0666);
 }
 
 VantrelProcess::VantrelProcess()
@@ -148,20 +123,11 @@ int VantrelProcess::Stop() {
 }
 
 std::map<std::string, std::string> VantrelProcess::Dump() const {
-    std::map<std::string, std::string> dump;
-    std::ifstream in(dumpPath_);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        // Repeated keys (port=, baud=, menu=) are lists; the first entry stands for them.
-        if (eq != std::string::npos) dump.emplace(line.substr(0, eq), line.substr(eq + 1));
-    }
-    return dump;
+    return ReadUiDump(dumpPath_);
 }
 
 std::string VantrelProcess::DumpText() const {
-    std::ifstream in(dumpPath_);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return ReadFile(dumpPath_);
 }
 
 bool VantrelProcess::WaitForDump(const std::string& key, const std::string& value,
@@ -186,24 +152,7 @@ std::vector<std::string> VantrelProcess::MessageWindows() const {
 }
 
 std::string VantrelProcess::Message() const {
-    // The message may span lines; it ends at the next "key=" line of the dump.
-    std::istringstream dump(DumpText());
-    std::string message, line;
-    bool inMessage = false;
-    while (std::getline(dump, line)) {
-        const auto eq = line.find('=');
-        const bool isKey = eq != std::string::npos && eq > 0 &&
-                           std::all_of(line.begin(), line.begin() + static_cast<long>(eq),
-                                       [](char c) { return std::isalnum(c) != 0; });
-        if (inMessage && isKey) break;
-        if (inMessage) {
-            message += "\n" + line;
-        } else if (line.rfind("message=", 0) == 0) {
-            message = line.substr(8);
-            inMessage = true;
-        }
-    }
-    return message;
+    return UiDumpMessage(DumpText());
 }
 
 bool VantrelProcess::DismissMessage(std::chrono::milliseconds timeout, std::string* text) {

@@ -11,24 +11,16 @@
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
 #include "PtyPort.h"
+#include "Xdotool.h"
 #include "XvfbServer.h"
 
 namespace vantrel::test {
 
-// A pseudo-terminal that stands in for a scale plugged in again after an unplug.
-class SparePty {
+// A pseudo-terminal that stands in for a scale plugged in again after an unplug; any user may
+// open it.
+class SparePty : public Pty {
   public:
     SparePty();
-    ~SparePty();
-    SparePty(const SparePty&) = delete;
-    SparePty& operator=(const SparePty&) = delete;
-    void Write(const std::string& bytes) const;
-    const std::string& slavePath() const { return slavePath_; }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string slavePath_;
 };
 
 class VantrelProcess {
@@ -89,8 +81,5 @@ class VantrelProcess {
     std::unique_ptr<ChildProcess> program_;
     std::string dumpPath_;
 };
-
-// Runs an xdotool command on this process's display; its standard output.
-std::string Xdotool(const std::string& arguments);
 
 }  // namespace vantrel::test

@@ -8,10 +8,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "UiDump.h"
+#include "XvfbServer.h"
+
 namespace vantrel::desktoptest {
+
+using test::ReadFile;
+using test::ReadUiDump;
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -20,11 +27,6 @@ struct Geometry {
 // Polls `done` every 50 ms until it holds or `timeout` passes; true when it held.
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::milliseconds timeout = std::chrono::seconds(10));
-
-std::string ReadFile(const std::filesystem::path& file);
-
-// "key=value" lines; a key seen twice keeps its first value.
-std::map<std::string, std::string> ReadKeyValues(const std::filesystem::path& file);
 
 class DesktopSession {
   public:
@@ -69,7 +71,7 @@ class DesktopSession {
   private:
     std::filesystem::path folder_;
     std::string display_;
-    pid_t xvfb_ = -1;
+    std::unique_ptr<test::XvfbServer> xvfb_;
     std::vector<pid_t> children_;
     std::vector<pid_t> adopted_;
 };

@@ -5,106 +5,14 @@
 #include <fstream>
 #include <thread>
 
-#include "DesktopSession.h"
 #include "LinuxSerialDevice.h"
 #include "PtyPort.h"
-#include "app/Strings.h"
+#include "VantrelDesktop.h"
 
 namespace vantrel::desktoptest {
 namespace {
 
-constexpr int kPort = 3;
-const std::string kScaleLine = "ST,+00123.45  g\r\n";
-const std::string kEscapeEnter =
-    "\x1b"
-    "E.";
-
-class VantrelDesktop : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
-        setenv("LANG", "C", 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-    }
-
-    void WriteProfile(const std::string& values) {
-        std::filesystem::create_directories(session.profileFile().parent_path());
-        std::ofstream(session.profileFile()) << "[[SET]]\n" << values;
-    }
-
-    pid_t StartVantrel() {
-        return session.Start({VANTREL_BINARY, "--dump-ui", dumpFile().string()}, "vantrel");
-    }
-
-    std::filesystem::path dumpFile() const { return session.folder() / "ui.dump"; }
-    std::map<std::string, std::string> Ui() { return ReadKeyValues(dumpFile()); }
-
-    // Waits until every key of `want` shows its value in the window's dump.
-    bool WaitForUi(const std::map<std::string, std::string>& want) {
-        return WaitFor([&] {
-            const auto ui = Ui();
-            for (const auto& [key, value] : want) {
-                const auto it = ui.find(key);
-                if (it == ui.end() || it->second != value) return false;
-            }
-            return true;
-        });
-    }
-
-    pid_t StartTextWindow() {
-        const pid_t pid = session.Start({TEXT_WINDOW_BINARY}, "text");
-        WaitFor([&] {
-            return ReadFile(session.folder() / "text.err").find("ready") != std::string::npos;
-        });
-        return pid;
-    }
-    std::string Typed() { return ReadFile(session.output("text")); }
-
-    // The tray icon's centre: trayer's panel holds only our icon.
-    bool TrayIconCentre(int& x, int& y) {
-        Geometry panel;
-        if (!WaitFor([&] { return session.FindWindow("panel", panel, true) && panel.width > 4; })) {
-            return false;
-        }
-        x = panel.x + panel.width / 2;
-        y = panel.y + panel.height / 2;
-        return true;
-    }
-
-    // Double click on the icon; true once the English window is on the screen, at `window`.
-    bool RestoreByDoubleClick(Geometry& window) {
-        int x = 0, y = 0;
-        return TrayIconCentre(x, y) &&
-               session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                               " click --repeat 2 --delay 80 1") &&
-               WaitFor(
-                   [&] { return session.FindWindow(Caption(UiLanguage::English), window, true); });
-    }
-
-    // Right click on the icon, then the menu item at `position` by keyboard.
-    void ChooseTrayMenuItem(int position) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(TrayIconCentre(x, y));
-        ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                    " click 3"));
-        ASSERT_TRUE(WaitForUi({{"trayMenu", "1"}})) << "the tray menu did not open";
-        MaybeScreenshot("linux-tray-menu.png");
-        std::string keys = "key --delay 60";
-        for (int i = 0; i <= position; ++i) keys += " Down";
-        ASSERT_TRUE(session.Xdotool(keys + " Return"));
-    }
-
-    void MaybeScreenshot(const std::string& name) {
-        if (const char* folder = std::getenv("VANTREL_SCREENSHOT_DIR")) {
-            session.Screenshot(std::filesystem::path(folder) / name);
-        }
-    }
-
-    std::string Caption(UiLanguage language) { return Text(language, TextId::MainCaption); }
-
-    DesktopSession session;
-};
+using test::PtyPort;
 
 struct ModeCase {
     int mode;
@@ -115,8 +23,7 @@ class ReceiveModes : public VantrelDesktop, public ::testing::WithParamInterface
 
 TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
                  "\nRDataMode=" + std::to_string(GetParam().mode) + "\n");
     StartTextWindow();
@@ -124,9 +31,9 @@ TEST_P(ReceiveModes, TypesTheScaleLineIntoTheFocusedWindow) {
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"visible", "0"}}))
         << ReadFile(dumpFile());
 
-    ASSERT_TRUE(scale.Send(kScaleLine));
+    ASSERT_NO_THROW(scale.Write(kScaleLine));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed; })) << "typed: " << Typed();
-    ASSERT_TRUE(scale.Send(kEscapeEnter));
+    ASSERT_NO_THROW(scale.Write(kEscapeEnter));
     EXPECT_TRUE(WaitFor([&] { return Typed() == GetParam().typed + "\n"; }))
         << "typed: " << Typed();
 }
@@ -154,7 +61,7 @@ TEST_F(VantrelDesktop, SimulatedScaleIsTyped) {
 
 TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"trayIcon", "1"}}));
@@ -171,7 +78,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
-    ChooseTrayMenuItem(5);  // "Exit"
+    ChooseTrayMenuItem(6);  // "Exit", after "Settings..."
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();
@@ -179,7 +86,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
 
 TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t vantrel = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -196,7 +103,7 @@ TEST_F(VantrelDesktop, EnterDoesNothingEscapeEndsTheProgram) {
 }
 
 TEST_F(VantrelDesktop, WithoutTrayHostTheWindowStaysReachable) {
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));
@@ -219,7 +126,7 @@ class LanguageItems : public VantrelDesktop, public ::testing::WithParamInterfac
 
 TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
+    PtyPort scale(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     const pid_t first = StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
@@ -254,12 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Each, LanguageItems,
 
 TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(1);
+    PtyPort scale(1, session.configHome());
     WriteProfile("ScaleComPort=0\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
     const std::string name = "Pseudo-terminal pts/" +
-                             std::filesystem::path(scale.device()).filename().string() + " (COM1)";
+                             std::filesystem::path(scale.slavePath()).filename().string() +
+                             " (COM1)";
     ASSERT_EQ(Ui()["port"], name);
 
     Geometry window;
@@ -287,7 +195,7 @@ TEST_F(VantrelDesktop, LongPortNameShowsInATipOverItsRowUntilThePointerLeaves) {
 
 TEST_F(VantrelDesktop, UnpluggedPortIsReportedAndTheWindowGoesBackToClosed) {
     ASSERT_TRUE(session.StartTrayHost());
-    auto scale = std::make_unique<PtyPort>(kPort);
+    auto scale = std::make_unique<PtyPort>(kPort, session.configHome());
     WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}}));

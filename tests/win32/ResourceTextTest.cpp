@@ -12,6 +12,7 @@
 #include "Win32Api.h"
 #include "app/Strings.h"
 #include "resource.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel::win32 {
 namespace {
@@ -84,21 +85,11 @@ TEST_P(ResourceTextTest, TrayMenuMatchesTheCoreTableInOrder) {
     EXPECT_EQ(MenuText(menu, 0), Expected(TextId::MenuPopup));
     const HMENU popup = GetSubMenu(menu, 0);
     ASSERT_NE(popup, nullptr);
-    const struct {
-        TextId text;
-        UINT command;
-    } items[] = {{TextId::MenuRecovery, ID_TRAY_RECOVERY},
-                 {TextId::MenuMinimize, ID_TRAY_MINIMIZE},
-                 {TextId::MenuNormalMode, ID_TRAY_NORMAL_MODE},
-                 {TextId::MenuOnlyWeight, ID_TRAY_ONLY_WEIGHT},
-                 {TextId::MenuOnlyNumber, ID_TRAY_ONLY_NUMBER},
-                 {TextId::SettingsItem, ID_TRAY_SETTINGS},
-                 {TextId::MenuExit, ID_TRAY_EXIT}};
-    ASSERT_EQ(GetMenuItemCount(popup), 7);
-    for (UINT position = 0; position < 7; ++position) {
-        EXPECT_EQ(MenuText(popup, position), Expected(items[position].text))
+    ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(kTrayMenu.size()));
+    for (UINT position = 0; position < kTrayMenu.size(); ++position) {
+        EXPECT_EQ(MenuText(popup, position), Expected(kTrayMenu[position].text))
             << "position " << position;
-        EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(position)), items[position].command);
+        EXPECT_EQ(GetMenuItemID(popup, static_cast<int>(position)), kTrayMenu[position].command);
     }
     DestroyMenu(menu);
 }

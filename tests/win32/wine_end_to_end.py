@@ -11,22 +11,14 @@ import os
 import re
 import select
 import sys
-import termios
 import time
-import tty
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_session import WineSession, wait_for  # noqa: E402
+from tests.kit.wine import APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, wait_for
 
-PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 SETTINGS_CAPTION = "Settings"
-MAIN_CAPTION = "Vantrel https://vantrel.example/"
-APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 TARGET = "Typing target"
 ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
-LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
-CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 
 failures = []
 
@@ -37,57 +29,7 @@ def check(condition, what):
         failures.append(what)
 
 
-def unescape(text):
-    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
-
-
-class Harness:
-    def __init__(self, args):
-        self.args = args
-        self.wine = WineSession()
-        os.makedirs(args.shots, exist_ok=True)
-
-    def windows(self):
-        out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
-        result = []
-        for line in out.splitlines():
-            m = LINE.match(line)
-            if m:
-                children = [(int(i), unescape(t)) for i, t in CHILD.findall(m.group(4))]
-                result.append({"visible": m.group(1) == "1", "class": m.group(2),
-                               "title": unescape(m.group(3)), "children": children})
-        return result
-
-    @staticmethod
-    def child(window, control):
-        return next((text for i, text in window["children"] if i == control), None)
-
-    def button(self):
-        """The Open/Close button's text, None while there is no main window."""
-        main = self.window(MAIN_CAPTION)
-        return self.child(main, 1002) if main else None
-
-    def texts(self, window):
-        return [text for _, text in window["children"]]
-
-    def window(self, title, visible=None):
-        for w in self.windows():
-            if w["title"] == title and (visible is None or w["visible"] == visible):
-                return w
-        return None
-
-    def message_boxes(self):
-        return [w for w in self.windows()
-                if w["title"] == APP_NAME and w["class"] == "#32770" and w["visible"]]
-
-    def probe(self, *args):
-        return self.wine.run(self.args.probe, *args).returncode
-
-    def dismiss_message_box(self):
-        self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to
-        self.probe("click", APP_NAME, "1")
-        wait_for("the message box to close", lambda: not self.message_boxes(), 15)
-
+class Harness(WineHarness):
     def typed(self):
         try:
             with open(self.out_path, "rb") as f:
@@ -151,12 +93,6 @@ class Harness:
     def focus_target(self):
         self.probe("foreground", TARGET)
         time.sleep(0.3)
-
-    def new_pty(self):
-        master, slave = os.openpty()
-        tty.setraw(slave, termios.TCSANOW)
-        self.wine.link_com(5, os.ttyname(slave))
-        return master, slave
 
     # The tray icon sits at the right end of the tray host along the top edge; its menu opens
     # below it with items 16 pixels apart. The keyboard stays with the focused window, so the
@@ -285,7 +221,7 @@ class Harness:
         os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
-        self.tray_menu(6)
+        self.tray_menu(6)  # "Exit", after "Settings..."
         try:
             program.wait(20)
             check(True, "Exit from the tray menu ends the program")

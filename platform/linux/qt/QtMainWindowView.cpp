@@ -17,7 +17,10 @@
 #include "CAboutDlg.h"
 #include "LinuxPortDiscovery.h"
 #include "LinuxProfileStore.h"
+#include "LinuxSessionStart.h"
 #include "QtNotificationArea.h"
+#include "QtSettingsDialog.h"
+#include "X11HotKey.h"
 #include "app/Strings.h"
 
 namespace vantrel {
@@ -130,6 +133,17 @@ void QtMainWindowView::DumpUi() {
     const QWidget* popup = portList_->view()->parentWidget();
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
     out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";
+    out << "settingsWindow=" << (settingsDialog_ != nullptr ? 1 : 0) << "\n";
+    out << "hotKey=" << hotKeyState_ << "\n";
+    out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
+    if (dlg_ != nullptr && dlg_->settings() != nullptr) {
+        const UserSettings& s = dlg_->settings()->settings();
+        out << "settings=after:" << static_cast<int>(s.afterReading)
+            << ",ask:" << static_cast<int>(s.ask) << ",interval:" << s.askIntervalMs
+            << ",hotKey:" << QString::fromStdString(s.askHotKey.Name())
+            << ",preset:" << static_cast<int>(s.requestPreset) << ",stable:" << s.stableOnly
+            << ",lineEnd:" << s.typeAtLineEnd << ",session:" << s.startWithSession << "\n";
+    }
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
     for (int i = 0; i < portList_->count(); ++i) out << "port=" << portList_->itemText(i) << "\n";
@@ -211,6 +225,54 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
     DumpUi();
     box.exec();
     message_.clear();
+}
+
+std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& current) {
+    QtSettingsDialog dialog(this, language_, current);
+    settingsDialog_ = &dialog;
+    QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
+    const int result = dialog.exec();
+    settingsDialog_ = nullptr;
+    DumpUi();
+    if (result != QDialog::Accepted) return std::nullopt;
+    return dialog.Values();
+}
+
+HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {
+    if (hotKey_ == nullptr) {
+        hotKey_ = std::make_unique<X11HotKey>([this] {
+            ++hotKeyPresses_;
+            Dispatch([this] {
+                if (dlg_ != nullptr && dlg_->settings() != nullptr) dlg_->settings()->OnHotKey();
+            });
+        });
+    }
+    const HotKeyStatus status = hotKey_->Register(hotKey);
+    hotKeyState_ = status == HotKeyStatus::Registered ? "registered"
+                   : status == HotKeyStatus::Taken    ? "taken"
+                                                      : "unavailable";
+    DumpUi();
+    return status;
+}
+
+void QtMainWindowView::UnregisterHotKey() {
+    if (hotKey_ != nullptr) hotKey_->Unregister();
+    hotKeyState_ = "none";
+    DumpUi();
+}
+
+bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
+    std::error_code ec;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        error = "/proc/self/exe: " + ec.message();
+        return false;
+    }
+    return SetAutostartEntry(AutostartEntryPath(ExecutableBaseName()), program, on, error);
+}
+
+void QtMainWindowView::ShowSettingsMessage(const std::string& text) {
+    ShowMessage(text, MessageIcon::None);
 }
 
 void QtMainWindowView::ShowAbout() {

@@ -5,17 +5,22 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "CComboBoxMy.h"
 #include "app/CVantrelDlg.h"
+#include "app/SettingsController.h"
 #include "app/UiLanguage.h"
 
 namespace vantrel {
 
 class QtNotificationArea;
+class QtSettingsDialog;
+class X11HotKey;
 
-class QtMainWindowView : public QWidget, public MainWindowView {
+class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
     Q_OBJECT
   public:
     QtMainWindowView(UiLanguage language, QtNotificationArea& area);
@@ -59,6 +64,14 @@ class QtMainWindowView : public QWidget, public MainWindowView {
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
 
+    // SettingsPlatform
+    std::optional<UserSettings> EditSettings(const UserSettings& current) override;
+    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override;
+    void UnregisterHotKey() override;
+    bool SetStartWithSession(bool on, std::string& error) override;
+    void ShowSettingsMessage(const std::string& text) override;
+    std::string SettingsText(TextId id) override { return LoadText(id); }
+
     // TrayWindowPlatform
     bool MinimizeAnimationOn() override { return false; }
     Rect MainWindowRect() override;
@@ -90,7 +103,11 @@ class QtMainWindowView : public QWidget, public MainWindowView {
     bool minimizing_ = false;
     int result_ = kDialogCancel;
     std::string dumpFile_;
-    std::string message_;  // the message box on screen, for the dump
+    std::string message_;                         // the message box on screen, for the dump
+    QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
+    std::unique_ptr<X11HotKey> hotKey_;
+    const char* hotKeyState_ = "none";
+    int hotKeyPresses_ = 0;
 };
 
 }  // namespace vantrel

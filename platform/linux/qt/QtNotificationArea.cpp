@@ -6,30 +6,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
-#include <array>
 
 #include "AppIcon.h"
+#include "app/CVantrelDlg.h"
 #include "app/Strings.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel {
-namespace {
-
-struct MenuItem {
-    std::uint32_t command;
-    TextId text;
-};
-
-// The tray menu by position.
-constexpr std::array<MenuItem, 6> kMenu{{
-    {kCmdRecovery, TextId::MenuRecovery},
-    {kCmdMinimize, TextId::MenuMinimize},
-    {kCmdNormalMode, TextId::MenuNormalMode},
-    {kCmdOnlyWeight, TextId::MenuOnlyWeight},
-    {kCmdOnlyNumber, TextId::MenuOnlyNumber},
-    {kCmdExit, TextId::MenuExit},
-}};
-
-}  // namespace
 
 QtNotificationArea::QtNotificationArea(UiLanguage language,
                                        std::function<void(std::uint32_t)> command)
@@ -107,22 +90,23 @@ bool QtNotificationArea::Delete(const TrayIconData&) {
 }
 
 std::optional<std::uint32_t> QtNotificationArea::MenuItemId(std::uint32_t position) {
-    if (position < kMenu.size()) return kMenu[position].command;
+    if (position < kTrayMenu.size()) return kTrayMenu[position].command;
     return 0xFFFFFFFFu;
 }
 
 bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
     QMenu menu;
     menu.setObjectName("vantrel-tray-menu");
-    for (std::size_t i = 0; i < kMenu.size(); ++i) {
-        QAction* action = menu.addAction(QString::fromUtf8(Text(language_, kMenu[i].text)));
-        action->setData(kMenu[i].command);
+    for (std::size_t i = 0; i < kTrayMenu.size(); ++i) {
+        const TrayMenuItem& item = kTrayMenu[i];
+        QAction* action = menu.addAction(QString::fromUtf8(Text(language_, item.text)));
+        action->setData(item.command);
         if (state.checkStates[i] & kMenuChecked) {
             action->setCheckable(true);
             action->setChecked(true);
         }
-        const bool isDefault = state.defaultByPosition ? state.defaultItem == i
-                                                       : state.defaultItem == kMenu[i].command;
+        const bool isDefault =
+            state.defaultByPosition ? state.defaultItem == i : state.defaultItem == item.command;
         if (isDefault) menu.setDefaultAction(action);
     }
     connect(&menu, &QMenu::aboutToShow, this, [this] {

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         CVantrelDlg dlg(mainWindow, profile, area);
         dialog = &dlg;
         mainWindow.SetDialog(&dlg);
+        dlg.AttachSettings(mainWindow);
         area.SetTray(&dlg.trayIcon);
         mainWindow.Run();
         dlg.comPort.Close();

@@ -5,34 +5,19 @@
 #include "Win32Api.h"
 
 namespace vantrel::win32 {
-namespace {
-constexpr const wchar_t* kSelfProperty = L"VantrelTipList";
-}  // namespace
-
-CXTipListBox::~CXTipListBox() {
-    if (list_ != nullptr && IsWindow(list_) && previous_ != nullptr) {
-        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        RemovePropW(list_, kSelfProperty);
-    }
-}
-
 void CXTipListBox::SubclassWindow(HWND list, HWND notifyWindow) {
-    list_ = list;
-    PreSubclassWindow();
-    SetPropW(list_, kSelfProperty, this);
-    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CXTipListBox::WindowProc)));
+    CWnd::SubclassWindow(list);
     notifyWindow_ = notifyWindow;
 }
 
 void CXTipListBox::PreSubclassWindow() {
     tipWindow_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                  TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, list_, nullptr, nullptr, nullptr);
+                                 CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, nullptr, nullptr);
     toolInfo_ = TOOLINFOW{};
     toolInfo_.cbSize = sizeof toolInfo_;
     toolInfo_.uFlags = TTF_TRACK | TTF_TRANSPARENT;
-    toolInfo_.hwnd = list_;
+    toolInfo_.hwnd = m_hWnd;
     toolInfo_.uId = 0;
     SendMessageW(tipWindow_, TTM_SETMAXTIPWIDTH, 0, 0x7FFF);
     SendMessageW(tipWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&toolInfo_));
@@ -40,39 +25,40 @@ void CXTipListBox::PreSubclassWindow() {
     SendMessageW(tipWindow_, TTM_SETTIPTEXTCOLOR, GetSysColor(COLOR_HIGHLIGHTTEXT), 0);
     RECT margin{0, -1, 0, -1};
     SendMessageW(tipWindow_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
-    SendMessageW(tipWindow_, WM_SETFONT, SendMessageW(list_, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(tipWindow_, WM_SETFONT, SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
     const LONG style = GetWindowLongW(tipWindow_, GWL_STYLE);
     SetWindowLongW(tipWindow_, GWL_STYLE, style & ~WS_BORDER);
 }
 
 Rect CXTipListBox::ClientRect() {
     RECT r{};
-    GetClientRect(list_, &r);
+    GetClientRect(m_hWnd, &r);
     return {r.left, r.top, r.right, r.bottom};
 }
 
 ItemHit CXTipListBox::ItemFromPoint(Point client) {
-    const LRESULT answer = SendMessageW(list_, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
+    const LRESULT answer =
+        SendMessageW(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(client.x, client.y));
     return {static_cast<std::int32_t>(LOWORD(answer)), HIWORD(answer) != 0};
 }
 
 Rect CXTipListBox::ItemScreenRect(std::int32_t index) {
     RECT r{};
-    SendMessageW(list_, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    SendMessageW(m_hWnd, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
     POINT topLeft{r.left, r.top};
     POINT bottomRight{r.right, r.bottom};
-    ClientToScreen(list_, &topLeft);
-    ClientToScreen(list_, &bottomRight);
-    if ((GetWindowLongW(list_, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0)
+    ClientToScreen(m_hWnd, &topLeft);
+    ClientToScreen(m_hWnd, &bottomRight);
+    if ((GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0)
         std::swap(topLeft.x, bottomRight.x);
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 std::string CXTipListBox::ItemText(std::int32_t index) {
-    const LRESULT length = SendMessageW(list_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT length = SendMessageW(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == LB_ERR) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(list_, LB_GETTEXT, static_cast<WPARAM>(index),
+    SendMessageW(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return Narrow(text);
@@ -80,25 +66,25 @@ std::string CXTipListBox::ItemText(std::int32_t index) {
 
 std::int32_t CXTipListBox::TextWidth(const std::string& text) {
     const std::wstring wide = Widen(text);
-    const HDC dc = GetDC(list_);
+    const HDC dc = GetDC(m_hWnd);
     const HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list_, WM_GETFONT, 0, 0)));
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
     SelectObject(dc, previous);
-    ReleaseDC(list_, dc);
+    ReleaseDC(m_hWnd, dc);
     return extent.cx;
 }
 
 Point CXTipListBox::CursorClientPos() {
     POINT p{};
     GetCursorPos(&p);
-    ScreenToClient(list_, &p);
+    ScreenToClient(m_hWnd, &p);
     return {p.x, p.y};
 }
 
 bool CXTipListBox::ListVisible() {
-    return (GetWindowLongW(list_, GWL_STYLE) & WS_VISIBLE) != 0;
+    return (GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 void CXTipListBox::ShowTip(const std::string& text, Point screen) {
@@ -114,11 +100,11 @@ void CXTipListBox::HideTip() {
 }
 
 void CXTipListBox::StartTimer(std::uint32_t id, std::uint32_t milliseconds) {
-    SetTimer(list_, id, milliseconds, nullptr);
+    SetTimer(m_hWnd, id, milliseconds, nullptr);
 }
 
 void CXTipListBox::StopTimer(std::uint32_t id) {
-    KillTimer(list_, id);
+    KillTimer(m_hWnd, id);
 }
 
 void CXTipListBox::Notify(std::uintptr_t wParam, std::intptr_t lParam) {
@@ -126,13 +112,7 @@ void CXTipListBox::Notify(std::uintptr_t wParam, std::intptr_t lParam) {
         SendMessageW(notifyWindow_, kTipHoverNotification, wParam, lParam);
 }
 
-LRESULT CALLBACK CXTipListBox::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<CXTipListBox*>(GetPropW(hwnd, kSelfProperty));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnMessage(message, wParam, lParam);
-}
-
-LRESULT CXTipListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CXTipListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE:
             logic.OnMouseMove(*this, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -141,14 +121,14 @@ LRESULT CXTipListBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             logic.OnTimer(*this, static_cast<std::uint32_t>(wParam));
             return 0;
         case WM_SHOWWINDOW: {
-            const LRESULT result = CallWindowProcW(previous_, list_, message, wParam, lParam);
+            const LRESULT result = Default(message, wParam, lParam);
             logic.OnShowWindow(*this, wParam != FALSE);
             return result;
         }
         default:
             break;
     }
-    return CallWindowProcW(previous_, list_, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace vantrel::win32

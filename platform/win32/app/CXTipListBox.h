@@ -3,19 +3,16 @@
 
 #include <string>
 
+#include "CWnd.h"
 #include "Win32Api.h"
 #include "controls/TipListLogic.h"
 
 namespace vantrel::win32 {
 
-class CXTipListBox : public TipListPlatform {
+class CXTipListBox : public CWnd, public TipListPlatform {
   public:
-    CXTipListBox() = default;
-    ~CXTipListBox() override;
-    CXTipListBox(const CXTipListBox&) = delete;
-    CXTipListBox& operator=(const CXTipListBox&) = delete;
-
-    // Takes over the list's messages and creates the tip window over it.
+    // Takes over the list's messages and creates the tip window over it; hover notifications go
+    // to `notifyWindow`.
     void SubclassWindow(HWND list, HWND notifyWindow);
     HWND TipWindow() const { return tipWindow_; }
 
@@ -34,17 +31,15 @@ class CXTipListBox : public TipListPlatform {
 
     TipListLogic logic;
 
-  private:
-    void PreSubclassWindow();
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  protected:
+    void PreSubclassWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    HWND list_ = nullptr;
+  private:
     HWND notifyWindow_ = nullptr;
     HWND tipWindow_ = nullptr;
     TOOLINFOW toolInfo_{};
     std::wstring tipText_;  // the tip keeps its own copy once the update has returned
-    WNDPROC previous_ = nullptr;
 };
 
 }  // namespace vantrel::win32

@@ -25,27 +25,19 @@ bool Win32NotificationArea::Available() {
 }
 
 void Win32NotificationArea::CreateTrayWindow() {
-    if (window_ != nullptr) return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Win32NotificationArea::WindowProc;
-    windowClass.hInstance = App().instance;
-    windowClass.lpszClassName = kTrayWindowClass;
-    RegisterClassExW(&windowClass);  // a second registration fails harmlessly
-    window_ = CreateWindowExW(0, kTrayWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              App().instance, this);
+    if (m_hWnd != nullptr) return;
+    CreateOwnWindow(kTrayWindowClass, WS_POPUP, nullptr);
 }
 
 void Win32NotificationArea::DestroyTrayWindow() {
-    if (window_ == nullptr) return;
-    DestroyWindow(window_);
-    window_ = nullptr;
+    // The window's last message unbinds it from this object.
+    if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
 }
 
 bool Win32NotificationArea::Send(DWORD request, const TrayIconData& data) {
     NOTIFYICONDATAW record{};
     record.cbSize = sizeof record;
-    record.hWnd = window_;
+    record.hWnd = m_hWnd;
     record.uID = data.id;
     record.uFlags = data.flags;
     record.uCallbackMessage = data.callbackMessage;
@@ -119,22 +111,11 @@ void Win32NotificationArea::PostCommand(std::uint32_t commandId) {
     PostMessageW(App().mainWindow.load(), WM_COMMAND, commandId, 0);
 }
 
-LRESULT CALLBACK Win32NotificationArea::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                                   LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Win32NotificationArea*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr || self->tray_ == nullptr)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->OnMessage(hwnd, message, wParam, lParam);
-}
-
-LRESULT Win32NotificationArea::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32NotificationArea::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (tray_ == nullptr) return Default(message, wParam, lParam);
     if (message == tray_->notifyData.callbackMessage) return tray_->OnIconNotify(wParam, lParam);
     if (message == WM_SETTINGCHANGE) {
-        const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        const LRESULT result = Default(message, wParam, lParam);
         tray_->OnSettingChange(static_cast<std::uint32_t>(wParam));
         return result;
     }
@@ -142,7 +123,7 @@ LRESULT Win32NotificationArea::OnMessage(HWND hwnd, UINT message, WPARAM wParam,
         tray_->OnTaskbarRecreated();
         return 0;
     }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace vantrel::win32

@@ -1,6 +1,7 @@
 // The notification area on Win32: the hidden tray window, Shell_NotifyIconW and the tray menu.
 #pragma once
 
+#include "CWnd.h"
 #include "Win32Api.h"
 #include "tray/CSystemTray.h"
 
@@ -9,13 +10,13 @@ namespace vantrel::win32 {
 // The id of the shell's "TaskbarCreated" broadcast, registered during static initialisation.
 extern const UINT g_taskbarCreatedMessage;
 
-class Win32NotificationArea : public NotificationArea {
+class Win32NotificationArea : public CWnd, public NotificationArea {
   public:
     ~Win32NotificationArea() override;
 
     // The icon whose notifications the tray window hands on.
     void Bind(CSystemTray* tray) { tray_ = tray; }
-    HWND TrayWindow() const { return window_; }
+    HWND TrayWindow() const { return m_hWnd; }
 
     bool Available() override;
     void CreateTrayWindow() override;
@@ -30,12 +31,12 @@ class Win32NotificationArea : public NotificationArea {
     void SetForegroundMainWindow() override;
     void PostCommand(std::uint32_t commandId) override;
 
+  protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     bool Send(DWORD request, const TrayIconData& data);
 
-    HWND window_ = nullptr;
     CSystemTray* tray_ = nullptr;
 };
 

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "AppContext.h"
-#include "Utf8.h"
 
 namespace vantrel::win32 {
 
@@ -81,14 +80,9 @@ BOOL CDialog::PreTranslateMessage(MSG*) {
 }
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CDialog* self = nullptr;
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<CDialog*>(lParam);
-        self->m_hWnd = hwnd;
-        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-    } else {
-        self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    }
+    // The dialog manager owns the window procedure; the object is only bound to the window.
+    if (message == WM_INITDIALOG) reinterpret_cast<CDialog*>(lParam)->Attach(hwnd);
+    auto* self = static_cast<CDialog*>(FromHandle(hwnd));
     if (self == nullptr) return FALSE;
     INT_PTR answer = FALSE;
     try {
@@ -97,11 +91,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         ReportException(hwnd, e.what());
         answer = message == WM_INITDIALOG ? FALSE : TRUE;
     }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-        self->m_hWnd = nullptr;
-        self->PostNcDestroy();
-    }
+    if (message == WM_NCDESTROY) self->OnNcDestroyed();
     return answer;
 }
 
@@ -116,10 +106,6 @@ INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
     return TRUE;
-}
-
-void ReportException(HWND owner, const std::string& text) {
-    MessageBoxW(owner, Widen(text).c_str(), App().name.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace vantrel::win32

@@ -2,16 +2,15 @@
 // and the catching of exceptions that escape a handler.
 #pragma once
 
-#include <string>
-
+#include "CWnd.h"
 #include "Win32Api.h"
 
 namespace vantrel::win32 {
 
-class CDialog {
+class CDialog : public CWnd {
   public:
     CDialog(UINT templateId, HWND parent);
-    virtual ~CDialog();
+    ~CDialog() override;
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
 
@@ -20,16 +19,12 @@ class CDialog {
     INT_PTR DoModal();
     void EndDialog(int result);
 
-    HWND m_hWnd = nullptr;
-
   protected:
     virtual BOOL OnInitDialog();
     // The class's message table; true when handled, with `result` as the dialog's answer.
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Messages seen before they are dispatched; true when the message is used up.
     virtual BOOL PreTranslateMessage(MSG* msg);
-    // The window is gone; the object still exists.
-    virtual void PostNcDestroy() {}
 
   private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -40,8 +35,5 @@ class CDialog {
     bool ended_ = false;
     int result_ = IDCANCEL;
 };
-
-// Shows an exception that escaped a message handler: its text, the stop icon, OK.
-void ReportException(HWND owner, const std::string& text);
 
 }  // namespace vantrel::win32

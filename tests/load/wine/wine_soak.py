@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The Windows program under Wine with a scale streaming at 115200 baud into COM5 for a number of
 seconds: every character that should be typed reaches the focused window once, in order (count
-and checksum). Uses the Wine session and window probe of the Windows end-to-end tests."""
+and checksum). Run from the source folder: python3 -m tests.load.wine.wine_soak ..."""
 import argparse
 import os
 import shutil
@@ -9,10 +9,7 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "win32"))
-from wine_end_to_end import MAIN_CAPTION, PROFILE, Harness  # noqa: E402
-from wine_session import wait_for  # noqa: E402
+from tests.kit.wine import MAIN_CAPTION, PROFILE, WineHarness, wait_for
 
 BYTES_PER_SECOND = 115200 // 10  # 8N1: ten bit times per byte
 
@@ -40,7 +37,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=10)
     args = parser.parse_args()
     shots = tempfile.mkdtemp(prefix="vantrel-wine-soak-")
-    harness = Harness(argparse.Namespace(program=args.program, probe=args.probe, target=None,
+    harness = WineHarness(argparse.Namespace(program=args.program, probe=args.probe, target=None,
                                          shots=shots))
     wine = harness.wine
     try:

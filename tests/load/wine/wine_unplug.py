@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The Windows program under Wine with COM5 unplugged in the middle of a burst, 20 times in a
 row: each time exactly one message naming the port, the button back to Open, the reader's
-thread gone, and the next Open of a fresh device works. Uses the Wine session and window probe
-of the Windows end-to-end tests."""
+thread gone, and the next Open of a fresh device works. Run from the source folder:
+python3 -m tests.load.wine.wine_unplug --program ... --probe ..."""
 import argparse
 import os
 import shutil
@@ -10,10 +10,7 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "win32"))
-from wine_end_to_end import MAIN_CAPTION, PROFILE, Harness  # noqa: E402
-from wine_session import wait_for  # noqa: E402
+from tests.kit.wine import MAIN_CAPTION, PROFILE, WineHarness, wait_for
 
 
 def threads(pid):
@@ -30,7 +27,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     args = parser.parse_args()
     shots = tempfile.mkdtemp(prefix="vantrel-wine-unplug-")
-    harness = Harness(argparse.Namespace(program=args.program, probe=args.probe, target=None,
+    harness = WineHarness(argparse.Namespace(program=args.program, probe=args.probe, target=None,
                                          shots=shots))
     wine = harness.wine
     failures = 0

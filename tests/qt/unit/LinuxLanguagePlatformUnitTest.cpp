@@ -29,7 +29,7 @@ class MapProfile : public ProfileStore {
         return true;
     }
     std::string GetProfileText(const std::string&, const std::string&,
-                                 const std::string& defaultValue) override {
+                               const std::string& defaultValue) override {
         return defaultValue;
     }
     bool WriteProfileText(const std::string&, const std::string&, const std::string&) override {

@@ -1,4 +1,5 @@
 // ChildProcess: posix_spawn with two pipes; reads never block past the caller's time-out.
+// The programs left running get a process group of their own, so none outlives a test unnoticed.
 #include "ChildProcess.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -106,6 +108,39 @@ std::string ChildProcess::RestOfOutput() {
 
 std::string ChildProcess::ErrorOutput() {
     return pending_[Err] + Drain(err_);
+}
+
+pid_t SpawnWithOutputFiles(const std::vector<std::string>& argv, const std::string& outFile,
+                           const std::string& errFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+void Terminate(pid_t pid) {
+    if (pid <= 0 || kill(pid, 0) != 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 40; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid || kill(pid, 0) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 }  // namespace vantrel::test

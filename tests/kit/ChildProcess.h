@@ -1,4 +1,4 @@
-// A program a test runs, with its standard output and error read back through pipes.
+// The programs a test runs: read back through pipes, or left running with their output in files.
 #pragma once
 
 #include <sys/types.h>
@@ -39,5 +39,12 @@ class ChildProcess {
     std::string pending_[2];
     int status_ = -1;
 };
+
+// Starts `argv[0]` (searched in PATH) in a process group of its own, its standard output and
+// error written to the files; the pid, or -1 when it did not start.
+pid_t SpawnWithOutputFiles(const std::vector<std::string>& argv, const std::string& outFile,
+                           const std::string& errFile);
+// SIGTERM, then SIGKILL when the process has not ended two seconds later; reaps it.
+void Terminate(pid_t pid);
 
 }  // namespace vantrel::test

@@ -9,9 +9,11 @@ namespace vantrel::test {
 
 class XvfbServer {
   public:
-    // Starts Xvfb and waits until it accepts clients; sets DISPLAY for this process and its
-    // children. Raises std::runtime_error when it does not come up.
-    XvfbServer();
+    // Starts Xvfb with one screen of `screen` ("WxHxDepth") and its messages in `logFile`, and
+    // waits until it accepts clients; sets DISPLAY for this process and its children. Raises
+    // std::runtime_error when it does not come up.
+    explicit XvfbServer(const std::string& screen = "640x480x24",
+                        const std::string& logFile = "/dev/null");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

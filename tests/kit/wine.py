@@ -1,14 +1,26 @@
-"""A Wine session of its own for a test: fresh prefix, Xvfb on a free display, a tray host."""
+"""What the Wine tests share: a Wine session of their own (fresh prefix, Xvfb on a free display, a
+tray host) and a harness that reads the Windows program's windows through the window probe and
+gives it a pseudo-terminal as COM5. Scripts import it as tests.kit.wine, run from the source
+folder with python3 -m."""
 import os
+import re
 import shutil
 import subprocess
 import tempfile
+import termios
 import time
+import tty
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 WINE_FONTS = ["/usr/share/wine/fonts/" + name for name in ("marlett.ttf", "tahoma.ttf", "tahomabd.ttf")]
 CJK_FONT = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+
+PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
+MAIN_CAPTION = "Vantrel https://vantrel.example/"
+APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
+LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
+CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 
 
 def free_display():
@@ -127,3 +139,63 @@ class WineSession:
                 except subprocess.TimeoutExpired:
                     process.kill()
         shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+def unescape(text):
+    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
+
+
+class WineHarness:
+    """The program's windows as the window probe lists them, and the means to act on them."""
+
+    def __init__(self, args):
+        self.args = args
+        self.wine = WineSession()
+        os.makedirs(args.shots, exist_ok=True)
+
+    def windows(self):
+        out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
+        result = []
+        for line in out.splitlines():
+            m = LINE.match(line)
+            if m:
+                children = [(int(i), unescape(t)) for i, t in CHILD.findall(m.group(4))]
+                result.append({"visible": m.group(1) == "1", "class": m.group(2),
+                               "title": unescape(m.group(3)), "children": children})
+        return result
+
+    @staticmethod
+    def child(window, control):
+        return next((text for i, text in window["children"] if i == control), None)
+
+    def button(self):
+        """The Open/Close button's text, None while there is no main window."""
+        main = self.window(MAIN_CAPTION)
+        return self.child(main, 1002) if main else None
+
+    def texts(self, window):
+        return [text for _, text in window["children"]]
+
+    def window(self, title, visible=None):
+        for w in self.windows():
+            if w["title"] == title and (visible is None or w["visible"] == visible):
+                return w
+        return None
+
+    def message_boxes(self):
+        return [w for w in self.windows()
+                if w["title"] == APP_NAME and w["class"] == "#32770" and w["visible"]]
+
+    def probe(self, *args):
+        return self.wine.run(self.args.probe, *args).returncode
+
+    def dismiss_message_box(self):
+        self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to
+        self.probe("click", APP_NAME, "1")
+        wait_for("the message box to close", lambda: not self.message_boxes(), 15)
+
+    def new_pty(self):
+        master, slave = os.openpty()
+        tty.setraw(slave, termios.TCSANOW)
+        self.wine.link_com(5, os.ttyname(slave))
+        return master, slave

@@ -1,0 +1,52 @@
+// The settings window on Linux: Qt widgets over UserSettings.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "app/UiLanguage.h"
+#include "app/UserSettings.h"
+
+namespace vantrel {
+
+class QtSettingsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    QtSettingsDialog(QWidget* parent, UiLanguage language, const UserSettings& current);
+
+    // The values as the window shows them; valid after the dialog was accepted.
+    UserSettings Values() const;
+
+  public slots:
+    void accept() override;
+
+  private:
+    QWidget* AskGroup(const UserSettings& current);
+    void UpdateEnabled();
+    // True when the values may be stored; otherwise says why.
+    bool Check();
+
+    UiLanguage language_;
+    UserSettings base_;
+    QComboBox* after_;
+    QRadioButton* askOff_;
+    QRadioButton* askTimer_;
+    QRadioButton* askHotKey_;
+    QSpinBox* interval_;
+    QCheckBox* control_;
+    QCheckBox* alt_;
+    QCheckBox* shift_;
+    QCheckBox* super_;
+    QComboBox* key_;
+    QComboBox* preset_;
+    QLineEdit* ownRequest_;
+    QCheckBox* stableOnly_;
+    QCheckBox* lineEnd_;
+    QCheckBox* session_;
+};
+
+}  // namespace vantrel

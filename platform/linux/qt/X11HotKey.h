@@ -1,0 +1,37 @@
+// A global hot key on X11: a key grab on the root window, on a display connection of its own.
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+
+#include "app/SettingsController.h"
+
+typedef struct _XDisplay Display;
+
+namespace vantrel {
+
+class X11HotKey : public QObject {
+    Q_OBJECT
+  public:
+    explicit X11HotKey(std::function<void()> pressed);
+    ~X11HotKey() override;
+
+    // Unavailable without an X display (a Wayland session without XWayland grabs, a console);
+    // Taken when another client holds the key.
+    HotKeyStatus Register(const HotKey& hotKey);
+    void Unregister();
+
+  private:
+    void ReadEvents();
+    void Grab(bool grab);
+
+    std::function<void()> pressed_;
+    Display* display_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    unsigned keycode_ = 0;
+    unsigned modifiers_ = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,175 @@
+// The settings end to end: requests reaching the simulated scale, the stable-only filter, the key
+// after a reading, the line-end rule, the autostart entry and the settings across a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "PtyPort.h"
+#include "ScaleFormats.h"
+#include "VantrelDesktop.h"
+
+namespace vantrel::desktoptest {
+namespace {
+
+class SettingsDesktop : public VantrelDesktop {
+  protected:
+    // The profile's port entry plus `values`, then the text window and the program, port open.
+    void StartWith(const std::string& values) {
+        WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n" + values);
+        StartTextWindow();
+        vantrel = StartVantrel();
+        ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    }
+
+    // Starts the simulator in its request mode and waits for its port link.
+    pid_t StartScale(const std::string& format) {
+        const pid_t pid = session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort),
+                                         "--format", format, "--weight", "100", "--on-request"},
+                                        "sim");
+        EXPECT_TRUE(WaitFor(
+            [&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+        return pid;
+    }
+
+    bool TypedIs(const std::string& want) {
+        return WaitFor([&] { return Typed() == want; });
+    }
+
+    // How often `line` was typed; the text window also shows the hot key's own modifiers.
+    std::size_t TypedCount(const std::string& line) {
+        std::size_t n = 0;
+        const std::string typed = Typed();
+        for (auto at = typed.find(line); at != std::string::npos; at = typed.find(line, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+
+    // Gives the focus back to the text window (without a window manager, a closed dialog leaves
+    // it nowhere).
+    void FocusTextWindow() {
+        ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    }
+
+    std::filesystem::path AutostartFile() {
+        return session.configHome() / "autostart" / "vantrel.desktop";
+    }
+
+    pid_t vantrel = -1;
+};
+
+TEST_F(SettingsDesktop, TheTimerAsksTheScaleAndItsAnswersAreTyped) {
+    const pid_t sim = StartScale("sics");
+    StartWith("AskScale=1\nAskIntervalMs=200\nAskRequestPreset=1\n");
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(session.output("sim")).find("request 3") != std::string::npos;
+    })) << ReadFile(session.output("sim"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Typed().find("S S     100.00 g\nS S     100.00 g\n") != std::string::npos;
+    })) << Typed();
+    session.Stop(sim);
+}
+
+TEST_F(SettingsDesktop, TheHotKeyAsksTheScaleOnce) {
+    const pid_t scale = StartScale("ohaus");
+    StartWith("AskScale=2\nAskRequestPreset=3\n");
+    ASSERT_TRUE(WaitForUi({{"hotKey", "registered"}})) << ReadFile(dumpFile());
+    const std::string answer = "     100.0 g  \n";
+    ASSERT_TRUE(session.Xdotool("key ctrl+shift+F9"));
+    EXPECT_TRUE(WaitFor([&] { return TypedCount(answer) == 1; })) << Typed();
+    ASSERT_TRUE(session.Xdotool("key ctrl+shift+F9"));
+    EXPECT_TRUE(WaitFor([&] { return TypedCount(answer) == 2; })) << Typed();
+    // One request per press, none of its own.
+    const std::string sim = ReadFile(session.output("sim"));
+    EXPECT_NE(sim.find("request 2"), std::string::npos) << sim;
+    EXPECT_EQ(sim.find("request 3"), std::string::npos) << sim;
+    session.Stop(scale);
+}
+
+TEST_F(SettingsDesktop, StableOnlyTypesOnlyEachFamilysStableReadings) {
+    PtyPort scale(kPort);
+    ASSERT_TRUE(scale.ok());
+    StartWith("StableOnly=1\n");
+    std::string expected;
+    for (const char* format : {"and", "sics", "sbi", "ohaus"}) {
+        const std::string moving = scalesim::FormatReading(format, {12.5, 0, false});
+        const std::string stable = scalesim::FormatReading(format, {12.5, 0, true});
+        ASSERT_TRUE(scale.Send(moving));
+        ASSERT_TRUE(scale.Send(stable));
+        // What the text window shows of the stable line: CR as a line end, LF as nothing.
+        expected += stable.substr(0, stable.find('\r')) + "\n";
+        EXPECT_TRUE(TypedIs(expected)) << format << ": " << Typed();
+    }
+    ASSERT_TRUE(scale.Send("OL,+9999999E+19\r\n12.5\r\n"));
+    EXPECT_TRUE(TypedIs(expected + "12.5\n")) << Typed();
+}
+
+TEST_F(SettingsDesktop, TabAfterEachReadingAndTwoLinesOfOneBurstAtTheirLineEnds) {
+    PtyPort scale(kPort);
+    ASSERT_TRUE(scale.ok());
+    StartWith("AfterReading=2\nTypeAtLineEnd=1\n");
+    // LF alone ends the lines, as some scales send them; one burst, two readings, two Tabs.
+    ASSERT_TRUE(scale.Send("1.5\n2.5\n"));
+    EXPECT_TRUE(TypedIs("1.5<Tab>2.5<Tab>")) << Typed();
+}
+
+TEST_F(SettingsDesktop, HostileValuesReadAsTheDefaults) {
+    PtyPort scale(kPort);
+    ASSERT_TRUE(scale.ok());
+    StartWith(
+        "AfterReading=99\nStableOnly=-5\nTypeAtLineEnd=x\nAskScale=2\nAskHotKey=65\n"
+        "AskRequestPreset=2147483647\nAskOwnRequest=\\q\nAskIntervalMs=-2147483648\n");
+    EXPECT_TRUE(WaitForUi({{"settings",
+                            "after:0,ask:2,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "preset:0,stable:0,lineEnd:0,session:0"},
+                           {"hotKey", "registered"}}))
+        << ReadFile(dumpFile());
+    ASSERT_TRUE(scale.Send("US,+00012.40  g\r\n"));
+    EXPECT_TRUE(TypedIs("US,+00012.40  g\n")) << Typed();
+}
+
+TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntry) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort scale(kPort);
+    ASSERT_TRUE(scale.ok());
+    StartWith("");
+    ASSERT_TRUE(WaitForUi({{"inTray", "1"}}));
+    ChooseTrayMenuItem(5);  // "Settings..."
+    ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
+    MaybeScreenshot("linux-settings-en.png");
+    // The focus starts on "After each reading"; Tab then passes the checked radio button and
+    // the controls of the choices that are off.
+    ASSERT_TRUE(session.Xdotool("key --delay 80 Down Tab Tab space Tab Tab space Return"));
+    ASSERT_TRUE(WaitForUi({{"settingsWindow", "0"}}));
+    EXPECT_TRUE(WaitForUi({{"settings",
+                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "preset:0,stable:1,lineEnd:0,session:1"}}))
+        << ReadFile(dumpFile());
+    const std::string entry = ReadFile(AutostartFile());
+    EXPECT_NE(entry.find("Exec=\"" + std::string(VANTREL_BINARY) + "\""), std::string::npos)
+        << entry;
+
+    session.Stop(vantrel);
+    std::filesystem::remove(dumpFile());
+    vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}}));
+    FocusTextWindow();
+    EXPECT_TRUE(WaitForUi({{"settings",
+                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "preset:0,stable:1,lineEnd:0,session:1"}}))
+        << ReadFile(dumpFile());
+    ASSERT_TRUE(scale.Send("US,+00012.40  g\r\nST,+00012.50  g\r\n"));
+    EXPECT_TRUE(TypedIs("ST,+00012.50  g\n\n")) << Typed() << ReadFile(dumpFile());
+
+    ChooseTrayMenuItem(5);
+    ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}}));
+    ASSERT_TRUE(session.Xdotool("key --delay 80 Tab Tab Tab Tab space Return"));
+    EXPECT_TRUE(WaitFor([&] { return !std::filesystem::exists(AutostartFile()); }));
+    EXPECT_TRUE(WaitForUi({{"settings",
+                            "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
+                            "preset:0,stable:1,lineEnd:0,session:0"}}));
+}
+
+}  // namespace
+}  // namespace vantrel::desktoptest

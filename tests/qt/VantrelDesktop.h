@@ -1,0 +1,109 @@
+// The fixture of the desktop program's end-to-end tests: a session, the program, its UI dump.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "DesktopSession.h"
+#include "app/Strings.h"
+
+namespace vantrel::desktoptest {
+
+inline constexpr int kPort = 3;
+inline const std::string kScaleLine = "ST,+00123.45  g\r\n";
+inline const std::string kEscapeEnter =
+    "\x1b"
+    "E.";
+
+class VantrelDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "Xvfb did not start";
+        setenv("LANG", "C", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+    }
+
+    void WriteProfile(const std::string& values) {
+        std::filesystem::create_directories(session.profileFile().parent_path());
+        std::ofstream(session.profileFile()) << "[[SET]]\n" << values;
+    }
+
+    pid_t StartVantrel() {
+        return session.Start({VANTREL_BINARY, "--dump-ui", dumpFile().string()}, "vantrel");
+    }
+
+    std::filesystem::path dumpFile() const { return session.folder() / "ui.dump"; }
+    std::map<std::string, std::string> Ui() { return ReadKeyValues(dumpFile()); }
+
+    // Waits until every key of `want` shows its value in the window's dump.
+    bool WaitForUi(const std::map<std::string, std::string>& want) {
+        return WaitFor([&] {
+            const auto ui = Ui();
+            for (const auto& [key, value] : want) {
+                const auto it = ui.find(key);
+                if (it == ui.end() || it->second != value) return false;
+            }
+            return true;
+        });
+    }
+
+    pid_t StartTextWindow() {
+        const pid_t pid = session.Start({TEXT_WINDOW_BINARY}, "text");
+        WaitFor([&] {
+            return ReadFile(session.folder() / "text.err").find("ready") != std::string::npos;
+        });
+        return pid;
+    }
+    std::string Typed() { return ReadFile(session.output("text")); }
+
+    // The tray icon's centre: trayer's panel holds only our icon.
+    bool TrayIconCentre(int& x, int& y) {
+        Geometry panel;
+        if (!WaitFor([&] { return session.FindWindow("panel", panel, true) && panel.width > 4; })) {
+            return false;
+        }
+        x = panel.x + panel.width / 2;
+        y = panel.y + panel.height / 2;
+        return true;
+    }
+
+    // Double click on the icon; true once the English window is on the screen, at `window`.
+    bool RestoreByDoubleClick(Geometry& window) {
+        int x = 0, y = 0;
+        return TrayIconCentre(x, y) &&
+               session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                               " click --repeat 2 --delay 80 1") &&
+               WaitFor(
+                   [&] { return session.FindWindow(Caption(UiLanguage::English), window, true); });
+    }
+
+    // Right click on the icon, then the menu item at `position` by keyboard.
+    void ChooseTrayMenuItem(int position) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(TrayIconCentre(x, y));
+        ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                    " click 3"));
+        ASSERT_TRUE(WaitForUi({{"trayMenu", "1"}})) << "the tray menu did not open";
+        MaybeScreenshot("linux-tray-menu.png");
+        std::string keys = "key --delay 60";
+        for (int i = 0; i <= position; ++i) keys += " Down";
+        ASSERT_TRUE(session.Xdotool(keys + " Return"));
+    }
+
+    void MaybeScreenshot(const std::string& name) {
+        if (const char* folder = std::getenv("VANTREL_SCREENSHOT_DIR")) {
+            session.Screenshot(std::filesystem::path(folder) / name);
+        }
+    }
+
+    std::string Caption(UiLanguage language) { return Text(language, TextId::MainCaption); }
+
+    DesktopSession session;
+};
+
+}  // namespace vantrel::desktoptest
