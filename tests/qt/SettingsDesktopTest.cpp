@@ -88,35 +88,32 @@ TEST_F(SettingsDesktop, TheHotKeyAsksTheScaleOnce) {
 }
 
 TEST_F(SettingsDesktop, StableOnlyTypesOnlyEachFamilysStableReadings) {
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     StartWith("StableOnly=1\n");
     std::string expected;
     for (const char* format : {"and", "sics", "sbi", "ohaus"}) {
         const std::string moving = scalesim::FormatReading(format, {12.5, 0, false});
         const std::string stable = scalesim::FormatReading(format, {12.5, 0, true});
-        ASSERT_TRUE(scale.Send(moving));
-        ASSERT_TRUE(scale.Send(stable));
+        ASSERT_NO_THROW(scale.Write(moving));
+        ASSERT_NO_THROW(scale.Write(stable));
         // What the text window shows of the stable line: CR as a line end, LF as nothing.
         expected += stable.substr(0, stable.find('\r')) + "\n";
         EXPECT_TRUE(TypedIs(expected)) << format << ": " << Typed();
     }
-    ASSERT_TRUE(scale.Send("OL,+9999999E+19\r\n12.5\r\n"));
+    ASSERT_NO_THROW(scale.Write("OL,+9999999E+19\r\n12.5\r\n"));
     EXPECT_TRUE(TypedIs(expected + "12.5\n")) << Typed();
 }
 
 TEST_F(SettingsDesktop, TabAfterEachReadingAndTwoLinesOfOneBurstAtTheirLineEnds) {
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     StartWith("AfterReading=2\nTypeAtLineEnd=1\n");
     // LF alone ends the lines, as some scales send them; one burst, two readings, two Tabs.
-    ASSERT_TRUE(scale.Send("1.5\n2.5\n"));
+    ASSERT_NO_THROW(scale.Write("1.5\n2.5\n"));
     EXPECT_TRUE(TypedIs("1.5<Tab>2.5<Tab>")) << Typed();
 }
 
 TEST_F(SettingsDesktop, HostileValuesReadAsTheDefaults) {
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     StartWith(
         "AfterReading=99\nStableOnly=-5\nTypeAtLineEnd=x\nAskScale=2\nAskHotKey=65\n"
         "AskRequestPreset=2147483647\nAskOwnRequest=\\q\nAskIntervalMs=-2147483648\n");
@@ -125,14 +122,13 @@ TEST_F(SettingsDesktop, HostileValuesReadAsTheDefaults) {
                             "preset:0,stable:0,lineEnd:0,session:0"},
                            {"hotKey", "registered"}}))
         << ReadFile(dumpFile());
-    ASSERT_TRUE(scale.Send("US,+00012.40  g\r\n"));
+    ASSERT_NO_THROW(scale.Write("US,+00012.40  g\r\n"));
     EXPECT_TRUE(TypedIs("US,+00012.40  g\n")) << Typed();
 }
 
 TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntry) {
     ASSERT_TRUE(session.StartTrayHost());
-    PtyPort scale(kPort);
-    ASSERT_TRUE(scale.ok());
+    PtyPort scale(kPort, session.configHome());
     StartWith("");
     ASSERT_TRUE(WaitForUi({{"inTray", "1"}}));
     ChooseTrayMenuItem(5);  // "Settings..."
@@ -159,7 +155,7 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
                             "after:1,ask:0,interval:1000,hotKey:Ctrl+Shift+F9,"
                             "preset:0,stable:1,lineEnd:0,session:1"}}))
         << ReadFile(dumpFile());
-    ASSERT_TRUE(scale.Send("US,+00012.40  g\r\nST,+00012.50  g\r\n"));
+    ASSERT_NO_THROW(scale.Write("US,+00012.40  g\r\nST,+00012.50  g\r\n"));
     EXPECT_TRUE(TypedIs("ST,+00012.50  g\n\n")) << Typed() << ReadFile(dumpFile());
 
     ChooseTrayMenuItem(5);

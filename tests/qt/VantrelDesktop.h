@@ -9,9 +9,13 @@
 #include <string>
 
 #include "DesktopSession.h"
+#include "PtyPort.h"
+#include "UiDump.h"
 #include "app/Strings.h"
 
 namespace vantrel::desktoptest {
+
+using test::PtyPort;
 
 inline constexpr int kPort = 3;
 inline const std::string kScaleLine = "ST,+00123.45  g\r\n";
@@ -38,7 +42,7 @@ class VantrelDesktop : public ::testing::Test {
     }
 
     std::filesystem::path dumpFile() const { return session.folder() / "ui.dump"; }
-    std::map<std::string, std::string> Ui() { return ReadKeyValues(dumpFile()); }
+    std::map<std::string, std::string> Ui() { return test::ReadUiDump(dumpFile()); }
 
     // Waits until every key of `want` shows its value in the window's dump.
     bool WaitForUi(const std::map<std::string, std::string>& want) {
