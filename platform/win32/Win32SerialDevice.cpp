@@ -1,7 +1,9 @@
 // Win32SerialDevice: overlapped ReadFile of up to one buffer, ended by the driver's 100 ms read
-// interval, and woken by a manual-reset close event through WaitForMultipleObjects.
+// interval (or, under the line-end rule, at a line end), and woken by a manual-reset close event
+// through WaitForMultipleObjects.
 #include "Win32SerialDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SystemErrorText.h"
@@ -95,6 +97,8 @@ void Win32SerialDevice::PrepareReceive() {
     // Only the gap between bytes ends a read: one burst of the scale becomes one chunk.
     timeouts.ReadIntervalTimeout = kReadIntervalMs;
     if (!SetCommTimeouts(handle_, &timeouts)) Fail("Setting the time-outs of");
+    silenceTimeouts_ = timeouts;
+    timeouts_ = Timeouts::Silence;
 }
 
 void Win32SerialDevice::FinishPendingRead() {
@@ -115,20 +119,67 @@ void Win32SerialDevice::FinishPendingWrite() {
 }
 
 ReadResult Win32SerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) {
-    chunker_.SetEnabled(chunkAtLineEnd_);
-    // Held bytes without a line end were followed by silence: a chunk of their own.
+    const bool lines = chunkAtLineEnd_;
+    chunker_.SetEnabled(lines);
+    if (lines) return ReadUpToLineEnd(buffer, capacity);
+    if (DWORD error = 0; !UseTimeouts(Timeouts::Silence, error)) {
+        return {ReadResult::Failed, 0, error};
+    }
+    // Held bytes from before the rule was switched off come out first, as a chunk of their own.
     const std::uint32_t held = chunker_.TakeHeld(buffer, capacity);
-    if (held != 0) {
-        const std::uint32_t line = chunker_.CutAtLineEnd(buffer, held);
-        return {ReadResult::Data, line != 0 ? line : held, 0};
-    }
-    ReadResult r = ReadOnce(buffer, capacity);
-    if (r.kind == ReadResult::Data) {
-        if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, r.count); line != 0) {
-            r.count = line;
+    if (held != 0) return {ReadResult::Data, held, 0};
+    return ReadOnce(buffer, capacity, false);
+}
+
+ReadResult Win32SerialDevice::ReadUpToLineEnd(std::uint8_t* buffer, std::uint32_t capacity) {
+    std::uint32_t count = chunker_.TakeHeld(buffer, capacity);
+    for (;;) {
+        if (count != 0) {
+            if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, count); line != 0) {
+                return {ReadResult::Data, line, 0};
+            }
+            if (count == capacity) return {ReadResult::Data, count, 0};
         }
+        // Before the first byte the read waits as long as it takes; inside a chunk, for 100 ms.
+        DWORD error = 0;
+        if (!UseTimeouts(count == 0 ? Timeouts::FirstByte : Timeouts::NextByte, error)) {
+            return {ReadResult::Failed, 0, error};
+        }
+        // What has arrived is taken at once; with nothing there, the read ends at the next byte.
+        const std::uint32_t wanted = std::clamp<std::uint32_t>(QueuedBytes(), 1, capacity - count);
+        const ReadResult r = ReadOnce(buffer + count, wanted, true);
+        if (r.kind != ReadResult::Data) return r;
+        // 100 ms without a byte ends the chunk, as without the rule.
+        if (r.count == 0 && count != 0) return {ReadResult::Data, count, 0};
+        count += r.count;
     }
-    return r;
+}
+
+std::uint32_t Win32SerialDevice::QueuedBytes() {
+    std::lock_guard lock(mutex_);
+    if (handle_ == INVALID_HANDLE_VALUE) return 0;
+    DWORD errors = 0;
+    COMSTAT status{};
+    return ClearCommError(handle_, &errors, &status) ? status.cbInQue : 0;
+}
+
+bool Win32SerialDevice::UseTimeouts(Timeouts wanted, DWORD& error) {
+    if (wanted == timeouts_) return true;
+    std::lock_guard lock(mutex_);
+    if (handle_ == INVALID_HANDLE_VALUE) return true;  // the read that follows says Woken
+    COMMTIMEOUTS timeouts = silenceTimeouts_;
+    if (wanted != Timeouts::Silence) {
+        // Reads of exactly what is wanted: no interval; a total limit only between bytes.
+        timeouts.ReadIntervalTimeout = 0;
+        timeouts.ReadTotalTimeoutMultiplier = 0;
+        timeouts.ReadTotalTimeoutConstant = wanted == Timeouts::NextByte ? kReadIntervalMs : 0;
+    }
+    if (!SetCommTimeouts(handle_, &timeouts)) {
+        error = GetLastError();
+        return false;
+    }
+    timeouts_ = wanted;
+    return true;
 }
 
 WriteResult Win32SerialDevice::Write(const std::uint8_t* bytes, std::uint32_t count) {
@@ -166,7 +217,8 @@ WriteResult Win32SerialDevice::Write(const std::uint8_t* bytes, std::uint32_t co
     return {WriteResult::Written, 0};
 }
 
-ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capacity) {
+ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capacity,
+                                       bool emptyEnds) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
@@ -178,7 +230,7 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
             ResetEvent(readEvent_);
             DWORD n = 0;
             if (ReadFile(handle_, buffer, capacity, &n, &readOverlapped_)) {
-                if (n > 0) return {ReadResult::Data, n, 0};
+                if (n > 0 || emptyEnds) return {ReadResult::Data, n, 0};
                 continue;  // an empty completion is no chunk; ask again
             }
             const DWORD error = GetLastError();
@@ -207,7 +259,7 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
                 return {ReadResult::Failed, 0, error};
             }
             readPending_ = false;
-            if (n > 0) return {ReadResult::Data, n, 0};
+            if (n > 0 || emptyEnds) return {ReadResult::Data, n, 0};
             break;  // an empty completion is no chunk; read again
         }
     }

@@ -24,8 +24,8 @@ class Win32SerialDevice : public SerialDevice {
     void PrepareReceive() override;
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override;
     WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override;
-    // A read here ends at 100 ms of silence already, so the rule splits what one read brought at
-    // its first line end; the line itself still waits for the silence.
+    // With the rule on, the chunk is put together here from reads of what has arrived: it ends
+    // at the first line end, or after 100 ms without a byte as before.
     void SetChunkAtLineEnd(bool on) override { chunkAtLineEnd_ = on; }
     void Wake() override;
     void Close() override;
@@ -40,7 +40,18 @@ class Win32SerialDevice : public SerialDevice {
     [[noreturn]] void Fail(const char* step) const;
     void FinishPendingRead();   // with mutex_ held
     void FinishPendingWrite();  // with mutex_ held
-    ReadResult ReadOnce(std::uint8_t* buffer, std::uint32_t capacity);
+    // One overlapped read. An empty completion (the time-out passed without a byte) returns
+    // Data with count 0 when `emptyEnds`, and reads again otherwise.
+    ReadResult ReadOnce(std::uint8_t* buffer, std::uint32_t capacity, bool emptyEnds);
+    // The chunk under the line-end rule, built from reads that return at once.
+    ReadResult ReadUpToLineEnd(std::uint8_t* buffer, std::uint32_t capacity);
+    // The bytes the driver holds for reading; 0 when it cannot tell.
+    std::uint32_t QueuedBytes();
+    // Silence: a read ends 100 ms after a byte. FirstByte: it waits as long as it takes for the
+    // bytes wanted. NextByte: it ends 100 ms after it started, with or without a byte.
+    enum class Timeouts { Silence, FirstByte, NextByte };
+    // Sets the driver's time-outs; false with the error when it refuses. Reader thread only.
+    bool UseTimeouts(Timeouts wanted, DWORD& error);
 
     mutable std::mutex mutex_;  // guards handle_ and the pending read against Close
     HANDLE handle_ = INVALID_HANDLE_VALUE;
@@ -52,7 +63,9 @@ class Win32SerialDevice : public SerialDevice {
     OVERLAPPED writeOverlapped_{};
     bool writePending_ = false;
     std::atomic<bool> chunkAtLineEnd_{false};
-    LineEndChunker chunker_;  // the reader's alone
+    LineEndChunker chunker_;                 // the reader's alone
+    Timeouts timeouts_ = Timeouts::Silence;  // the reader's alone: what the driver has
+    COMMTIMEOUTS silenceTimeouts_{};         // as PrepareReceive set them
     int portNumber_ = 0;
     std::string openFailure_;
 };

@@ -1,6 +1,8 @@
 // The compiled resources hold, in each language, exactly the texts of the core's text table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,6 +110,55 @@ TEST_P(ResourceTextTest, MainDialogCaptionSizeStyleAndBaudList) {
     for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
         EXPECT_EQ(entries[i].first, static_cast<UINT>(IDC_BAUD_LIST));
         EXPECT_EQ(Narrow(entries[i].second), Expected(BaudRateText(i)));
+    }
+}
+
+TEST_P(ResourceTextTest, SettingsTextsAreInTheStringTable) {
+    for (TextId id : kAllTextIds) {
+        if (static_cast<UINT>(id) < static_cast<UINT>(TextId::SettingsItem)) continue;
+        EXPECT_EQ(Narrow(resources.String(static_cast<UINT>(id))), Expected(id)) << TextIdName(id);
+    }
+}
+
+// The texts of an extended template's controls, read from the template itself (creating the
+// dialog would need a display).
+std::vector<std::string> ControlTexts(const DLGTEMPLATE* dialogTemplate) {
+    const auto* words = reinterpret_cast<const WORD*>(dialogTemplate);
+    const WORD itemCount = words[8];
+    DWORD style = 0;
+    std::memcpy(&style, words + 6, 4);
+    const WORD* at = SkipSzOrOrd(SkipSzOrOrd(SkipSzOrOrd(words + 13)));  // menu, class, title
+    if (style & DS_SETFONT) at = SkipSzOrOrd(at + 3);  // size, weight, italic and charset, face
+    std::vector<std::string> texts;
+    for (WORD i = 0; i < itemCount; ++i) {
+        const auto offset = reinterpret_cast<std::uintptr_t>(at) & 3;
+        if (offset != 0)
+            at = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(at) + 4 - offset);
+        at += 12;              // help id, extended style, style, position and size, control id
+        at = SkipSzOrOrd(at);  // class
+        texts.push_back(*at == 0xFFFF ? std::string()
+                                      : Narrow(reinterpret_cast<const wchar_t*>(at)));
+        at = SkipSzOrOrd(at);
+        const WORD extra = *at++;
+        at = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(at) + extra);
+    }
+    return texts;
+}
+
+TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_SETTINGS);
+    ASSERT_NE(dialogTemplate, nullptr);
+    EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
+    const std::vector<std::string> texts = ControlTexts(dialogTemplate);
+    EXPECT_EQ(texts.size(), 22u);
+    for (TextId id :
+         {TextId::SettingsAfterReading, TextId::SettingsAsk, TextId::SettingsAskOff,
+          TextId::SettingsAskTimer, TextId::SettingsAskHotKey, TextId::SettingsRequest,
+          TextId::SettingsRequestOwn, TextId::SettingsRequestHint, TextId::SettingsStableOnly,
+          TextId::SettingsLineEnd, TextId::SettingsStartWithSession, TextId::SettingsOk,
+          TextId::SettingsCancel}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), Expected(id)), texts.end())
+            << TextIdName(id);
     }
 }
 

@@ -3,16 +3,21 @@
 tray host: typing in each receive mode, escape commands, the tray menu and double click, the
 registry profile, a port that does not open, one that opens but cannot be configured, an
 unplugged port and its reopen, Enter and Escape in the main window, the three languages with the
-restart (also while the port is open), the About box, and the main window and the About box at
-150% (LogPixels 144) with nothing clipped. Screenshots go to --shots."""
+restart (also while the port is open), the About box, the main window and the About box at
+150% (LogPixels 144) with nothing clipped, and the settings window with what it switches on
+(asking the scale on the timer and on the hot key, stable readings only, a key after each
+reading, typing at the line end, the Run key). Screenshots go to --shots."""
 import argparse
 import os
 import re
+import select
 import sys
 import time
 
 from tests.kit.wine import APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, wait_for
 
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+SETTINGS_CAPTION = "Settings"
 TARGET = "Typing target"
 ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
 ABOUT = "About Vantrel"
@@ -91,6 +96,13 @@ class Harness(WineHarness):
         size = re.match(r"client (\d+)x(\d+)", lines[0]) if lines else None
         return (int(size.group(1)), int(size.group(2))) if size else None
 
+    def start_target(self):
+        if getattr(self, "out_path", None):
+            return
+        self.out_path = os.path.join(self.wine.prefix, "typed.txt")
+        self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
+        wait_for("the typing target", lambda: self.typed() == "", 30)
+
     def focus_target(self):
         self.probe("foreground", TARGET)
         time.sleep(0.3)
@@ -131,9 +143,7 @@ class Harness(WineHarness):
         check(not main["visible"], "COM5 opens at start and the window hides in the tray")
         check(self.child(main, 1001) == "9600", "the baud list shows 9600")
 
-        self.out_path = os.path.join(self.wine.prefix, "typed.txt")
-        self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
-        wait_for("the typing target", lambda: self.typed() == "", 30)
+        self.start_target()
         self.focus_target()
 
         os.write(master, b"  +12.5kg\r\n")
@@ -405,6 +415,106 @@ class Harness(WineHarness):
         os.close(master)
         os.close(slave)
 
+    def read_requests(self, master, seconds):
+        """Everything the program wrote to the line during `seconds`."""
+        got = b""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                got += os.read(master, 256)
+        return got
+
+    def run_key(self):
+        out = self.wine.run("reg", "query", RUN_KEY, "/v", APP_NAME).stdout.decode("utf-8", "replace")
+        for line in out.splitlines():
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == APP_NAME and parts[1] == "REG_SZ":
+                return parts[2]
+        return None
+
+    def settings_dialog(self, clicks):
+        """Opens the settings from the system menu, clicks `clicks` (control ids), then OK."""
+        self.probe("syscommand", MAIN_CAPTION, "560")
+        wait_for("the settings window", lambda: self.window(SETTINGS_CAPTION, visible=True), 15)
+        time.sleep(0.5)
+        for control in clicks:
+            self.probe("click", SETTINGS_CAPTION, str(control))
+            time.sleep(0.3)
+        return self.window(SETTINGS_CAPTION, visible=True)
+
+    def settings_ok(self):
+        self.probe("click", SETTINGS_CAPTION, "1")
+        wait_for("the settings window to close", lambda: not self.window(SETTINGS_CAPTION), 15)
+
+    def scenario_settings(self):
+        """The values of [SET] at start, the settings window, the hot key, a restart, a hostile
+        value."""
+        for name, value in (("Language", 1033), ("ScaleComPort", 4), ("RDataMode", 0),
+                            ("AskScale", 1), ("AskIntervalMs", 300), ("AskRequestPreset", 1),
+                            ("StableOnly", 1), ("AfterReading", 2), ("TypeAtLineEnd", 1)):
+            self.wine.reg_add(PROFILE, name, value)
+        master, slave = self.new_pty()
+        program = self.wine.start(self.args.program)
+        wait_for("the port to open", lambda: self.button() == "Close", 40)
+        self.start_target()
+        self.read_requests(master, 0.3)  # what came while the target started
+        got = self.read_requests(master, 1.5)
+        check(3 <= got.count(b"SI\r\n") <= 6 and got.replace(b"SI\r\n", b"") == b"",
+              f"the timer asks with MT-SICS SI CR LF every 300 ms: {got!r}")
+
+        self.focus_target()
+        expected = self.typed()
+        # One burst: a moving reading, then two stable ones.
+        os.write(master, b"S D      12.34 g\r\nS S      12.35 g\r\nS S      12.36 g\r\n")
+        expected += "S S      12.35 g\r\n\tS S      12.36 g\r\n\t"
+        self.expect_typed(expected, "one burst: the moving reading dropped, each stable line typed "
+                                    "on its own with Tab after it")
+
+        # The settings window: ask on the hot key, start with the session.
+        dialog = self.settings_dialog([1013, 1024])
+        check(dialog is not None and "Type stable readings only" in self.texts(dialog),
+              "the system menu's item opens the settings window")
+        self.shot_of(SETTINGS_CAPTION, os.path.join(self.args.shots, "win32-settings.png"))
+        self.settings_ok()
+        check(self.wine.reg_query_dword(PROFILE, "AskScale") == 2, "OK stores AskScale 2 (hot key)")
+        run = self.run_key()
+        check(run is not None and run.startswith('"') and run.lower().endswith('vantrel.exe"'),
+              f"Start with the session writes the quoted program path under Run: {run!r}")
+        self.read_requests(master, 0.5)
+        got = self.read_requests(master, 1.0)
+        check(got == b"", f"with the hot key chosen the timer stops: {got!r}")
+        self.focus_target()
+        self.wine.xdotool("key", "ctrl+shift+F9")
+        got = self.read_requests(master, 1.5)
+        check(got == b"SI\r\n", f"Ctrl+Shift+F9 asks the scale once: {got!r}")
+
+        # A restart keeps the settings; a hostile value reads as its default.
+        self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+        program.wait(20)
+        self.wine.reg_add(PROFILE, "AfterReading", 0xFFFFFFFF)
+        program = self.wine.start(self.args.program)
+        wait_for("the port to open again", lambda: self.button() == "Close", 40)
+        self.focus_target()
+        time.sleep(0.5)
+        self.wine.xdotool("key", "ctrl+shift+F9")
+        got = self.read_requests(master, 1.5)
+        check(got == b"SI\r\n", f"after a restart the hot key still asks the scale: {got!r}")
+        expected = self.typed() + "S S      1.00 g\r\n"
+        os.write(master, b"S S      1.00 g\r\n")
+        self.expect_typed(expected, "an AfterReading of 0xFFFFFFFF reads as nothing after a reading")
+
+        self.settings_dialog([1024])
+        self.settings_ok()
+        check(self.run_key() is None, "clearing Start with the session removes the Run value")
+        self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+        try:
+            program.wait(20)
+        except Exception:
+            check(False, "the program ends")
+        os.close(master)
+        os.close(slave)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -415,6 +525,7 @@ def main():
     harness = Harness(args)
     try:
         harness.scenario_typing_tray_unplug()
+        harness.scenario_settings()
         harness.scenario_language_while_open()
         harness.scenario_languages()
         harness.scenario_150_percent()

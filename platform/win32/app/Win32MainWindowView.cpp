@@ -70,7 +70,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[15] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[17] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -82,6 +82,8 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[15] = {
     {WM_COMMAND, nullptr, ID_TRAY_NORMAL_MODE, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_SETTINGS, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_HOTKEY, nullptr, 0, 0, &Win32MainWindowView::OnHotKey},
     {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
     {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
     {WM_DESTROY, nullptr, 0, 0, &Win32MainWindowView::OnDestroy},
@@ -93,11 +95,13 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
       appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       logic(*this, profile, notificationArea_, serial) {
     notificationArea_.Bind(&logic.trayIcon);
+    logic.AttachSettings(settingsPlatform_);
 }
 
 Win32MainWindowView::~Win32MainWindowView() {
     // The port closes before the window and the tray go; the reader may be typing until then.
     logic.comPort.Close();
+    settingsPlatform_.UnregisterHotKey();
     logic.window = 0;
 }
 
@@ -111,6 +115,7 @@ BOOL Win32MainWindowView::OnInitDialog() {
     baudList = GetDlgItem(m_hWnd, IDC_BAUD_LIST);
     logic.window = reinterpret_cast<WindowId>(m_hWnd);
     App().mainWindow = m_hWnd;
+    settingsPlatform_.SetWindow(m_hWnd);
     return logic.OnInitDialog() ? TRUE : FALSE;
 }
 
@@ -187,6 +192,8 @@ bool Win32MainWindowView::OnClose(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
+    // A hot key belongs to its window; it goes with it.
+    settingsPlatform_.UnregisterHotKey();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
     App().mainWindow = nullptr;
@@ -200,6 +207,13 @@ bool Win32MainWindowView::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) 
         errors.swap(readerErrors_);
     }
     for (const std::string& message : errors) logic.OnReaderError(message);
+    result = 0;
+    return true;
+}
+
+bool Win32MainWindowView::OnHotKey(WPARAM wParam, LPARAM, LRESULT& result) {
+    if (wParam != static_cast<WPARAM>(kAskHotKeyId) || logic.settings() == nullptr) return false;
+    logic.settings()->OnHotKey();
     result = 0;
     return true;
 }

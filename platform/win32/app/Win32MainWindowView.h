@@ -10,6 +10,7 @@
 #include "MessageTable.h"
 #include "Win32Api.h"
 #include "Win32NotificationArea.h"
+#include "Win32SettingsPlatform.h"
 #include "app/CVantrelDlg.h"
 
 namespace vantrel::win32 {
@@ -78,11 +79,13 @@ class Win32MainWindowView : public CDialog, public MainWindowView, public Notifi
     bool OnClose(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[15];
+    static const MessageEntry<Win32MainWindowView> messageMap[17];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;
+    Win32SettingsPlatform settingsPlatform_;
     CComboBoxMy portList;
     HWND baudList = nullptr;
     std::mutex errorsMutex_;

@@ -1,0 +1,195 @@
+// Win32SettingsDialog: the lists come from the string table of the UI language in force; the
+// values are checked before OK closes the window.
+#include "Win32SettingsDialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "AppContext.h"
+#include "Utf8.h"
+#include "Win32Api.h"
+#include "app/Strings.h"
+#include "resource.h"
+
+namespace vantrel::win32 {
+namespace {
+
+// The request list: each family with its command, then the user's own.
+const wchar_t* const kPresetNames[kRequestPresetCount - 1] = {
+    L"A&D (Q)", L"Mettler Toledo MT-SICS (SI)", L"Sartorius (ESC P)", L"Ohaus (IP)"};
+
+// The keys a hot key may use, in list order: F1-F12, A-Z, 0-9.
+std::uint8_t HotKeyKeyAt(int index) {
+    if (index < 12) return static_cast<std::uint8_t>(0x70 + index);
+    if (index < 12 + 26) return static_cast<std::uint8_t>('A' + index - 12);
+    return static_cast<std::uint8_t>('0' + index - 12 - 26);
+}
+constexpr int kHotKeyKeyCount = 12 + 26 + 10;
+
+std::wstring ResourceText(TextId id) {
+    return App().resources.String(static_cast<UINT>(id));
+}
+
+}  // namespace
+
+const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[5] = {
+    {WM_COMMAND, nullptr, IDOK, BN_CLICKED, &Win32SettingsDialog::OnOk},
+    {WM_COMMAND, nullptr, IDC_SET_ASK_OFF, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_ASK_TIMER, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_ASK_HOTKEY, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_REQUEST, CBN_SELCHANGE, &Win32SettingsDialog::OnChoiceChanged},
+};
+
+Win32SettingsDialog::Win32SettingsDialog(HWND parent, const UserSettings& current)
+    : CDialog(IDD_SETTINGS, parent), current_(current) {}
+
+BOOL Win32SettingsDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (onCreated) onCreated(m_hWnd);
+    FillLists();
+    ShowValues();
+    UpdateEnabled();
+    return TRUE;
+}
+
+bool Win32SettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return DispatchMessageTable(this, messageMap, message, wParam, lParam, result) ||
+           CDialog::OnMessage(message, wParam, lParam, result);
+}
+
+void Win32SettingsDialog::FillLists() {
+    auto add = [this](int control, const std::wstring& text) {
+        SendDlgItemMessageW(m_hWnd, control, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    for (TextId id :
+         {TextId::SettingsAfterNothing, TextId::SettingsAfterEnter, TextId::SettingsAfterTab}) {
+        add(IDC_SET_AFTER, ResourceText(id));
+    }
+    for (const wchar_t* name : kPresetNames) add(IDC_SET_REQUEST, name);
+    add(IDC_SET_REQUEST, ResourceText(TextId::SettingsRequestOwn));
+    for (int i = 0; i < kHotKeyKeyCount; ++i) {
+        add(IDC_SET_KEY, Widen(HotKey{0, HotKeyKeyAt(i)}.Name()));
+    }
+}
+
+void Win32SettingsDialog::ShowValues() {
+    const UserSettings& s = current_;
+    SendDlgItemMessageW(m_hWnd, IDC_SET_AFTER, CB_SETCURSEL, static_cast<WPARAM>(s.afterReading),
+                        0);
+    const int ask = s.ask == AskScale::Timer    ? IDC_SET_ASK_TIMER
+                    : s.ask == AskScale::HotKey ? IDC_SET_ASK_HOTKEY
+                                                : IDC_SET_ASK_OFF;
+    CheckRadioButton(m_hWnd, IDC_SET_ASK_OFF, IDC_SET_ASK_HOTKEY, ask);
+    SetDlgItemInt(m_hWnd, IDC_SET_INTERVAL, static_cast<UINT>(s.askIntervalMs), FALSE);
+    Check(IDC_SET_KEY_CTRL, (s.askHotKey.modifiers & HotKey::kControl) != 0);
+    Check(IDC_SET_KEY_ALT, (s.askHotKey.modifiers & HotKey::kAlt) != 0);
+    Check(IDC_SET_KEY_SHIFT, (s.askHotKey.modifiers & HotKey::kShift) != 0);
+    Check(IDC_SET_KEY_WIN, (s.askHotKey.modifiers & HotKey::kSuper) != 0);
+    for (int i = 0; i < kHotKeyKeyCount; ++i) {
+        if (HotKeyKeyAt(i) == s.askHotKey.key) {
+            SendDlgItemMessageW(m_hWnd, IDC_SET_KEY, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+    }
+    SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_SETCURSEL, static_cast<WPARAM>(s.requestPreset),
+                        0);
+    SetDlgItemTextW(m_hWnd, IDC_SET_OWN, Widen(s.ownRequestText).c_str());
+    Check(IDC_SET_STABLE, s.stableOnly);
+    Check(IDC_SET_LINE_END, s.typeAtLineEnd);
+    Check(IDC_SET_SESSION, s.startWithSession);
+}
+
+void Win32SettingsDialog::UpdateEnabled() {
+    auto enable = [this](int control, bool on) { EnableWindow(GetDlgItem(m_hWnd, control), on); };
+    const bool timer = Checked(IDC_SET_ASK_TIMER);
+    const bool hotKey = Checked(IDC_SET_ASK_HOTKEY);
+    enable(IDC_SET_INTERVAL, timer);
+    for (int control :
+         {IDC_SET_KEY_CTRL, IDC_SET_KEY_ALT, IDC_SET_KEY_SHIFT, IDC_SET_KEY_WIN, IDC_SET_KEY}) {
+        enable(control, hotKey);
+    }
+    enable(IDC_SET_REQUEST, timer || hotKey);
+    const auto preset = SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_GETCURSEL, 0, 0);
+    enable(IDC_SET_OWN, (timer || hotKey) && preset == static_cast<LRESULT>(RequestPreset::Own));
+}
+
+bool Win32SettingsDialog::OnChoiceChanged(WPARAM, LPARAM, LRESULT& result) {
+    UpdateEnabled();
+    result = 0;
+    return true;
+}
+
+bool Win32SettingsDialog::OnOk(WPARAM, LPARAM, LRESULT& result) {
+    result = 0;
+    UserSettings edited = current_;
+    if (!ReadValues(edited)) return true;
+    result_ = edited;
+    EndDialog(IDOK);
+    return true;
+}
+
+bool Win32SettingsDialog::ReadValues(UserSettings& s) {
+    const auto after = SendDlgItemMessageW(m_hWnd, IDC_SET_AFTER, CB_GETCURSEL, 0, 0);
+    if (after >= 0 && after <= 2) s.afterReading = static_cast<AfterReading>(after);
+    s.ask = Checked(IDC_SET_ASK_TIMER)    ? AskScale::Timer
+            : Checked(IDC_SET_ASK_HOTKEY) ? AskScale::HotKey
+                                          : AskScale::Off;
+    // Out-of-range numbers are brought into range, as a spin box would.
+    BOOL isNumber = FALSE;
+    const UINT interval = GetDlgItemInt(m_hWnd, IDC_SET_INTERVAL, &isNumber, FALSE);
+    if (isNumber) {
+        s.askIntervalMs = static_cast<std::int32_t>(
+            std::clamp<UINT>(interval, kAskIntervalMinMs, static_cast<UINT>(kAskIntervalMaxMs)));
+    }
+
+    HotKey key;
+    key.modifiers = (Checked(IDC_SET_KEY_CTRL) ? HotKey::kControl : 0) |
+                    (Checked(IDC_SET_KEY_ALT) ? HotKey::kAlt : 0) |
+                    (Checked(IDC_SET_KEY_SHIFT) ? HotKey::kShift : 0) |
+                    (Checked(IDC_SET_KEY_WIN) ? HotKey::kSuper : 0);
+    const auto keyIndex = SendDlgItemMessageW(m_hWnd, IDC_SET_KEY, CB_GETCURSEL, 0, 0);
+    key.key = keyIndex >= 0 ? HotKeyKeyAt(static_cast<int>(keyIndex)) : s.askHotKey.key;
+    HotKey checked;
+    if (!HotKey::Unpack(key.Packed(), checked)) {
+        if (s.ask == AskScale::HotKey) {
+            Warn(TextId::SettingsHotKeyRule);
+            return false;
+        }
+    } else {
+        s.askHotKey = checked;
+    }
+
+    const auto preset = SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_GETCURSEL, 0, 0);
+    if (preset >= 0 && preset < kRequestPresetCount) {
+        s.requestPreset = static_cast<RequestPreset>(preset);
+    }
+    wchar_t own[256] = {};
+    GetDlgItemTextW(m_hWnd, IDC_SET_OWN, own, 256);
+    const std::string ownText = Narrow(own);
+    std::string bytes;
+    if (ParseRequestText(ownText, bytes)) {
+        s.ownRequestText = ownText;
+    } else if (s.requestPreset == RequestPreset::Own && s.ask != AskScale::Off) {
+        Warn(TextId::SettingsBadRequest);
+        SetFocus(GetDlgItem(m_hWnd, IDC_SET_OWN));
+        return false;
+    }
+    s.stableOnly = Checked(IDC_SET_STABLE);
+    s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
+    s.startWithSession = Checked(IDC_SET_SESSION);
+    return true;
+}
+
+bool Win32SettingsDialog::Checked(int control) const {
+    return IsDlgButtonChecked(m_hWnd, control) == BST_CHECKED;
+}
+
+void Win32SettingsDialog::Check(int control, bool on) {
+    CheckDlgButton(m_hWnd, control, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void Win32SettingsDialog::Warn(TextId text) {
+    MessageBoxW(m_hWnd, ResourceText(text).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace vantrel::win32

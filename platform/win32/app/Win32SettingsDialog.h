@@ -1,0 +1,46 @@
+// The settings window on Win32: dialog IDD_SETTINGS, filled from and read back into the settings.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "CDialog.h"
+#include "MessageTable.h"
+#include "app/Strings.h"
+#include "app/UserSettings.h"
+
+namespace vantrel::win32 {
+
+class Win32SettingsDialog : public CDialog {
+  public:
+    Win32SettingsDialog(HWND parent, const UserSettings& current);
+
+    // The edited values after OK; nothing after Cancel.
+    const std::optional<UserSettings>& result() const { return result_; }
+    // Told the window once it exists.
+    std::function<void(HWND)> onCreated;
+
+  protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  private:
+    bool OnOk(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnChoiceChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void FillLists();
+    void ShowValues();
+    void UpdateEnabled();
+    // The values as the controls hold them; false, after telling the user why, when they do not
+    // make settings.
+    bool ReadValues(UserSettings& settings);
+    bool Checked(int control) const;
+    void Check(int control, bool on);
+    void Warn(TextId text);
+
+    static const MessageEntry<Win32SettingsDialog> messageMap[5];
+
+    UserSettings current_;
+    std::optional<UserSettings> result_;
+};
+
+}  // namespace vantrel::win32

@@ -1,0 +1,111 @@
+// Win32SettingsPlatform: one hot key for the main window, one value under the user's Run key named
+// after the executable.
+#include "Win32SettingsPlatform.h"
+
+#include "AppContext.h"
+#include "SystemErrorText.h"
+#include "Utf8.h"
+#include "Win32SettingsDialog.h"
+#include "serial/CSerialException.h"
+
+namespace vantrel::win32 {
+namespace {
+
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// Keeps a held key from asking the scale over and over (Windows 7 and later).
+constexpr UINT kModNoRepeat = 0x4000;
+
+UINT Modifiers(const HotKey& hotKey) {
+    UINT modifiers = 0;
+    if (hotKey.modifiers & HotKey::kAlt) modifiers |= MOD_ALT;
+    if (hotKey.modifiers & HotKey::kControl) modifiers |= MOD_CONTROL;
+    if (hotKey.modifiers & HotKey::kShift) modifiers |= MOD_SHIFT;
+    if (hotKey.modifiers & HotKey::kSuper) modifiers |= MOD_WIN;
+    return modifiers;
+}
+
+}  // namespace
+
+std::optional<UserSettings> Win32SettingsPlatform::EditSettings(const UserSettings& current) {
+    // The tray menu still works while the window is open: a second one would hand back stale
+    // values over the first one's.
+    if (open_ != nullptr) {
+        SetForegroundWindow(open_);
+        return std::nullopt;
+    }
+    Win32SettingsDialog dialog(window_, current);
+    struct Forget {
+        HWND& open;
+        ~Forget() { open = nullptr; }
+    } forget{open_};
+    dialog.onCreated = [this](HWND window) { open_ = window; };
+    dialog.DoModal();
+    return dialog.result();
+}
+
+HotKeyStatus Win32SettingsPlatform::RegisterHotKey(const HotKey& hotKey) {
+    UnregisterHotKey();
+    const UINT modifiers = Modifiers(hotKey);
+    BOOL ok = ::RegisterHotKey(window_, kAskHotKeyId, modifiers | kModNoRepeat, hotKey.key);
+    // Systems before Windows 7 refuse the no-repeat flag; a repeating key is better than none.
+    if (!ok && GetLastError() == ERROR_INVALID_PARAMETER) {
+        ok = ::RegisterHotKey(window_, kAskHotKeyId, modifiers, hotKey.key);
+    }
+    if (ok) {
+        registered_ = true;
+        return HotKeyStatus::Registered;
+    }
+    return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? HotKeyStatus::Taken
+                                                             : HotKeyStatus::Unavailable;
+}
+
+void Win32SettingsPlatform::UnregisterHotKey() {
+    if (!registered_) return;
+    ::UnregisterHotKey(window_, kAskHotKeyId);
+    registered_ = false;
+}
+
+std::wstring Win32SettingsPlatform::RunCommand() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return L"\"" + std::wstring(path, length) + L"\"";
+}
+
+bool Win32SettingsPlatform::SetStartWithSession(bool on, std::string& error) {
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) {
+        error = "HKEY_CURRENT_USER\\" + Narrow(kRunKey) + ": " +
+                SystemErrorText(static_cast<std::uint32_t>(status));
+        return false;
+    }
+    const std::wstring& name = App().name;
+    if (on) {
+        const std::wstring command = RunCommand();
+        status = command.empty()
+                     ? static_cast<LONG>(ERROR_FILENAME_EXCED_RANGE)
+                     : RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(command.c_str()),
+                                      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    } else {
+        status = RegDeleteValueW(key, name.c_str());
+        if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;  // nothing to remove
+    }
+    RegCloseKey(key);
+    if (status == ERROR_SUCCESS) return true;
+    error = "HKEY_CURRENT_USER\\" + Narrow(kRunKey) + "\\" + Narrow(name) + ": " +
+            SystemErrorText(static_cast<std::uint32_t>(status));
+    return false;
+}
+
+void Win32SettingsPlatform::ShowSettingsMessage(const std::string& text) {
+    MessageBoxW(window_, Widen(text).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+std::string Win32SettingsPlatform::SettingsText(TextId id) {
+    return Narrow(App().resources.String(static_cast<UINT>(id)));
+}
+
+}  // namespace vantrel::win32

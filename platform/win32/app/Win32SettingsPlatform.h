@@ -1,0 +1,36 @@
+// The settings' platform side on Win32: the dialog, RegisterHotKey, the user's Run key.
+#pragma once
+
+#include <string>
+
+#include "Win32Api.h"
+#include "app/SettingsController.h"
+
+namespace vantrel::win32 {
+
+// The id of the one hot key the main window registers; WM_HOTKEY brings it back.
+inline constexpr int kAskHotKeyId = 1;
+
+class Win32SettingsPlatform : public SettingsPlatform {
+  public:
+    // `window` is the main window: owner of the dialog and the messages, target of WM_HOTKEY.
+    void SetWindow(HWND window) { window_ = window; }
+
+    std::optional<UserSettings> EditSettings(const UserSettings& current) override;
+    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override;
+    void UnregisterHotKey() override;
+    bool SetStartWithSession(bool on, std::string& error) override;
+    void ShowSettingsMessage(const std::string& text) override;
+    std::string SettingsText(TextId id) override;
+
+    // The value of the Run key that starts this program: the executable's full path, quoted so
+    // that a path with blanks cannot start another program.
+    static std::wstring RunCommand();
+
+  private:
+    HWND window_ = nullptr;
+    bool registered_ = false;
+    HWND open_ = nullptr;  // the settings window while it is shown
+};
+
+}  // namespace vantrel::win32
