@@ -150,9 +150,12 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     ASSERT_NE(dialogTemplate, nullptr);
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
-    EXPECT_EQ(texts.size(), 22u);
+    EXPECT_EQ(texts.size(), 27u);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), Expected(TextId::SettingsTyping)) << "the typing group comes first";
     for (TextId id :
-         {TextId::SettingsAfterReading, TextId::SettingsAsk, TextId::SettingsAskOff,
+         {TextId::SettingsTyping, TextId::SettingsKeyDelay, TextId::SettingsTypeMethod,
+          TextId::SettingsAfterReading, TextId::SettingsAsk, TextId::SettingsAskOff,
           TextId::SettingsAskTimer, TextId::SettingsAskHotKey, TextId::SettingsRequest,
           TextId::SettingsRequestOwn, TextId::SettingsRequestHint, TextId::SettingsStableOnly,
           TextId::SettingsLineEnd, TextId::SettingsStartWithSession, TextId::SettingsOk,

@@ -1,9 +1,11 @@
 // Looks at and drives the windows of a Wine session from a test: lists top-level windows with
-// their children's texts, clicks a dialog's button, sends a system command, focuses a window,
-// checks that a window's controls and their texts fit.
+// their children's texts, clicks a dialog's button, fills an edit, picks a combo box row, sends a
+// system command, focuses a window, checks that a window's controls and their texts fit.
 //   window_probe list
 //   window_probe layout TITLE                 (exit 3 when a control or its text is clipped)
 //   window_probe click TITLE CONTROL-ID       (BM_CLICK on a control of the window)
+//   window_probe settext TITLE CONTROL-ID TEXT
+//   window_probe select TITLE CONTROL-ID ROW  (CB_SETCURSEL, then CBN_SELCHANGE to the window)
 //   window_probe syscommand TITLE COMMAND-ID  (posts WM_SYSCOMMAND)
 //   window_probe foreground TITLE
 // TITLE matches the window's whole caption. Output is UTF-8, one window per line:
@@ -123,23 +125,26 @@ HFONT FontLike(HWND control, HDC dc) {
 }
 
 // Whether the control's text fits its client area: a button's on one line inside its frame, a
-// static's wrapped to its width.
+// static's wrapped to its width, a combo box's chosen row on one line beside its arrow.
 bool TextFits(HWND control, const std::wstring& text, const RECT& client) {
     wchar_t className[32] = {};
     GetClassNameW(control, className, 31);
     const std::wstring kind = className;
-    if (text.empty() || (kind != L"Button" && kind != L"Static")) return true;
+    if (text.empty() || (kind != L"Button" && kind != L"Static" && kind != L"ComboBox")) {
+        return true;
+    }
     // An icon's text is its resource id, not something drawn.
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) return true;
     const HDC dc = GetDC(nullptr);
     const HFONT font = FontLike(control, dc);
     const HGDIOBJ old = SelectObject(dc, font);
-    const bool button = kind == L"Button";
-    const int frame = button ? 2 * GetSystemMetrics(SM_CXEDGE) : 0;
+    const bool oneLine = kind != L"Static";
+    int frame = kind == L"Static" ? 0 : 2 * GetSystemMetrics(SM_CXEDGE);
+    if (kind == L"ComboBox") frame += GetSystemMetrics(SM_CXVSCROLL);
     RECT needed{0, 0, client.right - frame, 0};
     DrawTextW(dc, text.c_str(), -1, &needed,
-              DT_CALCRECT | DT_NOPREFIX | (button ? DT_SINGLELINE : DT_WORDBREAK));
+              DT_CALCRECT | DT_NOPREFIX | (oneLine ? DT_SINGLELINE : DT_WORDBREAK));
     SelectObject(dc, old);
     DeleteObject(font);
     ReleaseDC(nullptr, dc);
@@ -160,8 +165,8 @@ int CheckLayout(HWND window) {
         RECT client = {};
         GetClientRect(control, &client);
         const std::wstring text = TextOf(control);
-        const bool inside = box.left >= 0 && box.top >= 0 && box.right <= area.right &&
-                            box.bottom <= area.bottom;
+        const bool inside =
+            box.left >= 0 && box.top >= 0 && box.right <= area.right && box.bottom <= area.bottom;
         const bool fits = TextFits(control, text, client);
         wchar_t className[32] = {};
         GetClassNameW(control, className, 31);
@@ -172,6 +177,25 @@ int CheckLayout(HWND window) {
         if (!inside || !fits) ++clipped;
     }
     return clipped;
+}
+
+// WM_SETTEXT, unlike most messages with a pointer, has its string carried into the other process.
+int SetText(HWND control, const wchar_t* text) {
+    DWORD_PTR done = 0;
+    const LRESULT sent = SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text),
+                                             SMTO_ABORTIFHUNG, 2000, &done);
+    return sent != 0 && done == TRUE ? 0 : 1;
+}
+
+// CB_SETCURSEL tells the owner nothing, so the notification a user's choice sends follows it.
+int SelectRow(HWND window, HWND control, int id, const wchar_t* row) {
+    DWORD_PTR chosen = 0;
+    SendMessageTimeoutW(control, CB_SETCURSEL, static_cast<WPARAM>(_wtoi(row)), 0, SMTO_ABORTIFHUNG,
+                        2000, &chosen);
+    if (static_cast<LRESULT>(chosen) != _wtoi(row)) return 1;
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+    return 0;
 }
 
 }  // namespace
@@ -185,7 +209,9 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_probe list | layout|click|syscommand|foreground TITLE [ID]\n");
+        std::fprintf(stderr,
+                     "usage: window_probe list | layout|click|settext|select|syscommand|foreground "
+                     "TITLE [ID [TEXT|ROW]]\n");
         return 2;
     }
     const HWND window = FindByTitle(argv[2]);
@@ -207,6 +233,12 @@ int wmain(int argc, wchar_t** argv) {
         if (control == nullptr) return 1;
         PostMessageW(control, BM_CLICK, 0, 0);
         return 0;
+    }
+    if (command == L"settext" || command == L"select") {
+        const HWND control = GetDlgItem(window, id);
+        if (control == nullptr || argc < 5) return 1;
+        return command == L"settext" ? SetText(control, argv[4])
+                                     : SelectRow(window, control, id, argv[4]);
     }
     if (command == L"syscommand") {
         PostMessageW(window, WM_SYSCOMMAND, static_cast<WPARAM>(id), 0);

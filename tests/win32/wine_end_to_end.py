@@ -5,8 +5,9 @@ registry profile, a port that does not open, one that opens but cannot be config
 unplugged port and its reopen, Enter and Escape in the main window, the three languages with the
 restart (also while the port is open), the About box, the main window and the About box at
 150% (LogPixels 144) with nothing clipped, and the settings window with what it switches on
-(asking the scale on the timer and on the hot key, stable readings only, a key after each
-reading, typing at the line end, the Run key). Screenshots go to --shots."""
+(the pause between characters and the typing method, asking the scale on the timer and on the
+hot key, stable readings only, a key after each reading, typing at the line end, the Run key),
+also at 150%. Screenshots go to --shots."""
 import argparse
 import os
 import re
@@ -34,6 +35,7 @@ def check(condition, what):
 
 class Harness(WineHarness):
     sizes_at_100 = (None, None)  # the main window's and the About box's client sizes
+    settings_at_100 = None  # the settings window's client size
 
     def typed(self):
         try:
@@ -352,8 +354,9 @@ class Harness(WineHarness):
             self.probe("syscommand", MAIN_CAPTION, str(0xF060))
 
     def scenario_150_percent(self):
-        """LogPixels 144, read by each program as it starts: the main window and the About box
-        grow by half against 100% and keep every control and its text inside."""
+        """LogPixels 144, read by each program as it starts: the main window, the About box and
+        the settings window grow by half against 100% and keep every control and its text
+        inside."""
         self.wine.reg_add(DESKTOP, "LogPixels", 144)
         self.wine.reg_add(PROFILE, "Language", 1033)
         self.wine.reg_add(PROFILE, "ScaleComPort", 9)
@@ -371,8 +374,13 @@ class Harness(WineHarness):
             self.shot_of(ABOUT, os.path.join(self.args.shots, "win32-about-150.png"))
             about = self.layout(ABOUT, "the About box at 150%")
             self.probe("click", ABOUT, "1")
+            self.settings_dialog([])
+            settings = self.layout(SETTINGS_CAPTION, "the settings window at 150%")
+            self.probe("click", SETTINGS_CAPTION, "2")
+            wait_for("the settings window to close", lambda: not self.window(SETTINGS_CAPTION), 15)
             for name, small, large in (("main window", self.sizes_at_100[0], main),
-                                       ("About box", self.sizes_at_100[1], about)):
+                                       ("About box", self.sizes_at_100[1], about),
+                                       ("settings window", self.settings_at_100, settings)):
                 ratio = large[0] / small[0] if small and large else 0
                 print(f"     {name}: client {small} at 100%, {large} at 150%", flush=True)
                 check(1.35 <= ratio <= 1.65, f"the {name} is {ratio:.2f} times as wide at 150%")
@@ -433,15 +441,22 @@ class Harness(WineHarness):
                 return parts[2]
         return None
 
-    def settings_dialog(self, clicks):
-        """Opens the settings from the system menu, clicks `clicks` (control ids), then OK."""
+    def settings_dialog(self, clicks, texts=(), rows=()):
+        """Opens the settings from the system menu, fills edits with `texts` and picks combo box
+        `rows` ((control id, value) pairs), clicks `clicks` (control ids). Returns the window as
+        it opened."""
         self.probe("syscommand", MAIN_CAPTION, "560")
-        wait_for("the settings window", lambda: self.window(SETTINGS_CAPTION, visible=True), 15)
+        opened = wait_for("the settings window",
+                          lambda: self.window(SETTINGS_CAPTION, visible=True), 15)
         time.sleep(0.5)
+        for verb, pairs in (("settext", texts), ("select", rows)):
+            for control, value in pairs:
+                check(self.probe(verb, SETTINGS_CAPTION, str(control), str(value)) == 0,
+                      f"{verb} {value!r} in control {control} of the settings window")
         for control in clicks:
             self.probe("click", SETTINGS_CAPTION, str(control))
             time.sleep(0.3)
-        return self.window(SETTINGS_CAPTION, visible=True)
+        return opened
 
     def settings_ok(self):
         self.probe("click", SETTINGS_CAPTION, "1")
@@ -471,13 +486,21 @@ class Harness(WineHarness):
         self.expect_typed(expected, "one burst: the moving reading dropped, each stable line typed "
                                     "on its own with Tab after it")
 
-        # The settings window: ask on the hot key, start with the session.
-        dialog = self.settings_dialog([1013, 1024])
+        # The settings window: a 40 ms pause, fixed US keys, ask on the hot key, start with the
+        # session.
+        dialog = self.settings_dialog([1013, 1024], texts=[(1025, 40)], rows=[(1026, 2)])
         check(dialog is not None and "Type stable readings only" in self.texts(dialog),
               "the system menu's item opens the settings window")
+        check(dialog is not None and self.child(dialog, 1025) == "0" and
+              self.child(dialog, 1026) == "By the target's keyboard layout",
+              "the typing group shows no pause and typing by the layout at first")
         self.shot_of(SETTINGS_CAPTION, os.path.join(self.args.shots, "win32-settings.png"))
+        self.settings_at_100 = self.layout(SETTINGS_CAPTION, "the settings window at 100%")
         self.settings_ok()
         check(self.wine.reg_query_dword(PROFILE, "AskScale") == 2, "OK stores AskScale 2 (hot key)")
+        for name, value in (("KeyDelay", 40), ("TypingMethod", 2)):
+            stored = self.wine.reg_query_dword(PROFILE, name)
+            check(stored == value, f"OK stores {name} {value}: {stored!r}")
         run = self.run_key()
         check(run is not None and run.startswith('"') and run.lower().endswith('vantrel.exe"'),
               f"Start with the session writes the quoted program path under Run: {run!r}")
@@ -504,14 +527,23 @@ class Harness(WineHarness):
         os.write(master, b"S S      1.00 g\r\n")
         self.expect_typed(expected, "an AfterReading of 0xFFFFFFFF reads as nothing after a reading")
 
-        self.settings_dialog([1024])
+        # The typing values came back with the restart; a pause beyond 1000 ms is brought to it.
+        dialog = self.settings_dialog([1024], texts=[(1025, 5000)])
+        check(dialog is not None and self.child(dialog, 1025) == "40" and
+              self.child(dialog, 1026) == "As fixed US keys",
+              f"after a restart the window shows the 40 ms pause and fixed US keys: {dialog!r}")
         self.settings_ok()
         check(self.run_key() is None, "clearing Start with the session removes the Run value")
+        stored = self.wine.reg_query_dword(PROFILE, "KeyDelay")
+        check(stored == 1000, f"a pause of 5000 ms is stored as the largest, 1000: {stored!r}")
         self.probe("syscommand", MAIN_CAPTION, str(0xF060))
         try:
             program.wait(20)
         except Exception:
             check(False, "the program ends")
+        # The later runs type at full speed by the layout.
+        self.wine.reg_add(PROFILE, "KeyDelay", 0)
+        self.wine.reg_add(PROFILE, "TypingMethod", 0)
         os.close(master)
         os.close(slave)
 

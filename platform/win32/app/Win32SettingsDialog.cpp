@@ -8,6 +8,7 @@
 #include "AppContext.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+#include "app/Profile.h"
 #include "app/Strings.h"
 #include "resource.h"
 
@@ -62,6 +63,11 @@ void Win32SettingsDialog::FillLists() {
         SendDlgItemMessageW(m_hWnd, control, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(text.c_str()));
     };
+    // Rows in the order of TypingMethod's values.
+    for (TextId id :
+         {TextId::SettingsTypeLayout, TextId::SettingsTypeUnicode, TextId::SettingsTypeUsKeys}) {
+        add(IDC_SET_TYPING, ResourceText(id));
+    }
     for (TextId id :
          {TextId::SettingsAfterNothing, TextId::SettingsAfterEnter, TextId::SettingsAfterTab}) {
         add(IDC_SET_AFTER, ResourceText(id));
@@ -75,6 +81,9 @@ void Win32SettingsDialog::FillLists() {
 
 void Win32SettingsDialog::ShowValues() {
     const UserSettings& s = current_;
+    SetDlgItemInt(m_hWnd, IDC_SET_KEY_DELAY, static_cast<UINT>(s.keyDelayMs), FALSE);
+    SendDlgItemMessageW(m_hWnd, IDC_SET_TYPING, CB_SETCURSEL, static_cast<WPARAM>(s.typingMethod),
+                        0);
     SendDlgItemMessageW(m_hWnd, IDC_SET_AFTER, CB_SETCURSEL, static_cast<WPARAM>(s.afterReading),
                         0);
     const int ask = s.ask == AskScale::Timer    ? IDC_SET_ASK_TIMER
@@ -129,6 +138,7 @@ bool Win32SettingsDialog::OnOk(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool Win32SettingsDialog::ReadValues(UserSettings& s) {
+    ReadTyping(s);
     const auto after = SendDlgItemMessageW(m_hWnd, IDC_SET_AFTER, CB_GETCURSEL, 0, 0);
     if (after >= 0 && after <= 2) s.afterReading = static_cast<AfterReading>(after);
     s.ask = Checked(IDC_SET_ASK_TIMER)    ? AskScale::Timer
@@ -178,6 +188,20 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
     s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
     s.startWithSession = Checked(IDC_SET_SESSION);
     return true;
+}
+
+// Out-of-range numbers are brought into range, as a spin box would; text that is no number keeps
+// the value the window opened with.
+void Win32SettingsDialog::ReadTyping(UserSettings& s) {
+    BOOL isNumber = FALSE;
+    const UINT delay = GetDlgItemInt(m_hWnd, IDC_SET_KEY_DELAY, &isNumber, FALSE);
+    if (isNumber) {
+        s.keyDelayMs = static_cast<std::int32_t>(std::min(delay, static_cast<UINT>(kKeyDelayMax)));
+    }
+    const auto method = SendDlgItemMessageW(m_hWnd, IDC_SET_TYPING, CB_GETCURSEL, 0, 0);
+    if (method >= 0 && method <= static_cast<LRESULT>(TypeUsKeys)) {
+        s.typingMethod = static_cast<TypingMethod>(method);
+    }
 }
 
 bool Win32SettingsDialog::Checked(int control) const {

@@ -33,6 +33,7 @@ class Win32SettingsDialog : public CDialog {
     // The values as the controls hold them; false, after telling the user why, when they do not
     // make settings.
     bool ReadValues(UserSettings& settings);
+    void ReadTyping(UserSettings& settings);
     bool Checked(int control) const;
     void Check(int control, bool on);
     void Warn(TextId text);
