@@ -42,12 +42,13 @@ X11CharacterTyper::~X11CharacterTyper() {
     XSync(display_, False);
 }
 
-bool X11CharacterTyper::Type(char32_t character) {
-    CharacterKeys keys = ChooseCharacterKeys(character, layout_, state_);
-    if (keys.unwanted != 0 && !WaitForUnwantedModifiers(character, keys)) return false;
+bool X11CharacterTyper::Type(char32_t character, bool asItself) {
+    CharacterKeys keys = Choose(character, asItself);
+    if (keys.unwanted != 0 && !WaitForUnwantedModifiers(character, asItself, keys)) return false;
     if (keys.kind == CharacterKeys::Fallback) {
-        if (!LendSpare(character)) return false;
-        keys = ChooseCharacterKeys(character, layout_, state_);
+        const std::uint32_t spare = LendSpare(character);
+        if (spare == 0) return false;
+        keys = ChooseCharacterKeysOn(spare, character, layout_, state_);
         if (keys.kind == CharacterKeys::Fallback) {
             Report(character, "not even a key of its own gives it under Caps Lock");
             return false;
@@ -57,11 +58,16 @@ bool X11CharacterTyper::Type(char32_t character) {
     return true;
 }
 
-bool X11CharacterTyper::WaitForUnwantedModifiers(char32_t character, CharacterKeys& keys) {
+CharacterKeys X11CharacterTyper::Choose(char32_t character, bool asItself) {
+    return asItself ? CharacterAsItself(state_) : ChooseCharacterKeys(character, layout_, state_);
+}
+
+bool X11CharacterTyper::WaitForUnwantedModifiers(char32_t character, bool asItself,
+                                                 CharacterKeys& keys) {
     while (keys.unwanted != 0) {
         if (!PauseTypingUntil(Clock::now() + kHeldModifierCheck)) return false;
         state_ = layout_.ReadState();
-        keys = ChooseCharacterKeys(character, layout_, state_);
+        keys = Choose(character, asItself);
     }
     return true;
 }
@@ -78,7 +84,7 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
     while (count > 0) XTestFakeKeyEvent(display_, modifiers[--count], False, 0);
 }
 
-bool X11CharacterTyper::LendSpare(char32_t character) {
+std::uint32_t X11CharacterTyper::LendSpare(char32_t character) {
     const Clock::time_point now = Clock::now();
     auto it = std::find_if(spares_.begin(), spares_.end(),
                            [character](const Spare& s) { return s.character == character; });
@@ -93,8 +99,8 @@ bool X11CharacterTyper::LendSpare(char32_t character) {
                 [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
             it->character = character;
         } else {
-            Report(character, "no key of the layout gives it and no keycode is free to lend");
-            return false;
+            Report(character, "no keycode is free to lend to it");
+            return 0;
         }
         MapKeycode(it->keycode, xkb_utf32_to_keysym(character));
         // The server has announced the new map to every client before it sees the press that
@@ -103,7 +109,7 @@ bool X11CharacterTyper::LendSpare(char32_t character) {
         layout_.Reload();
     }
     it->lastUse = now;
-    return true;
+    return it->keycode;
 }
 
 std::uint32_t X11CharacterTyper::FreeKeycode() const {
