@@ -49,6 +49,9 @@ class X11CharacterTyper {
     bool WaitForUnwantedModifiers(char32_t character, bool asItself, CharacterKeys& keys);
     // The keycode mapped to `character` for the moment; 0 when none can be.
     std::uint32_t LendSpare(char32_t character);
+    // A spare to map to `character`: a free keycode, else the one longest unused once clients
+    // have had the time to read its last key; end() when there is none or typing must end.
+    std::vector<Spare>::iterator TakeSpare(char32_t character);
     std::uint32_t FreeKeycode() const;
     void MapKeycode(std::uint32_t keycode, unsigned long keysym);
     void Press(const CharacterKeys& keys);
