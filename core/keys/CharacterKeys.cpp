@@ -53,8 +53,8 @@ CharacterKeys ChooseCharacterKeys(char32_t character, KeyboardLayout& layout,
     return Choose(0, character, layout, state);
 }
 
-CharacterKeys ChooseCharacterKeysOn(std::uint32_t code, char32_t character,
-                                    KeyboardLayout& layout, const ModifierState& state) {
+CharacterKeys ChooseCharacterKeysOn(std::uint32_t code, char32_t character, KeyboardLayout& layout,
+                                    const ModifierState& state) {
     return Choose(code, character, layout, state);
 }
 

@@ -186,8 +186,8 @@ TEST(ChooseCharacterKeysOn, ChoosesOnlyTheLentKey) {
         {'#', 12, kPlain, CharacterKeys::Key, kAltGr, 0},
     };
     for (const Row& row : rows) {
-        const CharacterKeys chosen = ChooseCharacterKeysOn(row.code, row.character, layout,
-                                                           row.state);
+        const CharacterKeys chosen =
+            ChooseCharacterKeysOn(row.code, row.character, layout, row.state);
         EXPECT_EQ(chosen.kind, row.kind) << static_cast<char>(row.character);
         if (row.kind == CharacterKeys::Key) {
             EXPECT_EQ(chosen.key.code, row.code);

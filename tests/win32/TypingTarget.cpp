@@ -44,8 +44,7 @@ void SaveText() {
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, utf8.data(), bytes, nullptr, nullptr);
     // The counts first: once the text shows a character, the press that made it is counted.
     char counts[64];
-    std::snprintf(counts, sizeof counts, "packet=%lu other=%lu\n", g_packetPresses,
-                  g_otherPresses);
+    std::snprintf(counts, sizeof counts, "packet=%lu other=%lu\n", g_packetPresses, g_otherPresses);
     WriteWhole(g_outputPath + L".keys", counts);
     WriteWhole(g_outputPath, utf8);
 }

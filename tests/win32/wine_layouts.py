@@ -19,8 +19,8 @@ from tests.kit.wine import MAIN_CAPTION, PROFILE, WineSession, wait_for
 TARGET = "Typing target"
 # (layout, TypingMethod): by the target's layout, then as Unicode characters.
 RUNS = (("us", 0), ("fr", 0), ("de", 0), ("fr", 1))
-PRINTABLE = sum(len(line) for line in LINES)
 LINES = [b"ST,+00123.45  g", b"N  -12,5 kg", b"Wt: 1/2 lb #7 @ 100%", bytes(range(0x20, 0x7F))]
+PRINTABLE = sum(len(line) for line in LINES)
 
 failures = []
 

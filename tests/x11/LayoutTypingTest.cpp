@@ -17,12 +17,12 @@
 
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
 #include "XvfbServer.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
-#include "LinuxSerialPlatform.h"
 #include "serial/CComPort.h"
 
 namespace vantrel::test {
@@ -71,8 +71,8 @@ class User {
     std::set<unsigned> KeycodesInUse() {
         int min = 0, max = 0, perKeycode = 0;
         XDisplayKeycodes(display_, &min, &max);
-        KeySym* symbols = XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1,
-                                              &perKeycode);
+        KeySym* symbols =
+            XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &perKeycode);
         std::set<unsigned> used;
         for (int keycode = min; keycode <= max; ++keycode) {
             const KeySym* row = symbols + (keycode - min) * perKeycode;
