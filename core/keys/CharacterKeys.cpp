@@ -31,19 +31,34 @@ bool ModifiersUnderCapsLock(char32_t character, KeyboardLayout& layout, const La
     return false;
 }
 
-}  // namespace
-
-CharacterKeys ChooseCharacterKeys(char32_t character, KeyboardLayout& layout,
-                                  const ModifierState& state) {
+// Any key when `code` is 0, else only the keys with that code.
+CharacterKeys Choose(std::uint32_t code, char32_t character, KeyboardLayout& layout,
+                     const ModifierState& state) {
     std::array<LayoutKey, kMaxCandidates> keys;
     const std::size_t found = layout.FindKeys(character, keys.data(), keys.size());
     for (std::size_t i = 0; i < found && i < keys.size(); ++i) {
         const LayoutKey& key = keys[i];
-        if (key.dead) continue;
+        if (key.dead || (code != 0 && key.code != code)) continue;
         if (!state.capsLock) return Chosen(key, key.modifiers, state);
         ModifierMask press = 0;
         if (ModifiersUnderCapsLock(character, layout, key, press)) return Chosen(key, press, state);
     }
+    return CharacterAsItself(state);
+}
+
+}  // namespace
+
+CharacterKeys ChooseCharacterKeys(char32_t character, KeyboardLayout& layout,
+                                  const ModifierState& state) {
+    return Choose(0, character, layout, state);
+}
+
+CharacterKeys ChooseCharacterKeysOn(std::uint32_t code, char32_t character, KeyboardLayout& layout,
+                                    const ModifierState& state) {
+    return Choose(code, character, layout, state);
+}
+
+CharacterKeys CharacterAsItself(const ModifierState& state) {
     CharacterKeys fallback;
     fallback.unwanted = state.held;
     return fallback;

@@ -28,4 +28,13 @@ struct CharacterKeys {
 CharacterKeys ChooseCharacterKeys(char32_t character, KeyboardLayout& layout,
                                   const ModifierState& state);
 
+// The same choice among the keys with code `code` only: the key a platform lent to the
+// character for a moment, which the layout may also give from a key of its own.
+CharacterKeys ChooseCharacterKeysOn(std::uint32_t code, char32_t character, KeyboardLayout& layout,
+                                    const ModifierState& state);
+
+// A character typed as itself, never through a key of the layout: always the platform's other
+// way, under the fallback's rule for held modifiers.
+CharacterKeys CharacterAsItself(const ModifierState& state);
+
 }  // namespace vantrel

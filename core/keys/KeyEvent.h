@@ -32,12 +32,15 @@ inline constexpr std::uint8_t Oem7 = 0xDE;
 
 namespace KeyFlag {
 inline constexpr std::uint32_t KeyUp = 2;  // the event releases its key
+// The event's character is typed as itself, never through a key of the target's layout; only
+// events that carry a character have it.
+inline constexpr std::uint32_t Unicode = 4;
 }  // namespace KeyFlag
 
 struct KeyEvent {
     std::uint8_t virtualKey = 0;
     std::uint8_t scanCode = 0;
-    std::uint32_t flags = 0;      // 0 for a press, KeyFlag::KeyUp for a release
+    std::uint32_t flags = 0;      // KeyFlag bits: KeyUp for a release, Unicode
     std::uint32_t extraInfo = 0;  // always 0
     // The character the key stands for, on every event of it (its Shift included); 0 for a key
     // that stays a key (Enter, Tab, Backspace, the arrows). The virtual key and Shift are the
@@ -45,6 +48,7 @@ struct KeyEvent {
     char32_t character = 0;
 
     bool IsRelease() const { return (flags & KeyFlag::KeyUp) != 0; }
+    bool AsUnicode() const { return (flags & KeyFlag::Unicode) != 0 && character != 0; }
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

@@ -44,10 +44,12 @@ void Translator::PressAndRelease(std::uint8_t vk, bool shift, char32_t character
     // Whole events are assigned through a local cursor: byte-sized stores into the members
     // would otherwise make the compiler reload every other member after each of them.
     KeyEvent* next = pending_.data() + pendingCount_;
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, 0, 0, character};
-    *next++ = KeyEvent{vk, 0, 0, 0, character};
-    *next++ = KeyEvent{vk, 0, KeyFlag::KeyUp, 0, character};
-    if (shift) *next++ = KeyEvent{Vk::Shift, 0, KeyFlag::KeyUp, 0, character};
+    const std::uint32_t press = character != 0 ? characterFlags_ : 0;
+    const std::uint32_t release = press | KeyFlag::KeyUp;
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, press, 0, character};
+    *next++ = KeyEvent{vk, 0, press, 0, character};
+    *next++ = KeyEvent{vk, 0, release, 0, character};
+    if (shift) *next++ = KeyEvent{Vk::Shift, 0, release, 0, character};
     pendingCount_ = static_cast<std::size_t>(next - pending_.data());
     if (keyDelay_.count() != 0) {
         Flush();
@@ -67,7 +69,9 @@ void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* byte
     if (count == 0) return;
 
     keyDelay_ = KeyDelayOf(owner);
-    usKeys_ = owner.typingMethod.load(std::memory_order_relaxed) == TypeUsKeys;
+    const std::int32_t method = owner.typingMethod.load(std::memory_order_relaxed);
+    usKeys_ = method == TypeUsKeys;
+    characterFlags_ = method == TypeAsUnicode ? KeyFlag::Unicode : 0;
     stopped_ = false;
     ChunkFilter filter;
     for (std::uint32_t i = 0; i < count && !stopped_; ++i) {

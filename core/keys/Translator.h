@@ -52,6 +52,7 @@ class Translator {
     std::chrono::milliseconds keyDelay_{0};
     bool stopped_ = false;
     bool usKeys_ = false;  // the chunk is typed as fixed US keys
+    std::uint32_t characterFlags_ = 0;  // on every event of a character's key
     std::chrono::steady_clock::time_point lastKeySent_{};
 };
 

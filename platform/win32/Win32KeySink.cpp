@@ -1,4 +1,4 @@
-// Win32KeySink: characters through the focused thread's layout, batches through SendInput.
+// Win32KeySink: characters through the focused layout or as themselves, batches via SendInput.
 #include "Win32KeySink.h"
 
 #include <chrono>
@@ -44,7 +44,7 @@ std::uint8_t Win32KeySink::ScanCode(std::uint8_t virtualKey) {
 
 void Win32KeySink::SendKey(const KeyEvent& event) {
     inputs_.clear();
-    AppendVirtualKey(event.virtualKey, event.scanCode, event.flags);
+    AppendVirtualKey(event.virtualKey, event.scanCode, event.flags & KEYEVENTF_KEYUP);
     SendPending();
 }
 
@@ -68,15 +68,19 @@ bool Win32KeySink::AppendKey(const KeyEvent* events, std::size_t count, Win32Key
     if (character == 0) {
         for (std::size_t i = 0; i < count; ++i)
             AppendVirtualKey(events[i].virtualKey, layout.ScanCode(events[i].virtualKey),
-                             events[i].flags);
+                             events[i].flags & KEYEVENTF_KEYUP);
         return true;
     }
-    CharacterKeys keys = ChooseCharacterKeys(character, layout, state);
+    const bool asItself = events[0].AsUnicode();
+    const auto choose = [&] {
+        return asItself ? CharacterAsItself(state) : ChooseCharacterKeys(character, layout, state);
+    };
+    CharacterKeys keys = choose();
     while (keys.unwanted != 0) {
         // What is ready goes out first; the rest waits for the user's modifier.
         SendPending();
         if (!WaitForModifiers(state) || KeysRevokedOnThisThread()) return false;
-        keys = ChooseCharacterKeys(character, layout, state);
+        keys = choose();
     }
     AppendCharacter(keys, character, layout);
     return true;

@@ -1,4 +1,4 @@
-// The translator's key sink on Win32: each character typed in the focused thread's layout.
+// The translator's key sink on Win32: each character in the focused thread's layout or as itself.
 #pragma once
 
 #include <memory>
@@ -24,7 +24,8 @@ class Win32KeySink : public KeySink {
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
 
   private:
-    // Appends the inputs of one key: the events as they are, or their character in `layout`.
+    // Appends the inputs of one key: the events as they are, their character in `layout`, or
+    // their character as itself (KEYEVENTF_UNICODE) when they are marked so.
     // False when typing must end while waiting for a held modifier to be let go.
     bool AppendKey(const KeyEvent* events, std::size_t count, Win32KeyboardLayout& layout,
                    ModifierState& state);

@@ -163,6 +163,49 @@ TEST(ChooseCharacterKeys, AsksCapsLockOnlyWhenItIsOn) {
     EXPECT_GT(layout.capsQueries, 0);
 }
 
+// A key lent to a character is the only one considered, whatever key of the layout gives it
+// too: 'a' on the layout's key 24 and on the lent key 90, which Caps Lock turns as XKB's
+// alphabetic type does.
+TEST(ChooseCharacterKeysOn, ChoosesOnlyTheLentKey) {
+    FakeLayout layout;
+    layout.keys.push_back(FakeKey{90, {'a', 'A', 0, 0}, Caps::Shifts});
+    struct Row {
+        char32_t character;
+        std::uint32_t code;
+        ModifierState state;
+        CharacterKeys::Kind kind;
+        ModifierMask press;
+        ModifierMask unwanted;
+    };
+    const Row rows[] = {
+        {'a', 90, kPlain, CharacterKeys::Key, 0, 0},
+        {'A', 90, kPlain, CharacterKeys::Key, kShift, 0},
+        {'a', 90, kCapsLock, CharacterKeys::Key, kShift, 0},
+        {'a', 90, {kCtrl, false}, CharacterKeys::Key, 0, kCtrl},
+        {'z', 90, kPlain, CharacterKeys::Fallback, 0, 0},  // the key gives another character
+        {'#', 12, kPlain, CharacterKeys::Key, kAltGr, 0},
+    };
+    for (const Row& row : rows) {
+        const CharacterKeys chosen =
+            ChooseCharacterKeysOn(row.code, row.character, layout, row.state);
+        EXPECT_EQ(chosen.kind, row.kind) << static_cast<char>(row.character);
+        if (row.kind == CharacterKeys::Key) {
+            EXPECT_EQ(chosen.key.code, row.code);
+        }
+        EXPECT_EQ(chosen.press, row.press) << static_cast<char>(row.character);
+        EXPECT_EQ(chosen.unwanted, row.unwanted) << static_cast<char>(row.character);
+    }
+}
+
+// As itself a character never takes a key, and waits for every held modifier as a fallback
+// does.
+TEST(CharacterAsItself, IsAlwaysTheFallbackAndNamesHeldModifiers) {
+    EXPECT_EQ(CharacterAsItself(kPlain), CharacterKeys{});
+    const CharacterKeys held = CharacterAsItself({kShift | kCtrl, true});
+    EXPECT_EQ(held.kind, CharacterKeys::Fallback);
+    EXPECT_EQ(held.unwanted, kShift | kCtrl);
+}
+
 // A layout that reports more keys than it is given room for must not overrun the caller.
 class FloodingLayout : public KeyboardLayout {
   public:

@@ -213,6 +213,31 @@ TEST_F(TranslatorTest, AsFixedUsKeysNoEventCarriesACharacter) {
     EXPECT_EQ(keys.Typed(), "a+ \t~");
 }
 
+// Typed as Unicode characters, every event of a character's key is marked so (its Shift
+// included), and no key that stays a key is: Tab, Backspace, Enter, an escape command.
+TEST_F(TranslatorTest, AsUnicodeOnlyCharacterEventsAreMarked) {
+    struct Row {
+        std::int32_t method;
+        std::string marked;  // per event: 'u' marked, '-' not
+    };
+    // a (2 events), + (4), space (2), Tab, Backspace, Enter, Left (2 each), ~ (4).
+    const Row rows[] = {{TypeAsUnicode, "uuuuuuuu--------uuuu"},
+                        {TypeByLayout, "--------------------"},
+                        {TypeUsKeys, "--------------------"}};
+    for (const Row& row : rows) {
+        keys.events.clear();
+        owner.typingMethod = row.method;
+        Chunk("a+ \t\b\r\x1bL.~");
+        std::string marked;
+        for (const KeyEvent& e : keys.events) {
+            marked += (e.flags & KeyFlag::Unicode) != 0 ? 'u' : '-';
+            EXPECT_EQ(e.AsUnicode(), (e.flags & KeyFlag::Unicode) != 0);
+        }
+        EXPECT_EQ(marked, row.marked) << "method " << row.method;
+        EXPECT_EQ(keys.Typed(), "a+ \t\b\n<L>~") << "the releases stay releases";
+    }
+}
+
 TEST_F(TranslatorTest, EveryPrintableAsciiCharacterKeyCarriesItself) {
     std::string printable;
     for (int c = 32; c < 127; ++c) printable += static_cast<char>(c);

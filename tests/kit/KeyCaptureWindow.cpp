@@ -77,7 +77,10 @@ void KeyCaptureWindow::EventLoop() {
             }
             std::lock_guard lock(mutex_);
             text_ += typed;
-            if (!typed.empty()) textServerTimes_.push_back(event.xkey.time);
+            if (!typed.empty()) {
+                textServerTimes_.push_back(event.xkey.time);
+                textKeycodes_.push_back(event.xkey.keycode);
+            }
             ++events_;
             lastEvent_ = now;
             changed_.notify_all();
@@ -91,6 +94,11 @@ void KeyCaptureWindow::EventLoop() {
 std::vector<unsigned long> KeyCaptureWindow::TextServerTimes() {
     std::lock_guard lock(mutex_);
     return textServerTimes_;
+}
+
+std::vector<unsigned> KeyCaptureWindow::TextKeycodes() {
+    std::lock_guard lock(mutex_);
+    return textKeycodes_;
 }
 
 std::string KeyCaptureWindow::Text() {

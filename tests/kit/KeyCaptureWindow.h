@@ -39,6 +39,8 @@ class KeyCaptureWindow {
     // The X server's time (ms) of each press that typed text, in order: when the server made
     // the event, untouched by how late this window's thread got to read it.
     std::vector<unsigned long> TextServerTimes();
+    // The keycode of each press that typed text, in the same order.
+    std::vector<unsigned> TextKeycodes();
 
   private:
     void EventLoop();
@@ -52,6 +54,7 @@ class KeyCaptureWindow {
     std::size_t events_ = 0;
     Clock::time_point lastEvent_{};
     std::vector<unsigned long> textServerTimes_;
+    std::vector<unsigned> textKeycodes_;
     std::thread thread_;
 };
 

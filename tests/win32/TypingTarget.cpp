@@ -1,5 +1,6 @@
 // A window with one multi-line edit control that takes the keyboard focus and writes its whole
-// text to a file after every change, so that a test outside Wine can see what was typed.
+// text to a file after every change, so that a test outside Wine can see what was typed; beside
+// it, "FILE.keys" counts the key presses that came as VK_PACKET and those that did not.
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,28 @@ namespace {
 
 std::wstring g_outputPath;
 HWND g_edit = nullptr;
+unsigned long g_packetPresses = 0;
+unsigned long g_otherPresses = 0;
+
+// Written aside and renamed, so a reader never sees half a file.
+void WriteWhole(const std::wstring& path, const std::string& bytes) {
+    const std::wstring temporary = path + L".tmp";
+    FILE* file = _wfopen(temporary.c_str(), L"wb");
+    if (file == nullptr) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+void CountPress(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return;
+    if (msg.wParam == VK_PACKET) {
+        ++g_packetPresses;
+    } else if (msg.wParam != VK_SHIFT && msg.wParam != VK_CONTROL && msg.wParam != VK_MENU &&
+               msg.wParam != VK_CAPITAL) {
+        ++g_otherPresses;
+    }
+}
 
 void SaveText() {
     const int length = GetWindowTextLengthW(g_edit);
@@ -19,13 +42,11 @@ void SaveText() {
         WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, utf8.data(), bytes, nullptr, nullptr);
-    // Written aside and renamed, so a reader never sees half a text.
-    const std::wstring temporary = g_outputPath + L".tmp";
-    FILE* file = _wfopen(temporary.c_str(), L"wb");
-    if (file == nullptr) return;
-    std::fwrite(utf8.data(), 1, utf8.size(), file);
-    std::fclose(file);
-    MoveFileExW(temporary.c_str(), g_outputPath.c_str(), MOVEFILE_REPLACE_EXISTING);
+    // The counts first: once the text shows a character, the press that made it is counted.
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "packet=%lu other=%lu\n", g_packetPresses, g_otherPresses);
+    WriteWhole(g_outputPath + L".keys", counts);
+    WriteWhole(g_outputPath, utf8);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -74,6 +95,7 @@ int wmain(int argc, wchar_t** argv) {
     SaveText();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        CountPress(msg);
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The Windows program types what the scale sends on US, French and German layouts under Wine,
-with Caps Lock off and on: scale lines and every printable ASCII character arrive exactly.
+with Caps Lock off and on: scale lines and every printable ASCII character arrive exactly. Typed
+as Unicode characters on the French layout, every character comes as VK_PACKET and only Enter
+as a key.
 
 Wine's keyboard driver takes the X server's layout when a Wine process starts, so each layout
 is set with setxkbmap first and the program and the target started after it."""
@@ -15,8 +17,10 @@ import tty
 from tests.kit.wine import MAIN_CAPTION, PROFILE, WineSession, wait_for
 
 TARGET = "Typing target"
-LAYOUTS = ("us", "fr", "de")
+# (layout, TypingMethod): by the target's layout, then as Unicode characters.
+RUNS = (("us", 0), ("fr", 0), ("de", 0), ("fr", 1))
 LINES = [b"ST,+00123.45  g", b"N  -12,5 kg", b"Wt: 1/2 lb #7 @ 100%", bytes(range(0x20, 0x7F))]
+PRINTABLE = sum(len(line) for line in LINES)
 
 failures = []
 
@@ -50,6 +54,12 @@ class Harness:
         except FileNotFoundError:
             return None
 
+    def presses(self):
+        """(VK_PACKET presses, other non-modifier presses) the target has seen."""
+        with open(self.out_path + ".keys", encoding="ascii") as f:
+            fields = dict(item.split("=") for item in f.read().split())
+        return int(fields["packet"]), int(fields["other"])
+
     def port_open(self):
         try:
             out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
@@ -62,8 +72,9 @@ class Harness:
         self.wine.run(self.args.probe, "foreground", TARGET)
         time.sleep(0.3)
 
-    def send_and_expect(self, master, what):
+    def send_and_expect(self, master, what, as_unicode):
         before = self.typed()
+        pressed_before = self.presses()
         expected = before + "".join(line.decode() + "\r\n" for line in LINES)
         for line in LINES:
             os.write(master, line + b"\r\n")
@@ -73,21 +84,31 @@ class Harness:
         except AssertionError:
             got = self.typed()
             check(False, f"{what}: {first_difference(expected[len(before):], got[len(before):])}")
+        if as_unicode:
+            packets, others = (a - b for a, b in zip(self.presses(), pressed_before))
+            check((packets, others) == (PRINTABLE, len(LINES)),
+                  f"{what}: {PRINTABLE} VK_PACKET and {len(LINES)} Enter presses "
+                  f"(got {packets} and {others} other keys)")
 
-    def layout(self, name):
+    def layout(self, name, method):
+        as_unicode = method == 1
+        label = name + (" as Unicode" if as_unicode else "")
+        self.wine.reg_add(PROFILE, "TypingMethod", method)
         subprocess.run(["setxkbmap", "-display", f":{self.wine.display}", name], check=True)
         master, slave = os.openpty()
         tty.setraw(slave, termios.TCSANOW)
         self.wine.link_com(5, os.ttyname(slave))
-        if os.path.exists(self.out_path):
-            os.unlink(self.out_path)
+        for path in (self.out_path, self.out_path + ".keys"):
+            if os.path.exists(path):
+                os.unlink(path)
         program = self.wine.start(self.args.program)
         target = self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
         try:
             wait_for("the port to open", self.port_open, 180)
             wait_for("the typing target", lambda: self.typed() == "", 60)
             self.focus_target()
-            self.send_and_expect(master, f"{name}: the lines and all printable ASCII arrive")
+            self.send_and_expect(master, f"{label}: the lines and all printable ASCII arrive",
+                                 as_unicode)
             # A real key press, so Wine's own view of the lock follows the server's; a key typed
             # by hand shows that the target sees the lock.
             before = self.typed()
@@ -96,10 +117,10 @@ class Harness:
                 wait_for("the hand-typed key", lambda: self.typed() != before, 15)
             except AssertionError:
                 pass
-            check(self.typed() == before + "A", f"{name}: Caps Lock is on in the target")
+            check(self.typed() == before + "A", f"{label}: Caps Lock is on in the target")
             self.wine.xdotool("key", "BackSpace")
             wait_for("the hand-typed key to go", lambda: self.typed() == before, 15)
-            self.send_and_expect(master, f"{name}: the same with Caps Lock on")
+            self.send_and_expect(master, f"{label}: the same with Caps Lock on", as_unicode)
             self.wine.xdotool("key", "Caps_Lock")
             time.sleep(0.3)
         finally:
@@ -122,8 +143,8 @@ def main():
     start = time.monotonic()
     harness = Harness(args)
     try:
-        for name in LAYOUTS:
-            harness.layout(name)
+        for name, method in RUNS:
+            harness.layout(name, method)
     finally:
         harness.wine.close()
     print(f"layout run took {time.monotonic() - start:.1f} s")

@@ -1,5 +1,5 @@
 // Typing in the user's keyboard layout: what arrives at a real X window under us, fr and de,
-// with and without Caps Lock, with a held modifier, and paced by KeyDelay.
+// with and without Caps Lock, with a held modifier, paced by KeyDelay, and as Unicode characters.
 #include <gtest/gtest.h>
 
 // After GoogleTest: Xlib defines macros (None, Bool) that clash with its names.
@@ -7,19 +7,22 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <set>
+#include <span>
 #include <string>
 #include <thread>
 
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
 #include "XvfbServer.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
-#include "LinuxSerialPlatform.h"
 #include "serial/CComPort.h"
 
 namespace vantrel::test {
@@ -64,6 +67,22 @@ class User {
         XSync(display_, False);
     }
 
+    // The keycodes that carry a symbol in the keymap as it is now.
+    std::set<unsigned> KeycodesInUse() {
+        int min = 0, max = 0, perKeycode = 0;
+        XDisplayKeycodes(display_, &min, &max);
+        KeySym* symbols =
+            XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &perKeycode);
+        std::set<unsigned> used;
+        for (int keycode = min; keycode <= max; ++keycode) {
+            const KeySym* row = symbols + (keycode - min) * perKeycode;
+            if (std::any_of(row, row + perKeycode, [](KeySym s) { return s != NoSymbol; }))
+                used.insert(static_cast<unsigned>(keycode));
+        }
+        XFree(symbols);
+        return used;
+    }
+
   private:
     Display* display_;
 };
@@ -84,9 +103,10 @@ class LayoutTypingTest : public ::testing::Test {
     }
     void TearDown() override { port.Close(); }
 
-    std::string TypeLines() {
+    // Sends the first `count` lines; returns what the window should receive.
+    std::string TypeLines(std::size_t count = std::size(kLines)) {
         std::string expected;
-        for (const std::string& line : kLines) {
+        for (const std::string& line : std::span(kLines).first(count)) {
             pty->Write(line + "\r\n");
             expected += line + "\r";
         }
@@ -137,6 +157,35 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ArrivesExactly,
                              return std::string(info.param.layout) +
                                     (info.param.capsLock ? "CapsLock" : "");
                          });
+
+// As Unicode characters every character arrives exactly on French, Caps Lock on or off, and
+// each came on a keycode the layout has no symbol on (one lent to it), though the layout has a
+// key for every one of them; Enter stays the layout's key. All printable ASCII is more
+// characters than there are keycodes to lend, so keycodes change their character on the way;
+// with Caps Lock the scale lines alone, to keep the test short.
+class AsUnicode : public LayoutTypingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AsUnicode, ArrivesExactlyFromLentKeycodes) {
+    Start("fr");
+    const bool capsLock = GetParam();
+    user.SetCapsLock(capsLock);
+    const std::set<unsigned> layoutKeys = user.KeycodesInUse();
+    owner.typingMethod = TypeAsUnicode;
+    const std::string expected = TypeLines(capsLock ? 3 : std::size(kLines));
+    EXPECT_EQ(window->WaitForText(expected.size(), 20s), expected);
+    window->WaitForQuiet(300ms, 5s);
+    EXPECT_EQ(window->Text(), expected);
+    const std::vector<unsigned> keycodes = window->TextKeycodes();
+    ASSERT_EQ(keycodes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(layoutKeys.count(keycodes[i]), expected[i] == '\r' ? 1u : 0u)
+            << "character " << i << " '" << expected[i] << "' on keycode " << keycodes[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fr, AsUnicode, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "CapsLock" : "Plain");
+});
 
 // A modifier the user holds is waited for: nothing is typed until it is let go, then all of it.
 TEST_F(LayoutTypingTest, WaitsForAModifierTheUserHolds) {

@@ -19,7 +19,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Clients that read the new keymap only when the key arrives (Xlib does) must still find the
-// character there; a keycode goes back after this long without use.
+// character there; a keycode goes back, or changes its character, only after this long without
+// use.
 constexpr auto kSpareHold = 1s;
 // How often the modifiers are read again while the user holds one down.
 constexpr auto kHeldModifierCheck = 20ms;
@@ -42,12 +43,13 @@ X11CharacterTyper::~X11CharacterTyper() {
     XSync(display_, False);
 }
 
-bool X11CharacterTyper::Type(char32_t character) {
-    CharacterKeys keys = ChooseCharacterKeys(character, layout_, state_);
-    if (keys.unwanted != 0 && !WaitForUnwantedModifiers(character, keys)) return false;
+bool X11CharacterTyper::Type(char32_t character, bool asItself) {
+    CharacterKeys keys = Choose(character, asItself);
+    if (keys.unwanted != 0 && !WaitForUnwantedModifiers(character, asItself, keys)) return false;
     if (keys.kind == CharacterKeys::Fallback) {
-        if (!LendSpare(character)) return false;
-        keys = ChooseCharacterKeys(character, layout_, state_);
+        const std::uint32_t spare = LendSpare(character);
+        if (spare == 0) return false;
+        keys = ChooseCharacterKeysOn(spare, character, layout_, state_);
         if (keys.kind == CharacterKeys::Fallback) {
             Report(character, "not even a key of its own gives it under Caps Lock");
             return false;
@@ -57,11 +59,16 @@ bool X11CharacterTyper::Type(char32_t character) {
     return true;
 }
 
-bool X11CharacterTyper::WaitForUnwantedModifiers(char32_t character, CharacterKeys& keys) {
+CharacterKeys X11CharacterTyper::Choose(char32_t character, bool asItself) {
+    return asItself ? CharacterAsItself(state_) : ChooseCharacterKeys(character, layout_, state_);
+}
+
+bool X11CharacterTyper::WaitForUnwantedModifiers(char32_t character, bool asItself,
+                                                 CharacterKeys& keys) {
     while (keys.unwanted != 0) {
         if (!PauseTypingUntil(Clock::now() + kHeldModifierCheck)) return false;
         state_ = layout_.ReadState();
-        keys = ChooseCharacterKeys(character, layout_, state_);
+        keys = Choose(character, asItself);
     }
     return true;
 }
@@ -78,32 +85,40 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
     while (count > 0) XTestFakeKeyEvent(display_, modifiers[--count], False, 0);
 }
 
-bool X11CharacterTyper::LendSpare(char32_t character) {
-    const Clock::time_point now = Clock::now();
+std::uint32_t X11CharacterTyper::LendSpare(char32_t character) {
     auto it = std::find_if(spares_.begin(), spares_.end(),
                            [character](const Spare& s) { return s.character == character; });
     if (it == spares_.end()) {
-        const std::uint32_t keycode = FreeKeycode();
-        if (keycode != 0) {
-            spares_.push_back(Spare{keycode, character, now});
-            it = spares_.end() - 1;
-        } else if (!spares_.empty()) {
-            it = std::min_element(
-                spares_.begin(), spares_.end(),
-                [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
-            it->character = character;
-        } else {
-            Report(character, "no key of the layout gives it and no keycode is free to lend");
-            return false;
-        }
+        it = TakeSpare(character);
+        if (it == spares_.end()) return 0;
         MapKeycode(it->keycode, xkb_utf32_to_keysym(character));
         // The server has announced the new map to every client before it sees the press that
         // follows, and our own reading of the map must include it as well.
         XSync(display_, False);
         layout_.Reload();
     }
-    it->lastUse = now;
-    return true;
+    it->lastUse = Clock::now();
+    return it->keycode;
+}
+
+std::vector<X11CharacterTyper::Spare>::iterator X11CharacterTyper::TakeSpare(char32_t character) {
+    const std::uint32_t keycode = FreeKeycode();
+    if (keycode != 0) {
+        spares_.push_back(Spare{keycode, character, Clock::now()});
+        return spares_.end() - 1;
+    }
+    if (spares_.empty()) {
+        Report(character, "no keycode is free to lend to it");
+        return spares_.end();
+    }
+    const auto oldest =
+        std::min_element(spares_.begin(), spares_.end(),
+                         [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
+    // A client reads the map when it gets to the key, which may be after we typed more: the
+    // keycode keeps its character for as long as it would be kept idle, whatever else waits.
+    if (!PauseTypingUntil(oldest->lastUse + kSpareHold)) return spares_.end();
+    oldest->character = character;
+    return oldest;
 }
 
 std::uint32_t X11CharacterTyper::FreeKeycode() const {

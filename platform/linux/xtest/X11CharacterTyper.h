@@ -1,5 +1,5 @@
 // Types characters on X11 in the layout the server has now, lending a spare keycode to those
-// that no key gives.
+// that no key gives or that are typed as themselves.
 #pragma once
 
 #include <chrono>
@@ -29,9 +29,10 @@ class X11CharacterTyper {
     void ReadKeyboardState() { state_ = layout_.ReadState(); }
 
     // Presses and releases the key that gives `character` with exactly its level's modifiers,
-    // first waiting for modifiers the user holds that would change it. False when it typed
-    // nothing: typing was stopped meanwhile, or no key and no spare keycode could give it.
-    bool Type(char32_t character);
+    // first waiting for modifiers the user holds that would change it. `asItself` passes over
+    // the layout's keys: the character goes on a spare keycode, as one no key gives does. False
+    // when it typed nothing: typing was stopped meanwhile, or no key could give it.
+    bool Type(char32_t character, bool asItself = false);
 
     // Gives back the keycodes lent longer ago than clients need to read the key they made.
     void ReturnIdleSpares();
@@ -44,8 +45,13 @@ class X11CharacterTyper {
         Clock::time_point lastUse;
     };
 
-    bool WaitForUnwantedModifiers(char32_t character, CharacterKeys& keys);
-    bool LendSpare(char32_t character);
+    CharacterKeys Choose(char32_t character, bool asItself);
+    bool WaitForUnwantedModifiers(char32_t character, bool asItself, CharacterKeys& keys);
+    // The keycode mapped to `character` for the moment; 0 when none can be.
+    std::uint32_t LendSpare(char32_t character);
+    // A spare to map to `character`: a free keycode, else the one longest unused once clients
+    // have had the time to read its last key; end() when there is none or typing must end.
+    std::vector<Spare>::iterator TakeSpare(char32_t character);
     std::uint32_t FreeKeycode() const;
     void MapKeycode(std::uint32_t keycode, unsigned long keysym);
     void Press(const CharacterKeys& keys);

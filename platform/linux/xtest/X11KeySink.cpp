@@ -222,7 +222,8 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
 
 void X11KeySink::SendLocked(const KeyEvent& event) {
     if (event.character != 0 && typer_ != nullptr) {
-        if (!event.IsRelease() && event.virtualKey != Vk::Shift) typer_->Type(event.character);
+        if (!event.IsRelease() && event.virtualKey != Vk::Shift)
+            typer_->Type(event.character, event.AsUnicode());
         return;
     }
     const KeySym keysym = VirtualKeyToKeySym(event.virtualKey);

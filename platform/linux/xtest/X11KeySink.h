@@ -29,8 +29,9 @@ class X11KeySink : public KeySink {
     // The keycode that carries the virtual key's keysym in the live keymap; 0 when none does.
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     // An event that carries a character types that character in the live layout on its key's
-    // press (the US Shift around it is passed over); any other event presses or releases the
-    // key of its virtual key's keysym.
+    // press (the US Shift around it is passed over), or on a keycode lent to it when the event
+    // is marked as Unicode; any other event presses or releases the key of its virtual key's
+    // keysym.
     void SendKey(const KeyEvent& event) override;
     // The same for a batch, with one reading of the keyboard's state for all of it.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
