@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "PrivateSessionBus.h"
 
 namespace vantrel::test {
 
@@ -21,10 +22,8 @@ class KdeSession {
     std::string runtimeDir() const { return folder_ + "/run"; }
 
   private:
-    void EndBusClients();
-
     std::string folder_;
-    std::unique_ptr<ChildProcess> bus_;
+    std::unique_ptr<PrivateSessionBus> bus_;
     std::unique_ptr<ChildProcess> kwin_;
 };
 
