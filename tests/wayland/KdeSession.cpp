@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -21,7 +22,7 @@ constexpr const char* kSocket = "wayland-kde";
 
 }  // namespace
 
-KdeSession::KdeSession() {
+KdeSession::KdeSession(const std::string& layout) {
     char name[] = "/tmp/vantrel-kde-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = name;
@@ -37,6 +38,9 @@ KdeSession::KdeSession() {
     setenv("QT_QPA_PLATFORM", "wayland", 1);
     setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 0);
     unsetenv("DISPLAY");
+    const std::string config = getenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "/kxkbrc") << "[Layout]\nLayoutList=" << layout << "\nUse=true\n";
     // The bus hands this environment to the portals it starts.
     bus_ = std::make_unique<PrivateSessionBus>();
 

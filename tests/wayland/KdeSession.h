@@ -12,9 +12,10 @@ namespace vantrel::test {
 
 class KdeSession {
   public:
-    // Sets this process's environment to the session's (so programs the test starts join it)
-    // and waits for the compositor's socket. Raises std::runtime_error when it does not come up.
-    KdeSession();
+    // Sets this process's environment to the session's (so programs the test starts join it),
+    // gives the keyboard the XKB layout `layout` and waits for the compositor's socket. Raises
+    // std::runtime_error when it does not come up.
+    explicit KdeSession(const std::string& layout = "us");
     ~KdeSession();
     KdeSession(const KdeSession&) = delete;
     KdeSession& operator=(const KdeSession&) = delete;
