@@ -53,7 +53,7 @@ TEST(GnomeRoute, AllowedTypesExactlyAndRefusedSaysWhatToAllow) {
     EXPECT_EQ(refused->Wait(20s), 1);
     const std::string refusal = refused->ErrorOutput();
     EXPECT_NE(refusal.find("GNOME did not allow Vantrel to type"), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find("\"Allow Remote Interaction\""), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("\"Allow remote interaction\""), std::string::npos) << refusal;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::string PortalKeySink::Refusal(const std::string& detail) const {
     if (desktop_.find("GNOME") != std::string::npos) {
         text =
             "GNOME did not allow Vantrel to type. Open the port again; in the \"Remote "
-            "Desktop\" dialog switch on \"Allow Remote Interaction\" and choose \"Share\".";
+            "desktop\" dialog switch on \"Allow remote interaction\" and choose \"Share\".";
     } else if (desktop_.find("KDE") != std::string::npos) {
         text =
             "KDE Plasma did not allow Vantrel to type. Open the port again and allow Vantrel "
