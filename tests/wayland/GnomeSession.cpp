@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "WaylandTestKit.h"
+
 namespace vantrel::test {
 namespace {
 
@@ -70,8 +72,7 @@ GnomeSession::~GnomeSession() {
     mutter_->Signal(SIGTERM);
     mutter_->Wait(10s);
     bus_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    RemoveSessionFolder(folder_);
 }
 
 }  // namespace vantrel::test

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "WaylandTestKit.h"
+
 namespace vantrel::test {
 namespace {
 
@@ -63,8 +65,7 @@ KdeSession::~KdeSession() {
     kwin_->Signal(SIGTERM);
     kwin_->Wait(10s);
     bus_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    RemoveSessionFolder(folder_);
 }
 
 }  // namespace vantrel::test
