@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ChildProcess.h"
 #include "GnomeSession.h"
 #include "PtyPort.h"
@@ -54,6 +57,30 @@ TEST(GnomeRoute, AllowedTypesExactlyAndRefusedSaysWhatToAllow) {
     const std::string refusal = refused->ErrorOutput();
     EXPECT_NE(refusal.find("GNOME did not allow Vantrel to type"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find("\"Allow remote interaction\""), std::string::npos) << refusal;
+}
+
+// Refused at start, the program says what to allow and leaves the port it reopens at every start
+// closed: open, it would read lines that nothing types.
+TEST(ProgramOnGnome, RefusedAtStartSaysWhatToAllowAndLeavesThePortClosed) {
+    PtyPort pty{kPort};
+    std::filesystem::create_directories(pty.configHome() + "/MarloVantrel");
+    std::ofstream(pty.configHome() + "/MarloVantrel/vantrel.ini")
+        << "[[SET]]\nScaleComPort=6\nScaleComBaud=3\n";
+    GnomeSession gnome;
+    WaylandTextWindow window(gnome.runtimeDir() + "/typed.txt");
+    const std::string dump = gnome.runtimeDir() + "/ui.txt";
+    ChildProcess program({VANTREL_BINARY, "--dump-ui", dump});
+    ASSERT_EQ(window.NextFocusChange(30s), "unfocused") << program.ErrorOutput();
+    ASSERT_EQ(gnome.UserPresses({"Escape"}), "");
+    const std::string advice =
+        "GNOME did not allow Vantrel to type. Open the port again; in the \"Remote desktop\" "
+        "dialog switch on \"Allow remote interaction\" and choose \"Share\".";
+    EXPECT_EQ(WaitForDumpValue(dump, "message", advice, 20s), advice);
+    EXPECT_EQ(WaitForDumpValue(dump, "portOpen", "0", 0s), "0");
+    EXPECT_EQ(WaitForDumpValue(dump, "button", "Open", 0s), "Open");
+    EXPECT_EQ(WaitForDumpValue(dump, "keySink", "", 0s), "RemoteDesktop portal (GNOME)");
+    program.Signal(SIGTERM);
+    program.Wait(10s);
 }
 
 }  // namespace
