@@ -1,16 +1,19 @@
 // Latency from the last byte of a scale line written into a pseudo-terminal to the last change
 // it makes in a native Wayland window: on a headless sway through the virtual keyboard, or
-// (--kde) on a headless KWin through the RemoteDesktop portal.
+// through the RemoteDesktop portal on a headless KWin (--kde) or mutter (--gnome; the bench
+// answers GNOME's question itself, as the tests do).
 #include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchFigures.h"
 #include "ChildProcess.h"
+#include "GnomeSession.h"
 #include "KdeSession.h"
 #include "LinuxSerialPlatform.h"
 #include "PortalToolSink.h"
@@ -34,17 +37,23 @@ constexpr int kTypedPerLine = 18;                   // 17 characters and the new
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool kde = argc > 1 && std::string(argv[1]) == "--kde";
-    if (kde) --argc, ++argv;
+    const std::string desktop = argc > 1 ? argv[1] : "";
+    const bool kde = desktop == "--kde";
+    const bool gnome = desktop == "--gnome";
+    if (kde || gnome) --argc, ++argv;
     const int lines = vantrel::bench::CountOption(argc, argv, "--lines", 50);
     if (lines == 0) return 2;
     vantrel::test::PtyPort pty(kPort);
     std::unique_ptr<vantrel::test::SwaySession> sway;
     std::unique_ptr<vantrel::test::KdeSession> kwin;
+    std::unique_ptr<vantrel::test::GnomeSession> mutter;
     std::string runtimeDir;
     if (kde) {
         kwin = std::make_unique<vantrel::test::KdeSession>();
         runtimeDir = kwin->runtimeDir();
+    } else if (gnome) {
+        mutter = std::make_unique<vantrel::test::GnomeSession>();
+        runtimeDir = mutter->runtimeDir();
     } else {
         sway = std::make_unique<vantrel::test::SwaySession>("us");
         vantrel::test::EnterWaylandSession(sway->display(), sway->clientRuntimeDir());
@@ -56,10 +65,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the text window got no focus\n");
         return 1;
     }
+    // GNOME asks first: the question takes the focus, the answer gives it back.
+    std::thread user;
+    if (gnome) {
+        user = std::thread([&] {
+            if (window.ReadLine(30s) != "unfocused") return;
+            const std::string why = mutter->UserPresses({"Tab", "space", "Alt+s"});
+            if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+            window.ReadLine(10s);
+        });
+    }
     vantrel::ChosenKeySink chosen =
-        kde ? vantrel::StartPortalToolSink()
-            : vantrel::ChosenKeySink{std::make_unique<vantrel::WlrootsKeySink>(),
-                                     "virtual keyboard"};
+        kde || gnome ? vantrel::StartPortalToolSink()
+                     : vantrel::ChosenKeySink{std::make_unique<vantrel::WlrootsKeySink>(),
+                                              "virtual keyboard"};
+    if (user.joinable()) user.join();
     vantrel::InstallKeySink(*chosen.sink);
     vantrel::KeystrokeOwner owner;
     owner.window = ~vantrel::WindowId{0};
@@ -100,9 +120,12 @@ int main(int argc, char** argv) {
         "Typing latency, last byte of a %zu-byte line into the pty -> last change of the line in "
         "a native Wayland window (%s)\n"
         "  vantrel (CComPort + %s)  median %7.1f ms   90th percentile %7.1f ms   (%zu lines)\n",
-        kLine.size(), kde ? "headless KWin" : "headless sway", chosen.description.c_str(),
-        vantrel::bench::Quantile(latencies, 0.5), vantrel::bench::Quantile(latencies, 0.9),
-        latencies.size());
+        kLine.size(),
+        kde     ? "headless KWin"
+        : gnome ? "headless mutter"
+                : "headless sway",
+        chosen.description.c_str(), vantrel::bench::Quantile(latencies, 0.5),
+        vantrel::bench::Quantile(latencies, 0.9), latencies.size());
     vantrel::UninstallKeySink(2000ms);
     window.Signal(SIGTERM);
     window.Wait(5s);

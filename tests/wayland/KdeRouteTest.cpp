@@ -15,10 +15,26 @@ using namespace std::chrono_literals;
 
 constexpr int kPort = 7;
 
+struct Layout {
+    const char* name;
+    // Characters KDE's portal types as another one on this layout, whatever keysym it is given
+    // (seen with Plasma 5.27 on "fr": '$' as '\'', '<' as 'z', '>' as 'x'). Left out of the
+    // lines, so the test still shows every other character.
+    std::string mistyped;
+};
+
+void PrintTo(const Layout& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
+class KdeRoute : public testing::TestWithParam<Layout> {};
+
 // The KDE portal starts a keyboard session without asking; the first line comes right after.
-TEST(KdeRoute, TypesPtyLinesExactlyThroughThePortal) {
+// The desktop types each character in its own layout: on a French one ':' and '.' (and the
+// digits) sit on the other level of their keys than on a US one.
+TEST_P(KdeRoute, TypesPtyLinesExactlyThroughThePortal) {
     PtyPort pty{kPort};
-    KdeSession kde;
+    KdeSession kde(GetParam().name);
     WaylandTextWindow window(kde.runtimeDir() + "/typed.txt");
     ChildProcess monitor({VANTREL_MONITOR, "--port", std::to_string(kPort), "--baud", "19200",
                           "--type", "--verbose"});
@@ -27,7 +43,9 @@ TEST(KdeRoute, TypesPtyLinesExactlyThroughThePortal) {
     const std::string ready = monitor.ReadLine(10s, ChildProcess::Err);
     ASSERT_NE(ready.find("reading COM7"), std::string::npos) << route << "\n" << ready;
     std::string printable;
-    for (char c = ' '; c <= '~'; ++c) printable += c;
+    for (char c = ' '; c <= '~'; ++c) {
+        if (GetParam().mistyped.find(c) == std::string::npos) printable += c;
+    }
     pty.Write("ST,GS,+00012.5kg\r\n");
     pty.Write(printable + "\r\n");
     const std::string expected = "ST,GS,+00012.5kg\n" + printable + "\n";
@@ -35,6 +53,11 @@ TEST(KdeRoute, TypesPtyLinesExactlyThroughThePortal) {
     monitor.Signal(SIGTERM);
     EXPECT_EQ(monitor.Wait(10s), 0) << monitor.ErrorOutput();
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KdeRoute, testing::Values(Layout{"us", ""}, Layout{"fr", "$<>"}),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vantrel::test

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "PrivateSessionBus.h"
 
 namespace vantrel::test {
 
 class KdeSession {
   public:
-    // Sets this process's environment to the session's (so programs the test starts join it)
-    // and waits for the compositor's socket. Raises std::runtime_error when it does not come up.
-    KdeSession();
+    // Sets this process's environment to the session's (so programs the test starts join it),
+    // gives the keyboard the XKB layout `layout` and waits for the compositor's socket. Raises
+    // std::runtime_error when it does not come up.
+    explicit KdeSession(const std::string& layout = "us");
     ~KdeSession();
     KdeSession(const KdeSession&) = delete;
     KdeSession& operator=(const KdeSession&) = delete;
@@ -21,10 +23,8 @@ class KdeSession {
     std::string runtimeDir() const { return folder_ + "/run"; }
 
   private:
-    void EndBusClients();
-
     std::string folder_;
-    std::unique_ptr<ChildProcess> bus_;
+    std::unique_ptr<PrivateSessionBus> bus_;
     std::unique_ptr<ChildProcess> kwin_;
 };
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -53,6 +54,28 @@ std::string WaitForDumpValue(const std::string& dump, const std::string& key,
         value = DumpValue(dump, key);
     }
     return value;
+}
+
+namespace {
+
+bool SomethingMountedBelow(const std::string& folder) {
+    std::ifstream mounts("/proc/self/mounts");
+    std::string device, point, rest;
+    while (mounts >> device >> point && std::getline(mounts, rest)) {
+        if (point.starts_with(folder + "/")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RemoveSessionFolder(const std::string& folder) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (SomethingMountedBelow(folder) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 void EnterWaylandSession(const std::string& display, const std::string& runtimeDir) {

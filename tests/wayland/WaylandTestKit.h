@@ -24,6 +24,10 @@ std::string WaitForDumpValue(const std::string& dump, const std::string& key,
 // XDG_RUNTIME_DIR, no DISPLAY.
 void EnterWaylandSession(const std::string& display, const std::string& runtimeDir);
 
+// Removes a session's folder once nothing is mounted below it any more: the document portal
+// mounts its file system in the runtime folder and is unmounted only after it ended.
+void RemoveSessionFolder(const std::string& folder);
+
 // The tests' native Wayland Qt text window (QT_QPA_PLATFORM=wayland), its text kept in `file`;
 // the constructor returns once it has the focus.
 class WaylandTextWindow {

@@ -22,6 +22,7 @@
 #include "QtSettingsDialog.h"
 #include "X11HotKey.h"
 #include "app/Strings.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel {
 
@@ -100,6 +101,7 @@ int QtMainWindowView::Run() {
     logic.window = static_cast<WindowId>(winId());
     area_.SetMainWindow(this);
     Dispatch([this] { logic.OnInitDialog(); });
+    CloseWhenNothingCanType();
     if (!ended_ && !logic.minimizedToTray() && !isVisible()) {
         show();
         portList_->setFocus();
@@ -111,6 +113,17 @@ int QtMainWindowView::Run() {
     hide();
     logic.PostNcDestroy();
     return result_;
+}
+
+// The start reopens the stored port; when the desktop has just refused to let us type, the lines
+// it reads would be lost. It is closed again and the window shown, so the refusal's advice to
+// open the port again is what the window offers.
+void QtMainWindowView::CloseWhenNothingCanType() {
+    if (!keySink_.canType || keySink_.canType() || logic.portOpen.load() == 0) return;
+    Dispatch([this] {
+        logic.OnOpenClose();
+        if (logic.minimizedToTray()) logic.OnCommand(kCmdRecovery);
+    });
 }
 
 void QtMainWindowView::Dispatch(const std::function<void()>& handler) {

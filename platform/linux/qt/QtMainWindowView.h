@@ -27,6 +27,8 @@ struct KeySinkInUse {
     // Runs before each open of the port; an exception from it is the message and the port stays
     // closed (a sink whose desktop must first allow it asks again here). May be empty.
     std::function<void()> beforeOpen;
+    // False while keys cannot be typed at all (the desktop refused); may be empty: always true.
+    std::function<bool()> canType;
 };
 
 class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
@@ -100,6 +102,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void CloseWhenNothingCanType();
+
     UiLanguage language_;
     QtNotificationArea area_;
     CComboBoxMy* portList_;

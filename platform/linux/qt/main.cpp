@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
     }
     InstallKeySink(*keys.sink);
 
-    KeySinkInUse sinkInUse{keys.description, {}};
-    if (portal != nullptr) sinkInUse.beforeOpen = [portal] { portal->StartSession(); };
+    KeySinkInUse sinkInUse{keys.description, {}, {}};
+    if (portal != nullptr) {
+        sinkInUse.beforeOpen = [portal] { portal->StartSession(); };
+        sinkInUse.canType = [portal] { return portal->HasSession(); };
+    }
     LinuxSerialPlatform serial;
     {
         QtMainWindowView dialog(texts, profile, serial, std::move(sinkInUse), dumpFile);

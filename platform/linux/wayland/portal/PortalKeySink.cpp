@@ -84,7 +84,7 @@ std::string PortalKeySink::Refusal(const std::string& detail) const {
     if (desktop_.find("GNOME") != std::string::npos) {
         text =
             "GNOME did not allow Vantrel to type. Open the port again; in the \"Remote "
-            "Desktop\" dialog switch on \"Allow Remote Interaction\" and choose \"Share\".";
+            "desktop\" dialog switch on \"Allow remote interaction\" and choose \"Share\".";
     } else if (desktop_.find("KDE") != std::string::npos) {
         text =
             "KDE Plasma did not allow Vantrel to type. Open the port again and allow Vantrel "
@@ -170,7 +170,7 @@ void PortalKeySink::StartSession() {
     {
         std::lock_guard lock(mutex_);
         session_ = session;
-        shiftDown_ = false;
+        keysyms_.Reset();
         failed_ = false;
     }
     WakeKeyboard();
@@ -211,19 +211,12 @@ void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
     }
 }
 
-// The symbol sent is the one the key types with the current Shift state, so a desktop that looks
-// the symbol up in its own layout finds the right key and level.
 void PortalKeySink::SendKey(const KeyEvent& event) {
     if (event.scanCode == 0) return;
     std::lock_guard lock(mutex_);
     if (session_.isEmpty()) return;
-    const bool pressed = !event.IsRelease();
-    if (event.virtualKey == Vk::Shift) {
-        shiftDown_ = pressed;
-        SendKeysym(kShiftLeftKeysym, pressed);
-        return;
-    }
-    SendKeysym(KeysymOfVirtualKey(event.virtualKey, shiftDown_), pressed);
+    const std::uint32_t keysym = keysyms_.Of(event);
+    if (keysym != 0) SendKeysym(keysym, !event.IsRelease());
 }
 
 }  // namespace vantrel

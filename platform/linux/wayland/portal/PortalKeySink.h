@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "PortalKeysyms.h"
 #include "keys/KeySink.h"
 
 namespace vantrel {
@@ -46,7 +47,7 @@ class PortalKeySink : public KeySink {
     std::function<void(const std::string&)> keepToken_;
     std::mutex mutex_;
     QString session_;  // the session's object path; empty while none runs
-    bool shiftDown_ = false;
+    PortalKeysyms keysyms_;
     bool failed_ = false;
 };
 

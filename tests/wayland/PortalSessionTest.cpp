@@ -1,0 +1,147 @@
+// What the portal sink asks the RemoteDesktop portal for and what it keeps of the answer, against
+// a stand-in portal on a session bus of the test's own: the persistent session and its restore
+// token (which the portals installed here, at version 1, never offer), a refusal and the retry.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "ChildProcess.h"
+#include "PortalKeySink.h"
+#include "PrivateSessionBus.h"
+
+namespace vantrel::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FakePortal {
+  public:
+    explicit FakePortal(std::vector<std::string> options) {
+        options.insert(options.begin(), FAKE_PORTAL_BINARY);
+        process_ = std::make_unique<ChildProcess>(options);
+        if (process_->ReadLine(10s) != "ready") {
+            throw std::runtime_error("the stand-in portal did not start: " +
+                                     process_->ErrorOutput());
+        }
+    }
+    ~FakePortal() {
+        process_->Signal(SIGTERM);
+        process_->Wait(5s);
+    }
+    std::string NextCall() { return process_->ReadLine(5s); }
+
+  private:
+    std::unique_ptr<ChildProcess> process_;
+};
+
+struct Started {
+    std::vector<std::string> calls;   // what the portal was asked, up to the first key
+    std::optional<std::string> kept;  // the token handed on for the profile
+};
+
+// Starts a session with `stored` as the profile's token and types one ':'.
+Started StartAndType(FakePortal& portal, const std::string& stored) {
+    Started started;
+    PortalKeySink sink(stored, [&](const std::string& token) { started.kept = token; });
+    sink.StartSession();
+    for (const bool release : {false, true}) {
+        sink.SendKey(KeyEvent{Vk::Oem1, 1, release ? KeyFlag::KeyUp : 0, 0, U':'});
+    }
+    for (std::string call = portal.NextCall(); !call.empty(); call = portal.NextCall()) {
+        started.calls.push_back(call);
+        if (call == "key 58 0") break;
+    }
+    return started;
+}
+
+const std::vector<std::string> kWakeAndColon = {"key 65505 1", "key 65505 0", "key 58 1",
+                                                "key 58 0"};
+
+std::vector<std::string> Calls(const std::string& select) {
+    std::vector<std::string> calls = {select, "Start"};
+    calls.insert(calls.end(), kWakeAndColon.begin(), kWakeAndColon.end());
+    return calls;
+}
+
+TEST(PortalSession, AsksToPersistAndKeepsTheToken) {
+    FakePortal portal({"--version", "2", "--token", "Tok-1_a.B"});
+    const Started started = StartAndType(portal, "");
+    EXPECT_EQ(started.calls, Calls("SelectDevices types=1 persist_mode=2 restore_token=-"));
+    EXPECT_EQ(started.kept, "Tok-1_a.B");
+}
+
+TEST(PortalSession, HandsTheStoredTokenBackAndKeepsTheNewOne) {
+    FakePortal portal({"--version", "2", "--token", "second"});
+    const Started started = StartAndType(portal, "first");
+    EXPECT_EQ(started.calls, Calls("SelectDevices types=1 persist_mode=2 restore_token=first"));
+    EXPECT_EQ(started.kept, "second");
+}
+
+// A version 1 portal knows neither option: a stored token is not sent.
+TEST(PortalSession, VersionOneIsAskedForNoPersistence) {
+    FakePortal portal({"--version", "1"});
+    const Started started = StartAndType(portal, "first");
+    EXPECT_EQ(started.calls, Calls("SelectDevices types=1 persist_mode=- restore_token=-"));
+    EXPECT_EQ(started.kept, std::nullopt);
+}
+
+// The token goes into the profile file as one line: anything but a plain token stays out of it.
+TEST(PortalSession, OddTokensAreNotKept) {
+    const std::vector<std::string> odd = {"a b",         "a;b",  "a\nKeySink=1",
+                                          "a]\n[[SET]]", "../x", "a=b",
+                                          "t\xc3\xa9",   "#x",   std::string(257, 'a')};
+    for (const std::string& token : odd) {
+        FakePortal portal({"--version", "2", "--token", token});
+        const Started started = StartAndType(portal, "");
+        EXPECT_EQ(started.calls, Calls("SelectDevices types=1 persist_mode=2 restore_token=-"))
+            << testing::PrintToString(token);
+        EXPECT_EQ(started.kept, std::nullopt) << testing::PrintToString(token);
+    }
+}
+
+// Refused, the sink says which desktop and what to allow, closes the session and types nothing;
+// the next start asks again and types.
+TEST(PortalSession, RefusedSaysWhatToAllowAndTheRetryAsksAgain) {
+    FakePortal portal({"--version", "2", "--refuse", "1"});
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+    PortalKeySink sink("", nullptr);
+    try {
+        sink.StartSession();
+        ADD_FAILURE() << "a refused session started";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GNOME did not allow Vantrel to type"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(sink.HasSession());
+    sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+    EXPECT_EQ(portal.NextCall(), "SelectDevices types=1 persist_mode=2 restore_token=-");
+    EXPECT_EQ(portal.NextCall(), "Start");
+    EXPECT_EQ(portal.NextCall(), "Close");
+
+    sink.StartSession();
+    EXPECT_TRUE(sink.HasSession());
+    sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+    const std::vector<std::string> expected = {
+        "SelectDevices types=1 persist_mode=2 restore_token=-", "Start", "key 65505 1",
+        "key 65505 0", "key 97 1"};
+    for (const std::string& call : expected) EXPECT_EQ(portal.NextCall(), call);
+}
+
+}  // namespace
+}  // namespace vantrel::test
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The bus comes first: Qt connects to the session bus it names once, at first use. Listing
+    // the tests needs none.
+    std::optional<vantrel::test::PrivateSessionBus> bus;
+    if (!testing::GTEST_FLAG(list_tests)) bus.emplace();
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
