@@ -6,8 +6,9 @@
 //   Start | Close | key KEYSYM STATE
 //   BindShortcuts ID trigger=T description=D   (one line per shortcut)
 // Options: --version N (RemoteDesktop's version, default 2), --token T (the restore token the
-// start hands out; none without it), --shortcuts bound|taken|refused|none (how BindShortcuts
-// answers: with the trigger, with none, cancelled; none: no GlobalShortcuts interface at all).
+// start hands out; none without it), --shortcuts bound|taken|empty|refused|none (how
+// BindShortcuts answers: with the trigger, with none, granted with no shortcut listed (as Plasma
+// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
 // The test's own method vantrel.test.FakePortal.Activate(s id) emits Activated for the last
 // shortcuts session, Deactivate(s id) Deactivated.
 #include <QCoreApplication>
@@ -149,6 +150,7 @@ class Portal : public QDBusVirtualObject {
                  {{"description", shortcut.properties.value("description")},
                   {"trigger_description", settings_.shortcuts == "taken" ? QString() : trigger}}});
         }
+        if (settings_.shortcuts == "empty" || settings_.shortcuts == "refused") bound.clear();
         const uint code = settings_.shortcuts == "refused" ? 1 : 0;
         Answer(message, bus, Options(args.value(3)), code,
                {{"shortcuts", QVariant::fromValue(bound)}});

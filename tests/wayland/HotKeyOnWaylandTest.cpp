@@ -115,17 +115,28 @@ TEST_F(HotKeyOnWayland, BindsItsKeyAndAPressAsksTheScaleOnce) {
     EXPECT_EQ(WaitForDumpValue(dump, "hotKeyPresses", "1", 0s), "1");
 }
 
-// The window's state for each answer: the message box itself is the settings window's, not
-// the start's.
+// The window's state for each answer, and the reason on standard error: the message box itself
+// is the settings window's, not the start's.
 TEST_F(HotKeyOnWayland, SaysWhenTheDesktopHasNoKeyOrGaveItToAnother) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"none", "unavailable"}, {"refused", "unavailable"}, {"taken", "taken"}};
-    for (const auto& [answer, state] : cases) {
-        ASSERT_NO_FATAL_FAILURE(Start(answer));
-        EXPECT_EQ(WaitForDumpValue(dump, "hotKey", state, 10s), state) << answer;
+    struct Case {
+        std::string answer, state, reason;
+    };
+    const std::vector<Case> cases = {
+        {"none", "unavailable", "the desktop portal offers no GlobalShortcuts"},
+        {"refused", "unavailable", "did not bind CTRL+SHIFT+F9 (answer 1, bound: none)"},
+        {"empty", "unavailable", "did not bind CTRL+SHIFT+F9 (answer 0, bound: none)"},
+        {"taken", "taken", "did not bind CTRL+SHIFT+F9 (answer 0, bound: ask-scale=)"}};
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Start(c.answer));
+        EXPECT_EQ(WaitForDumpValue(dump, "hotKey", c.state, 10s), c.state) << c.answer;
         // Nothing held: a press the portal still sends asks nothing.
         EXPECT_EQ(CallPortal("Activate", "ask-scale"), "()\n");
-        EXPECT_EQ(ReadPort(pty, 1, 500ms, 0ms), "") << answer;
+        EXPECT_EQ(ReadPort(pty, 1, 500ms, 0ms), "") << c.answer;
+        program->Signal(SIGTERM);
+        program->Wait(10s);
+        const std::string said = program->ErrorOutput();
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.answer << ": " << said;
+        program.reset();
         TearDown();
     }
 }

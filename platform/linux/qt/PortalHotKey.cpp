@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <cstdio>
 
 #include "PortalRequest.h"
 
@@ -117,7 +118,8 @@ void PortalHotKey::AskVersion() {
                         ? reply.arguments().value(0).value<QDBusVariant>().variant().toUInt()
                         : 0;
                 if (version == 0) {
-                    Finish(HotKeyStatus::Unavailable);
+                    Finish(HotKeyStatus::Unavailable,
+                           "the desktop portal offers no GlobalShortcuts: " + reply.errorMessage());
                 } else {
                     CreateSession();
                 }
@@ -154,14 +156,16 @@ void PortalHotKey::Request(QDBusMessage call, const QString& token) {
     bus_.connect(kService, path, kRequest, "Response", this, kResponseSlot);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     const unsigned generation = generation_;
+    const QString method = call.member();
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, generation](QDBusPendingCallWatcher* done) {
+            [this, generation, method](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
                 if (generation != generation_) return;
                 const QDBusMessage reply = done->reply();
                 if (reply.type() != QDBusMessage::ReplyMessage) {
                     StopListening();
-                    Finish(HotKeyStatus::Unavailable);
+                    Finish(HotKeyStatus::Unavailable,
+                           "the desktop portal refused " + method + ": " + reply.errorMessage());
                     return;
                 }
                 // Portals older than the predictable path answer on the object they return.
@@ -193,15 +197,31 @@ void PortalHotKey::OnResponse(uint code, const QVariantMap& results) {
     if (step_ == Step::Creating) {
         session_ = code == 0 ? SessionPath(results.value("session_handle")) : QString();
         if (session_.isEmpty()) {
-            Finish(HotKeyStatus::Unavailable);
+            Finish(HotKeyStatus::Unavailable,
+                   QString("the desktop portal gave no shortcuts session (answer %1)").arg(code));
             return;
         }
         // Listening before the bind, so a press right after the desktop's answer counts.
         bus_.connect(kService, kObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
         BindShortcut();
     } else if (step_ == Step::Binding) {
-        Finish(BindResult(code, results));
+        const HotKeyStatus status = BindResult(code, results);
+        Finish(status, status == HotKeyStatus::Registered
+                           ? QString()
+                           : QString("the desktop did not bind %1 (answer %2, bound: %3)")
+                                 .arg(Trigger(hotKey_))
+                                 .arg(code)
+                                 .arg(BoundIds(results)));
     }
+}
+
+QString PortalHotKey::BoundIds(const QVariantMap& results) {
+    QStringList ids;
+    for (const PortalShortcut& shortcut :
+         qdbus_cast<QList<PortalShortcut>>(results.value("shortcuts"))) {
+        ids << shortcut.id + "=" + shortcut.properties.value("trigger_description").toString();
+    }
+    return ids.isEmpty() ? QString("none") : ids.join(", ");
 }
 
 // The desktop lists what it bound: our id without a trigger means the key went to another.
@@ -219,7 +239,9 @@ HotKeyStatus PortalHotKey::BindResult(uint code, const QVariantMap& results) {
     return HotKeyStatus::Unavailable;
 }
 
-void PortalHotKey::Finish(HotKeyStatus status) {
+void PortalHotKey::Finish(HotKeyStatus status, const QString& why) {
+    // The window says only that the key is not to be had; the reason is for a support case.
+    if (!why.isEmpty()) std::fprintf(stderr, "vantrel: hot key: %s\n", qPrintable(why));
     if (status == HotKeyStatus::Registered) {
         step_ = Step::Bound;
     } else {

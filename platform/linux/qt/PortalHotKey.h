@@ -47,8 +47,9 @@ class PortalHotKey : public QObject, public GlobalHotKey {
     void Request(QDBusMessage call, const QString& token);
     void StopListening();
     void CloseSession();
-    void Finish(HotKeyStatus status);
+    void Finish(HotKeyStatus status, const QString& why);
     static HotKeyStatus BindResult(uint code, const QVariantMap& results);
+    static QString BoundIds(const QVariantMap& results);
 
     std::function<void()> pressed_;
     std::function<void(HotKeyStatus)> answered_;
