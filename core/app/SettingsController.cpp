@@ -38,6 +38,15 @@ void SettingsController::OnHotKey() {
     if (settings_.ask == AskScale::HotKey) port_.AskNow();
 }
 
+// A pending registration stays held either way: releasing it also withdraws a request the
+// desktop has not answered yet.
+void SettingsController::OnHotKeyAnswer(HotKeyStatus status) {
+    const bool tell = tellLateFailure_;
+    tellLateFailure_ = false;
+    if (!hotKeyHeld_ || settings_.ask != AskScale::HotKey) return;
+    if (tell && status != HotKeyStatus::Registered) TellHotKeyFailure(status);
+}
+
 void SettingsController::Apply(bool tellHotKeyFailure) {
     owner_.keyDelay = settings_.keyDelayMs;
     owner_.typingMethod = static_cast<std::int32_t>(settings_.typingMethod);
@@ -48,14 +57,20 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     const bool onKey = settings_.ask == AskScale::HotKey;
     port_.SetRequest(settings_.ask == AskScale::Off ? std::string() : settings_.RequestBytes(),
                      timer ? static_cast<std::uint32_t>(settings_.askIntervalMs) : 0);
+    tellLateFailure_ = false;
     if (hotKeyHeld_) {
         platform_.UnregisterHotKey();
         hotKeyHeld_ = false;
     }
     if (!onKey) return;
     const HotKeyStatus status = platform_.RegisterHotKey(settings_.askHotKey);
-    hotKeyHeld_ = status == HotKeyStatus::Registered;
-    if (!tellHotKeyFailure || hotKeyHeld_) return;
+    const bool pending = status == HotKeyStatus::Pending;
+    hotKeyHeld_ = status == HotKeyStatus::Registered || pending;
+    tellLateFailure_ = pending && tellHotKeyFailure;
+    if (tellHotKeyFailure && !hotKeyHeld_) TellHotKeyFailure(status);
+}
+
+void SettingsController::TellHotKeyFailure(HotKeyStatus status) {
     const TextId text =
         status == HotKeyStatus::Taken ? TextId::SettingsHotKeyTaken : TextId::SettingsHotKeyMissing;
     platform_.ShowSettingsMessage(platform_.SettingsText(text) + " (" + settings_.askHotKey.Name() +

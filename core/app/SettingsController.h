@@ -13,7 +13,8 @@ class CComPort;
 class ProfileStore;
 struct KeystrokeOwner;
 
-enum class HotKeyStatus { Registered, Taken, Unavailable };
+// Pending: the desktop answers later, through SettingsController::OnHotKeyAnswer.
+enum class HotKeyStatus { Registered, Taken, Unavailable, Pending };
 
 // What the platform does for the settings. Every call comes on the UI thread.
 class SettingsPlatform {
@@ -23,7 +24,8 @@ class SettingsPlatform {
     // The settings window, modal over the main window, filled with `current`; nothing when
     // cancelled. It checks the own request itself and refuses OK while it does not read.
     virtual std::optional<UserSettings> EditSettings(const UserSettings& current) = 0;
-    // Replaces the global hot key; its presses reach SettingsController::OnHotKey.
+    // Replaces the global hot key; its presses reach SettingsController::OnHotKey. A desktop
+    // that answers later gets Pending back, and the answer then reaches OnHotKeyAnswer.
     virtual HotKeyStatus RegisterHotKey(const HotKey& hotKey) = 0;
     virtual void UnregisterHotKey() = 0;
     // Adds or removes the entry that starts the program with the user's session. False with
@@ -46,11 +48,14 @@ class SettingsController {
     void OnSettings();
     // The global hot key was pressed.
     void OnHotKey();
+    // The desktop's late answer to a registration that was Pending.
+    void OnHotKeyAnswer(HotKeyStatus status);
 
     const UserSettings& settings() const { return settings_; }
 
   private:
     void Apply(bool tellHotKeyFailure);
+    void TellHotKeyFailure(HotKeyStatus status);
 
     ProfileStore& profile_;
     CComPort& port_;
@@ -58,6 +63,8 @@ class SettingsController {
     SettingsPlatform& platform_;
     UserSettings settings_;
     bool hotKeyHeld_ = false;
+    // A pending registration made from the settings window: a refusal is worth a message.
+    bool tellLateFailure_ = false;
 };
 
 }  // namespace vantrel

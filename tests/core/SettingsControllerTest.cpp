@@ -144,6 +144,34 @@ TEST_F(SettingsControllerTest, AHotKeyThatCannotBeHadIsSaidWithItsName) {
     EXPECT_EQ(std::count(platform.log.begin(), platform.log.end(), "unregister"), 0);
 }
 
+// A desktop that answers later: only a refusal of what the settings window asked for is said,
+// once; the registration is released like a held one.
+TEST_F(SettingsControllerTest, ALateAnswerIsSaidOnlyForTheSettingsWindowsRefusedKey) {
+    UserSettings s;
+    s.ask = AskScale::HotKey;
+    ASSERT_TRUE(SaveUserSettings(profile, s));
+    platform.hotKeyStatus = HotKeyStatus::Pending;
+    controller.Load();
+    controller.OnHotKeyAnswer(HotKeyStatus::Unavailable);  // at start: no message box
+    EXPECT_TRUE(platform.messages.empty());
+
+    platform.answer = s;
+    controller.OnSettings();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"register Ctrl+Shift+F9", "unregister",
+                                                      "register Ctrl+Shift+F9"}));
+    controller.OnHotKeyAnswer(HotKeyStatus::Taken);
+    controller.OnHotKeyAnswer(HotKeyStatus::Taken);  // said once
+    controller.OnSettings();
+    controller.OnHotKeyAnswer(HotKeyStatus::Registered);
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{"SettingsHotKeyTaken (Ctrl+Shift+F9)"}));
+
+    platform.answer = UserSettings{};  // asking off: an answer still on its way says nothing
+    controller.OnSettings();
+    controller.OnHotKeyAnswer(HotKeyStatus::Unavailable);
+    EXPECT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.log.back(), "unregister");
+}
+
 TEST_F(SettingsControllerTest, StartWithSessionChangesTheEntryOnlyWhenChanged) {
     controller.Load();
     UserSettings s;

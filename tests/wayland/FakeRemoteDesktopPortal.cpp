@@ -1,15 +1,22 @@
-// A stand-in for the desktop portal's RemoteDesktop interface, for tests of what the portal
-// sink asks and keeps: owns the portal's name on the session bus, grants every session (after
-// refusing the first --refuse N starts), and prints one line per call it gets:
+// A stand-in for the desktop portal's RemoteDesktop and GlobalShortcuts interfaces, for tests of
+// what the portal sink and the hot key ask and keep: owns the portal's name on the session bus,
+// grants every session (after refusing the first --refuse N starts), and prints one line per
+// call it gets:
 //   SelectDevices types=T persist_mode=P restore_token=R   ("-" for an option not given)
 //   Start | Close | key KEYSYM STATE
-// Options: --version N (the interface's version, default 2), --token T (the restore token the
-// start hands out; none without it).
+//   BindShortcuts ID trigger=T description=D   (one line per shortcut)
+// Options: --version N (RemoteDesktop's version, default 2), --token T (the restore token the
+// start hands out; none without it), --shortcuts bound|taken|empty|refused|none (how
+// BindShortcuts answers: with the trigger, with none, granted with no shortcut listed (as Plasma
+// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
+// The test's own method vantrel.test.FakePortal.Activate(s id) emits Activated for the last
+// shortcuts session, Deactivate(s id) Deactivated.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
@@ -23,7 +30,36 @@ struct Settings {
     uint version = 2;
     QString token;
     int refusals = 0;
+    QString shortcuts = "bound";
 };
+
+const QString kGlobalShortcuts = "org.freedesktop.portal.GlobalShortcuts";
+
+// One entry of a(sa{sv}), the shortcuts' list.
+struct Shortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const Shortcut& shortcut) {
+    out.beginStructure();
+    out << shortcut.id << shortcut.properties;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, Shortcut& shortcut) {
+    in.beginStructure();
+    in >> shortcut.id >> shortcut.properties;
+    in.endStructure();
+    return in;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Shortcut)
+
+namespace {
 
 QString Shown(const QVariantMap& options, const QString& key) {
     return options.contains(key) ? options.value(key).toString() : QString("-");
@@ -43,14 +79,29 @@ class Portal : public QDBusVirtualObject {
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
         const QString member = message.member();
         const QList<QVariant> args = message.arguments();
+        const bool shortcuts = message.interface() == kGlobalShortcuts;
         if (member == "Get") {
+            if (args.value(0).toString() == kGlobalShortcuts) {
+                GetShortcutsVersion(message, bus);
+                return true;
+            }
             const uint value = args.value(1).toString() == "version" ? settings_.version : 7;
             bus.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
         } else if (member == "CreateSession") {
             const QVariantMap options = Options(args.value(0));
             const QString session = kObject + "/session/" + Sender(message) + "/" +
                                     options.value("session_handle_token").toString();
+            if (shortcuts) shortcutSession_ = session;
             Answer(message, bus, options, 0, {{"session_handle", session}});
+        } else if (member == "BindShortcuts") {
+            BindShortcuts(message, bus);
+        } else if (member == "Activate" || member == "Deactivate") {
+            QDBusMessage signal = QDBusMessage::createSignal(
+                kObject, kGlobalShortcuts, member == "Activate" ? "Activated" : "Deactivated");
+            signal.setArguments({QVariant::fromValue(QDBusObjectPath(shortcutSession_)),
+                                 args.value(0).toString(), qulonglong(1234), QVariantMap()});
+            bus.send(signal);
+            bus.send(message.createReply());
         } else if (member == "SelectDevices") {
             const QVariantMap options = Options(args.value(1));
             Print("SelectDevices types=" + Shown(options, "types") +
@@ -77,6 +128,34 @@ class Portal : public QDBusVirtualObject {
     }
 
   private:
+    // The real portal has the interface only where the desktop offers it.
+    void GetShortcutsVersion(const QDBusMessage& message, const QDBusConnection& bus) const {
+        if (settings_.shortcuts == "none") {
+            bus.send(message.createErrorReply(QDBusError::InvalidArgs, "No such interface"));
+        } else {
+            bus.send(message.createReply(QVariant::fromValue(QDBusVariant(1u))));
+        }
+    }
+
+    void BindShortcuts(const QDBusMessage& message, const QDBusConnection& bus) const {
+        const QList<QVariant> args = message.arguments();
+        const auto asked = qdbus_cast<QList<Shortcut>>(args.value(1).value<QDBusArgument>());
+        QList<Shortcut> bound;
+        for (const Shortcut& shortcut : asked) {
+            const QString trigger = shortcut.properties.value("preferred_trigger").toString();
+            Print("BindShortcuts " + shortcut.id + " trigger=" + trigger +
+                  " description=" + shortcut.properties.value("description").toString());
+            bound.append(
+                {shortcut.id,
+                 {{"description", shortcut.properties.value("description")},
+                  {"trigger_description", settings_.shortcuts == "taken" ? QString() : trigger}}});
+        }
+        if (settings_.shortcuts == "empty" || settings_.shortcuts == "refused") bound.clear();
+        const uint code = settings_.shortcuts == "refused" ? 1 : 0;
+        Answer(message, bus, Options(args.value(3)), code,
+               {{"shortcuts", QVariant::fromValue(bound)}});
+    }
+
     static QVariantMap Options(const QVariant& argument) {
         return qdbus_cast<QVariantMap>(argument.value<QDBusArgument>());
     }
@@ -99,6 +178,7 @@ class Portal : public QDBusVirtualObject {
     }
 
     Settings settings_;
+    QString shortcutSession_;
 };
 
 }  // namespace
@@ -111,7 +191,10 @@ int main(int argc, char** argv) {
         if (args[i] == "--version") settings.version = args[i + 1].toUInt();
         if (args[i] == "--token") settings.token = args[i + 1];
         if (args[i] == "--refuse") settings.refusals = args[i + 1].toInt();
+        if (args[i] == "--shortcuts") settings.shortcuts = args[i + 1];
     }
+    qDBusRegisterMetaType<Shortcut>();
+    qDBusRegisterMetaType<QList<Shortcut>>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     Portal portal(settings);
     if (!bus.registerVirtualObject(kObject, &portal, QDBusConnection::SubPath) ||

@@ -15,12 +15,12 @@
 
 #include "AppIcon.h"
 #include "CAboutDlg.h"
+#include "GlobalHotKey.h"
 #include "LinuxPortDiscovery.h"
 #include "LinuxProfileStore.h"
 #include "LinuxSessionStart.h"
 #include "QtNotificationArea.h"
 #include "QtSettingsDialog.h"
-#include "X11HotKey.h"
 #include "app/Strings.h"
 #include "tray/TrayMenu.h"
 
@@ -273,19 +273,32 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
 
 HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {
     if (hotKey_ == nullptr) {
-        hotKey_ = std::make_unique<X11HotKey>([this] {
-            ++hotKeyPresses_;
-            Dispatch([this] {
-                if (logic.settings() != nullptr) logic.settings()->OnHotKey();
-            });
-        });
+        hotKey_ = MakeGlobalHotKey(
+            [this] {
+                ++hotKeyPresses_;
+                Dispatch([this] {
+                    if (logic.settings() != nullptr) logic.settings()->OnHotKey();
+                });
+            },
+            [this](HotKeyStatus status) {
+                ShowHotKeyState(status);
+                Dispatch([this, status] {
+                    if (logic.settings() != nullptr) logic.settings()->OnHotKeyAnswer(status);
+                });
+            },
+            LoadText(TextId::SettingsAsk));
     }
     const HotKeyStatus status = hotKey_->Register(hotKey);
+    ShowHotKeyState(status);
+    return status;
+}
+
+void QtMainWindowView::ShowHotKeyState(HotKeyStatus status) {
     hotKeyState_ = status == HotKeyStatus::Registered ? "registered"
                    : status == HotKeyStatus::Taken    ? "taken"
+                   : status == HotKeyStatus::Pending  ? "pending"
                                                       : "unavailable";
     DumpUi();
-    return status;
 }
 
 void QtMainWindowView::UnregisterHotKey() {

@@ -18,7 +18,7 @@
 namespace vantrel {
 
 class QtSettingsDialog;
-class X11HotKey;
+class GlobalHotKey;
 
 // What the window knows of the way keys are typed.
 struct KeySinkInUse {
@@ -103,6 +103,7 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
 
   private:
     void CloseWhenNothingCanType();
+    void ShowHotKeyState(HotKeyStatus status);
 
     UiLanguage language_;
     QtNotificationArea area_;
@@ -116,7 +117,7 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     std::string dumpFile_;
     std::string message_;                         // the message box on screen, for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
-    std::unique_ptr<X11HotKey> hotKey_;
+    std::unique_ptr<GlobalHotKey> hotKey_;
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
     KeySinkInUse keySink_;

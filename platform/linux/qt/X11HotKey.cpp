@@ -5,8 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <cstdlib>
-
 namespace vantrel {
 namespace {
 
@@ -60,11 +58,6 @@ void X11HotKey::Grab(bool grab) {
 
 HotKeyStatus X11HotKey::Register(const HotKey& hotKey) {
     Unregister();
-    // Under Wayland the program talks to XWayland, whose grabs only see keys while one of its
-    // own windows has the focus: no global key. (The desktop portal's GlobalShortcuts is not
-    // used yet.)
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland != nullptr && wayland[0] != '\0') return HotKeyStatus::Unavailable;
     if (display_ == nullptr) {
         display_ = XOpenDisplay(nullptr);
         if (display_ == nullptr) return HotKeyStatus::Unavailable;

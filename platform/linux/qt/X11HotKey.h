@@ -6,22 +6,21 @@
 #include <functional>
 #include <memory>
 
-#include "app/SettingsController.h"
+#include "GlobalHotKey.h"
 
 typedef struct _XDisplay Display;
 
 namespace vantrel {
 
-class X11HotKey : public QObject {
+class X11HotKey : public QObject, public GlobalHotKey {
     Q_OBJECT
   public:
     explicit X11HotKey(std::function<void()> pressed);
     ~X11HotKey() override;
 
-    // Unavailable without an X display (a Wayland session without XWayland grabs, a console);
-    // Taken when another client holds the key.
-    HotKeyStatus Register(const HotKey& hotKey);
-    void Unregister();
+    // Unavailable without an X display; Taken when another client holds the key.
+    HotKeyStatus Register(const HotKey& hotKey) override;
+    void Unregister() override;
 
   private:
     void ReadEvents();

@@ -15,29 +15,29 @@ const QString kObject = "/org/freedesktop/portal/desktop";
 const QString kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 const QString kRequest = "org.freedesktop.portal.Request";
 
-QString NextToken() {
+}  // namespace
+
+QString NextPortalToken() {
     static std::atomic<unsigned> counter{0};
     return QString("vantrel%1").arg(++counter);
 }
 
 // ":1.42" becomes "1_42".
-QString RequestPath(const QDBusConnection& bus, const QString& token) {
+QString PortalRequestPath(const QDBusConnection& bus, const QString& token) {
     QString sender = bus.baseService();
     if (sender.startsWith(':')) sender.remove(0, 1);
     sender.replace('.', '_');
     return kObject + "/request/" + sender + "/" + token;
 }
 
-}  // namespace
-
 std::optional<PortalAnswer> PortalRequest::Call(const QDBusConnection& bus, const QString& method,
                                                 QList<QVariant> args, QVariantMap options,
                                                 std::chrono::milliseconds timeout, QString& error) {
     QDBusConnection connection(bus);
     PortalRequest request;
-    const QString token = NextToken();
+    const QString token = NextPortalToken();
     options.insert("handle_token", token);
-    const QString path = RequestPath(connection, token);
+    const QString path = PortalRequestPath(connection, token);
     const char* slot = SLOT(OnResponse(uint, QVariantMap));
     connection.connect(kService, path, kRequest, "Response", &request, slot);
 

@@ -10,6 +10,11 @@
 
 namespace vantrel {
 
+// A fresh handle_token for a request or a session of this process.
+QString NextPortalToken();
+// Where the portal answers a request made with `token` ("/org/.../request/1_42/TOKEN").
+QString PortalRequestPath(const QDBusConnection& bus, const QString& token);
+
 struct PortalAnswer {
     std::uint32_t code = 2;  // 0 granted, 1 cancelled by the user, 2 anything else
     QVariantMap results;
