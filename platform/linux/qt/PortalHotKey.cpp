@@ -41,14 +41,6 @@ const QDBusArgument& operator>>(const QDBusArgument& in, PortalShortcut& shortcu
     return in;
 }
 
-QString SessionPath(const QVariant& handle) {
-    if (handle.canConvert<QDBusObjectPath>()) {
-        const QString path = handle.value<QDBusObjectPath>().path();
-        if (!path.isEmpty()) return path;
-    }
-    return handle.toString();
-}
-
 }  // namespace
 }  // namespace vantrel
 
@@ -195,7 +187,7 @@ void PortalHotKey::CloseSession() {
 void PortalHotKey::OnResponse(uint code, const QVariantMap& results) {
     StopListening();
     if (step_ == Step::Creating) {
-        session_ = code == 0 ? SessionPath(results.value("session_handle")) : QString();
+        session_ = code == 0 ? PortalSessionPath(results.value("session_handle")) : QString();
         if (session_.isEmpty()) {
             Finish(HotKeyStatus::Unavailable,
                    QString("the desktop portal gave no shortcuts session (answer %1)").arg(code));

@@ -48,14 +48,6 @@ bool PlausibleToken(const QString& token) {
     return true;
 }
 
-QString SessionPath(const QVariant& handle) {
-    if (handle.canConvert<QDBusObjectPath>()) {
-        const QString path = handle.value<QDBusObjectPath>().path();
-        if (!path.isEmpty()) return path;
-    }
-    return handle.toString();
-}
-
 }  // namespace
 
 PortalKeySink::PortalKeySink(std::string restoreToken,
@@ -137,7 +129,7 @@ void PortalKeySink::StartSession() {
     if (!created || created->code != 0) {
         throw std::runtime_error(Refusal(created ? "no session" : error.toStdString()));
     }
-    const QString session = SessionPath(created->results.value("session_handle"));
+    const QString session = PortalSessionPath(created->results.value("session_handle"));
     const QDBusObjectPath sessionPath(session);
 
     QVariantMap select{{"types", kKeyboardDevice}};

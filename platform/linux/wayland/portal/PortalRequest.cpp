@@ -22,6 +22,14 @@ QString NextPortalToken() {
     return QString("vantrel%1").arg(++counter);
 }
 
+QString PortalSessionPath(const QVariant& handle) {
+    if (handle.canConvert<QDBusObjectPath>()) {
+        const QString path = handle.value<QDBusObjectPath>().path();
+        if (!path.isEmpty()) return path;
+    }
+    return handle.toString();
+}
+
 // ":1.42" becomes "1_42".
 QString PortalRequestPath(const QDBusConnection& bus, const QString& token) {
     QString sender = bus.baseService();

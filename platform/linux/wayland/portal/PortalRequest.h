@@ -15,6 +15,10 @@ QString NextPortalToken();
 // Where the portal answers a request made with `token` ("/org/.../request/1_42/TOKEN").
 QString PortalRequestPath(const QDBusConnection& bus, const QString& token);
 
+// The session handle of a CreateSession answer, whether the portal sent it as an object path or
+// as a string.
+QString PortalSessionPath(const QVariant& handle);
+
 struct PortalAnswer {
     std::uint32_t code = 2;  // 0 granted, 1 cancelled by the user, 2 anything else
     QVariantMap results;
