@@ -51,7 +51,7 @@ class Translator {
     // Pacing of the chunk being typed; a stopped chunk types nothing more.
     std::chrono::milliseconds keyDelay_{0};
     bool stopped_ = false;
-    bool usKeys_ = false;  // the chunk is typed as fixed US keys
+    bool usKeys_ = false;               // the chunk is typed as fixed US keys
     std::uint32_t characterFlags_ = 0;  // on every event of a character's key
     std::chrono::steady_clock::time_point lastKeySent_{};
 };

@@ -103,7 +103,7 @@ std::filesystem::path LinuxProfileStore::DefaultPath(const std::string& executab
 }
 
 bool LinuxProfileStore::ReadValue(const std::string& section, const std::string& entry,
-                                std::string& value) {
+                                  std::string& value) {
     std::vector<std::string> lines;
     if (!ReadLines(file_, lines)) return false;
     bool inSection = false;
@@ -120,14 +120,14 @@ bool LinuxProfileStore::ReadValue(const std::string& section, const std::string&
 }
 
 std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const std::string& entry,
-                                            std::int32_t defaultValue) {
+                                              std::int32_t defaultValue) {
     std::string text;
     std::int32_t number = 0;
     return ReadValue(section, entry, text) && ParseInt32(text, number) ? number : defaultValue;
 }
 
 std::string LinuxProfileStore::GetProfileText(const std::string& section, const std::string& entry,
-                                            const std::string& defaultValue) {
+                                              const std::string& defaultValue) {
     std::string text;
     if (!ReadValue(section, entry, text)) return defaultValue;
     while (!text.empty() && text.back() == '\r') text.pop_back();
@@ -135,7 +135,7 @@ std::string LinuxProfileStore::GetProfileText(const std::string& section, const 
 }
 
 bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::string& entry,
-                                       const std::string& value) {
+                                         const std::string& value) {
     // One line per value: a line break would make the rest of the text an entry of its own.
     for (const char c : value) {
         if (c == '\r' || c == '\n' || c == '\0') return false;
@@ -144,12 +144,12 @@ bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::
 }
 
 bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,
-                                      std::int32_t value) {
+                                        std::int32_t value) {
     return WriteValue(section, entry, std::to_string(value));
 }
 
 bool LinuxProfileStore::WriteValue(const std::string& section, const std::string& entry,
-                                 const std::string& value) {
+                                   const std::string& value) {
     std::vector<std::string> lines;
     // Only a missing file starts empty: rewriting one that cannot be read would drop every
     // other value in it.

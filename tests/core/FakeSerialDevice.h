@@ -21,7 +21,7 @@ struct FakeLines {
 
     std::mutex mutex;
     std::condition_variable changed;
-    bool failLine = false;             // the open device fails with EIO at its next read
+    bool failLine = false;  // the open device fails with EIO at its next read
     int failedReads = 0;
     bool failWrites = false;           // writes fail with EIO
     std::vector<std::string> written;  // every write's bytes, in order

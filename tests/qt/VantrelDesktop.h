@@ -94,8 +94,8 @@ class VantrelDesktop : public ::testing::Test {
         // as a user would.
         bool opened = false;
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " +
-                                        std::to_string(y) + " click 3"));
+            ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                        " click 3"));
             opened = WaitForUi({{"trayMenu", "1"}});
         }
         ASSERT_TRUE(opened) << "the tray menu did not open";

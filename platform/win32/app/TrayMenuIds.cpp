@@ -8,10 +8,9 @@
 namespace vantrel::win32 {
 namespace {
 
-constexpr std::uint32_t kResourceIds[] = {ID_TRAY_RECOVERY,    ID_TRAY_MINIMIZE,
-                                          ID_TRAY_NORMAL_MODE, ID_TRAY_ONLY_WEIGHT,
-                                          ID_TRAY_ONLY_NUMBER, ID_TRAY_SETTINGS,
-                                          ID_TRAY_EXIT};
+constexpr std::uint32_t kResourceIds[] = {
+    ID_TRAY_RECOVERY,    ID_TRAY_MINIMIZE, ID_TRAY_NORMAL_MODE, ID_TRAY_ONLY_WEIGHT,
+    ID_TRAY_ONLY_NUMBER, ID_TRAY_SETTINGS, ID_TRAY_EXIT};
 
 static_assert(ID_TRAY_RECOVERY == kCmdRecovery);
 static_assert(ID_TRAY_MINIMIZE == kCmdMinimize);
