@@ -27,10 +27,13 @@ def wait_for(what, check, timeout=30.0, interval=0.2):
     """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
     end = time.monotonic() + timeout
     while True:
+        # Fails only on a look begun after the deadline: one slow look (a Wine process can take
+        # long to start on a loaded machine) does not use up the time of the next.
+        started = time.monotonic()
         value = check()
         if value:
             return value
-        if time.monotonic() > end:
+        if started > end:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
 
@@ -158,7 +161,13 @@ class WineHarness:
         os.makedirs(args.shots, exist_ok=True)
 
     def windows(self):
-        out = self.wine.run(self.args.probe, "list").stdout.decode("utf-8", "replace")
+        try:
+            out = self.wine.run(self.args.probe, "list", timeout=90).stdout.decode("utf-8", "replace")
+        except subprocess.TimeoutExpired:
+            # Seen on a loaded machine: the probe's own Wine process stalled before it ran, while
+            # the program's window thread sat idle in GetMessage. Nothing seen this time.
+            print("note: the window probe did not answer within 90 s", flush=True)
+            return []
         result = []
         for line in out.splitlines():
             m = LINE.match(line)
