@@ -74,6 +74,10 @@ class WineSession:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        # wineboot returns while the new prefix is still being set up; on a loaded machine a
+        # program started then could fail to load ("reg add" exiting 1, c0000135). Waiting for
+        # the prefix's processes to end leaves it settled.
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=180)
         self._install_fonts()
         # Without a window manager, Wine draws captions and frames itself.
         self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N", "REG_SZ")
