@@ -23,6 +23,25 @@ LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 
 
+failures = []
+
+
+def check(condition, what):
+    """Prints the check's outcome; a failed one is kept for `report`."""
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def report(what, start):
+    """How long the run took since `start`; the exit status: 1 if any check failed."""
+    print(f"{what} took {time.monotonic() - start:.1f} s")
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
+
+
 def wait_for(what, check, timeout=30.0, interval=0.2):
     """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
     end = time.monotonic() + timeout

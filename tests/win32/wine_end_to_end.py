@@ -15,7 +15,8 @@ import select
 import sys
 import time
 
-from tests.kit.wine import APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, wait_for
+from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, check, report,
+                            wait_for)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 SETTINGS_CAPTION = "Settings"
@@ -23,14 +24,6 @@ TARGET = "Typing target"
 ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
 ABOUT = "About Vantrel"
 DESKTOP = r"HKCU\Control Panel\Desktop"
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 class Harness(WineHarness):
@@ -563,11 +556,7 @@ def main():
         harness.scenario_150_percent()
     finally:
         harness.wine.close()
-    print(f"end-to-end run took {time.monotonic() - start:.1f} s")
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    return 0
+    return report("end-to-end run", start)
 
 
 if __name__ == "__main__":

@@ -14,21 +14,13 @@ import termios
 import time
 import tty
 
-from tests.kit.wine import MAIN_CAPTION, PROFILE, WineSession, wait_for
+from tests.kit.wine import MAIN_CAPTION, PROFILE, WineSession, check, report, wait_for
 
 TARGET = "Typing target"
 # (layout, TypingMethod): by the target's layout, then as Unicode characters.
 RUNS = (("us", 0), ("fr", 0), ("de", 0), ("fr", 1))
 LINES = [b"ST,+00123.45  g", b"N  -12,5 kg", b"Wt: 1/2 lb #7 @ 100%", bytes(range(0x20, 0x7F))]
 PRINTABLE = sum(len(line) for line in LINES)
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def first_difference(expected, got):
@@ -147,11 +139,7 @@ def main():
             harness.layout(name, method)
     finally:
         harness.wine.close()
-    print(f"layout run took {time.monotonic() - start:.1f} s")
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    return 0
+    return report("layout run", start)
 
 
 if __name__ == "__main__":

@@ -11,9 +11,8 @@ import sys
 import tempfile
 import time
 
-from tests.kit.wine import MAIN_CAPTION, PROFILE, wait_for
+from tests.kit.wine import MAIN_CAPTION, PROFILE, check, report, wait_for
 from tests.win32 import wine_end_to_end as e2e
-from tests.win32.wine_end_to_end import check, failures
 
 SHORTCUT = ntpath.join("Microsoft", "Windows", "Start Menu", "Programs", "Vantrel.lnk")
 
@@ -134,11 +133,7 @@ def main():
             harness.cycle("per user", [], [local + "/Programs", program_files], roaming, newer_msi)
         finally:
             harness.wine.close()
-    print(f"MSI run took {time.monotonic() - start:.1f} s")
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    return 0
+    return report("MSI run", start)
 
 
 if __name__ == "__main__":
