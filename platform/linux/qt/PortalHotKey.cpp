@@ -14,10 +14,7 @@
 namespace vantrel {
 namespace {
 
-const QString kService = "org.freedesktop.portal.Desktop";
-const QString kObject = "/org/freedesktop/portal/desktop";
 const QString kGlobalShortcuts = "org.freedesktop.portal.GlobalShortcuts";
-const QString kRequest = "org.freedesktop.portal.Request";
 const char* const kResponseSlot = SLOT(OnResponse(uint, QVariantMap));
 const char* const kActivatedSlot = SLOT(OnActivated(QDBusMessage));
 
@@ -87,7 +84,7 @@ HotKeyStatus PortalHotKey::Register(const HotKey& hotKey) {
 void PortalHotKey::Unregister() {
     ++generation_;
     StopListening();
-    bus_.disconnect(kService, kObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+    bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
     CloseSession();
     step_ = Step::Idle;
 }
@@ -96,7 +93,7 @@ void PortalHotKey::Unregister() {
 void PortalHotKey::AskVersion() {
     step_ = Step::AskingVersion;
     QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kObject, "org.freedesktop.DBus.Properties", "Get");
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, "org.freedesktop.DBus.Properties", "Get");
     get.setArguments({kGlobalShortcuts, QString("version")});
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
     const unsigned generation = generation_;
@@ -122,7 +119,7 @@ void PortalHotKey::CreateSession() {
     step_ = Step::Creating;
     const QString token = NextPortalToken();
     QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kObject, kGlobalShortcuts, "CreateSession");
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kGlobalShortcuts, "CreateSession");
     call.setArguments({QVariantMap{{"handle_token", token}, {"session_handle_token", token}}});
     Request(call, token);
 }
@@ -133,7 +130,7 @@ void PortalHotKey::BindShortcut() {
     const QList<PortalShortcut> shortcuts{
         {kShortcutId, {{"description", description_}, {"preferred_trigger", Trigger(hotKey_)}}}};
     QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kObject, kGlobalShortcuts, "BindShortcuts");
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kGlobalShortcuts, "BindShortcuts");
     call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)),
                        QVariant::fromValue(shortcuts), QString(),
                        QVariantMap{{"handle_token", token}}});
@@ -145,7 +142,7 @@ void PortalHotKey::Request(QDBusMessage call, const QString& token) {
     StopListening();
     const QString path = PortalRequestPath(bus_, token);
     requestPaths_ << path;
-    bus_.connect(kService, path, kRequest, "Response", this, kResponseSlot);
+    bus_.connect(kPortalService, path, kPortalRequestInterface, "Response", this, kResponseSlot);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     const unsigned generation = generation_;
     const QString method = call.member();
@@ -164,21 +161,21 @@ void PortalHotKey::Request(QDBusMessage call, const QString& token) {
                 const QString returned = reply.arguments().value(0).value<QDBusObjectPath>().path();
                 if (!returned.isEmpty() && !requestPaths_.contains(returned)) {
                     requestPaths_ << returned;
-                    bus_.connect(kService, returned, kRequest, "Response", this, kResponseSlot);
+                    bus_.connect(kPortalService, returned, kPortalRequestInterface, "Response", this, kResponseSlot);
                 }
             });
 }
 
 void PortalHotKey::StopListening() {
     for (const QString& path : requestPaths_) {
-        bus_.disconnect(kService, path, kRequest, "Response", this, kResponseSlot);
+        bus_.disconnect(kPortalService, path, kPortalRequestInterface, "Response", this, kResponseSlot);
     }
     requestPaths_.clear();
 }
 
 void PortalHotKey::CloseSession() {
     if (session_.isEmpty()) return;
-    QDBusMessage close = QDBusMessage::createMethodCall(kService, session_,
+    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_,
                                                         "org.freedesktop.portal.Session", "Close");
     bus_.asyncCall(close);
     session_.clear();
@@ -194,7 +191,7 @@ void PortalHotKey::OnResponse(uint code, const QVariantMap& results) {
             return;
         }
         // Listening before the bind, so a press right after the desktop's answer counts.
-        bus_.connect(kService, kObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+        bus_.connect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
         BindShortcut();
     } else if (step_ == Step::Binding) {
         const HotKeyStatus status = BindResult(code, results);
@@ -237,7 +234,7 @@ void PortalHotKey::Finish(HotKeyStatus status, const QString& why) {
     if (status == HotKeyStatus::Registered) {
         step_ = Step::Bound;
     } else {
-        bus_.disconnect(kService, kObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+        bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
         CloseSession();
         step_ = Step::Idle;
     }

@@ -21,9 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString kService = "org.freedesktop.portal.Desktop";
-const QString kObject = "/org/freedesktop/portal/desktop";
-const QString kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr std::uint32_t kKeyboardDevice = 1;
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr std::uint32_t kShiftLeftKeysym = 0xffe1;
@@ -60,7 +57,7 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
 PortalKeySink::~PortalKeySink() {
     std::lock_guard lock(mutex_);
     if (session_.isEmpty()) return;
-    bus_.call(QDBusMessage::createMethodCall(kService, session_, "org.freedesktop.portal.Session",
+    bus_.call(QDBusMessage::createMethodCall(kPortalService, session_, "org.freedesktop.portal.Session",
                                              "Close"),
               QDBus::Block, 2000);
 }
@@ -92,8 +89,8 @@ std::string PortalKeySink::Refusal(const std::string& detail) const {
 
 std::uint32_t PortalKeySink::PortalVersion(QString& error) {
     QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kObject, "org.freedesktop.DBus.Properties", "Get");
-    get.setArguments({kRemoteDesktop, QString("version")});
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, "org.freedesktop.DBus.Properties", "Get");
+    get.setArguments({kPortalRemoteDesktop, QString("version")});
     const QDBusMessage reply = bus_.call(get, QDBus::Block, 30000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         error = reply.errorMessage();
@@ -148,7 +145,7 @@ void PortalKeySink::StartSession() {
             : std::nullopt;
     if (!started || started->code != 0 ||
         (started->results.value("devices").toUInt() & kKeyboardDevice) == 0) {
-        bus_.call(QDBusMessage::createMethodCall(kService, session,
+        bus_.call(QDBusMessage::createMethodCall(kPortalService, session,
                                                  "org.freedesktop.portal.Session", "Close"),
                   QDBus::Block, 2000);
         const bool declined = (started && started->code == 1) || (selected && selected->code == 1);
@@ -189,7 +186,7 @@ std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
 
 void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
     QDBusMessage notify =
-        QDBusMessage::createMethodCall(kService, kObject, kRemoteDesktop, "NotifyKeyboardKeysym");
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
     notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
                          static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);

@@ -8,14 +8,6 @@
 #include <atomic>
 
 namespace vantrel {
-namespace {
-
-const QString kService = "org.freedesktop.portal.Desktop";
-const QString kObject = "/org/freedesktop/portal/desktop";
-const QString kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
-const QString kRequest = "org.freedesktop.portal.Request";
-
-}  // namespace
 
 QString NextPortalToken() {
     static std::atomic<unsigned> counter{0};
@@ -35,7 +27,7 @@ QString PortalRequestPath(const QDBusConnection& bus, const QString& token) {
     QString sender = bus.baseService();
     if (sender.startsWith(':')) sender.remove(0, 1);
     sender.replace('.', '_');
-    return kObject + "/request/" + sender + "/" + token;
+    return kPortalObject + "/request/" + sender + "/" + token;
 }
 
 std::optional<PortalAnswer> PortalRequest::Call(const QDBusConnection& bus, const QString& method,
@@ -47,29 +39,29 @@ std::optional<PortalAnswer> PortalRequest::Call(const QDBusConnection& bus, cons
     options.insert("handle_token", token);
     const QString path = PortalRequestPath(connection, token);
     const char* slot = SLOT(OnResponse(uint, QVariantMap));
-    connection.connect(kService, path, kRequest, "Response", &request, slot);
+    connection.connect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kRemoteDesktop, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalObject, kPortalRemoteDesktop, method);
     args.append(options);
     call.setArguments(args);
     const QDBusMessage reply = connection.call(call, QDBus::Block, 30000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-        connection.disconnect(kService, path, kRequest, "Response", &request, slot);
+        connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
         return std::nullopt;
     }
     // Portals older than the predictable path answer on the object they return.
     const QString returned = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (!returned.isEmpty() && returned != path) {
-        connection.connect(kService, returned, kRequest, "Response", &request, slot);
+        connection.connect(kPortalService, returned, kPortalRequestInterface, "Response", &request, slot);
     }
     if (!request.answer_) {
         QTimer::singleShot(timeout, &request.loop_, &QEventLoop::quit);
         request.loop_.exec();
     }
-    connection.disconnect(kService, path, kRequest, "Response", &request, slot);
+    connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
     if (!returned.isEmpty() && returned != path) {
-        connection.disconnect(kService, returned, kRequest, "Response", &request, slot);
+        connection.disconnect(kPortalService, returned, kPortalRequestInterface, "Response", &request, slot);
     }
     if (!request.answer_) error = "the desktop portal did not answer " + method;
     return request.answer_;

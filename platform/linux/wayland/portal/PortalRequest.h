@@ -4,11 +4,18 @@
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QObject>
+#include <QString>
 #include <QVariantMap>
 #include <chrono>
 #include <optional>
 
 namespace vantrel {
+
+// The desktop portal's bus name and object, and the interfaces this program calls on them.
+inline const QString kPortalService = "org.freedesktop.portal.Desktop";
+inline const QString kPortalObject = "/org/freedesktop/portal/desktop";
+inline const QString kPortalRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
+inline const QString kPortalRequestInterface = "org.freedesktop.portal.Request";
 
 // A fresh handle_token for a request or a session of this process.
 QString NextPortalToken();
