@@ -84,7 +84,8 @@ HotKeyStatus PortalHotKey::Register(const HotKey& hotKey) {
 void PortalHotKey::Unregister() {
     ++generation_;
     StopListening();
-    bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+    bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this,
+                    kActivatedSlot);
     CloseSession();
     step_ = Step::Idle;
 }
@@ -92,8 +93,8 @@ void PortalHotKey::Unregister() {
 // A portal without the interface (sway's, GNOME's before 48) has no such property.
 void PortalHotKey::AskVersion() {
     step_ = Step::AskingVersion;
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kPortalService, kPortalObject, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalObject,
+                                                      "org.freedesktop.DBus.Properties", "Get");
     get.setArguments({kGlobalShortcuts, QString("version")});
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
     const unsigned generation = generation_;
@@ -118,8 +119,8 @@ void PortalHotKey::AskVersion() {
 void PortalHotKey::CreateSession() {
     step_ = Step::Creating;
     const QString token = NextPortalToken();
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kGlobalShortcuts, "CreateSession");
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalObject,
+                                                       kGlobalShortcuts, "CreateSession");
     call.setArguments({QVariantMap{{"handle_token", token}, {"session_handle_token", token}}});
     Request(call, token);
 }
@@ -129,8 +130,8 @@ void PortalHotKey::BindShortcut() {
     const QString token = NextPortalToken();
     const QList<PortalShortcut> shortcuts{
         {kShortcutId, {{"description", description_}, {"preferred_trigger", Trigger(hotKey_)}}}};
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kGlobalShortcuts, "BindShortcuts");
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalObject,
+                                                       kGlobalShortcuts, "BindShortcuts");
     call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)),
                        QVariant::fromValue(shortcuts), QString(),
                        QVariantMap{{"handle_token", token}}});
@@ -161,14 +162,16 @@ void PortalHotKey::Request(QDBusMessage call, const QString& token) {
                 const QString returned = reply.arguments().value(0).value<QDBusObjectPath>().path();
                 if (!returned.isEmpty() && !requestPaths_.contains(returned)) {
                     requestPaths_ << returned;
-                    bus_.connect(kPortalService, returned, kPortalRequestInterface, "Response", this, kResponseSlot);
+                    bus_.connect(kPortalService, returned, kPortalRequestInterface, "Response",
+                                 this, kResponseSlot);
                 }
             });
 }
 
 void PortalHotKey::StopListening() {
     for (const QString& path : requestPaths_) {
-        bus_.disconnect(kPortalService, path, kPortalRequestInterface, "Response", this, kResponseSlot);
+        bus_.disconnect(kPortalService, path, kPortalRequestInterface, "Response", this,
+                        kResponseSlot);
     }
     requestPaths_.clear();
 }
@@ -191,7 +194,8 @@ void PortalHotKey::OnResponse(uint code, const QVariantMap& results) {
             return;
         }
         // Listening before the bind, so a press right after the desktop's answer counts.
-        bus_.connect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+        bus_.connect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this,
+                     kActivatedSlot);
         BindShortcut();
     } else if (step_ == Step::Binding) {
         const HotKeyStatus status = BindResult(code, results);
@@ -234,7 +238,8 @@ void PortalHotKey::Finish(HotKeyStatus status, const QString& why) {
     if (status == HotKeyStatus::Registered) {
         step_ = Step::Bound;
     } else {
-        bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this, kActivatedSlot);
+        bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this,
+                        kActivatedSlot);
         CloseSession();
         step_ = Step::Idle;
     }

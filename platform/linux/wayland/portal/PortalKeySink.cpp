@@ -57,8 +57,8 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
 PortalKeySink::~PortalKeySink() {
     std::lock_guard lock(mutex_);
     if (session_.isEmpty()) return;
-    bus_.call(QDBusMessage::createMethodCall(kPortalService, session_, "org.freedesktop.portal.Session",
-                                             "Close"),
+    bus_.call(QDBusMessage::createMethodCall(kPortalService, session_,
+                                             "org.freedesktop.portal.Session", "Close"),
               QDBus::Block, 2000);
 }
 
@@ -88,8 +88,8 @@ std::string PortalKeySink::Refusal(const std::string& detail) const {
 }
 
 std::uint32_t PortalKeySink::PortalVersion(QString& error) {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kPortalService, kPortalObject, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage get = QDBusMessage::createMethodCall(kPortalService, kPortalObject,
+                                                      "org.freedesktop.DBus.Properties", "Get");
     get.setArguments({kPortalRemoteDesktop, QString("version")});
     const QDBusMessage reply = bus_.call(get, QDBus::Block, 30000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -185,8 +185,8 @@ std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
 }
 
 void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
-    QDBusMessage notify =
-        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
     notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
                          static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);

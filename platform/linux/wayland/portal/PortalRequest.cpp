@@ -41,27 +41,32 @@ std::optional<PortalAnswer> PortalRequest::Call(const QDBusConnection& bus, cons
     const char* slot = SLOT(OnResponse(uint, QVariantMap));
     connection.connect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
 
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalObject, kPortalRemoteDesktop, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalObject, kPortalRemoteDesktop, method);
     args.append(options);
     call.setArguments(args);
     const QDBusMessage reply = connection.call(call, QDBus::Block, 30000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-        connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
+        connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request,
+                              slot);
         return std::nullopt;
     }
     // Portals older than the predictable path answer on the object they return.
     const QString returned = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (!returned.isEmpty() && returned != path) {
-        connection.connect(kPortalService, returned, kPortalRequestInterface, "Response", &request, slot);
+        connection.connect(kPortalService, returned, kPortalRequestInterface, "Response", &request,
+                           slot);
     }
     if (!request.answer_) {
         QTimer::singleShot(timeout, &request.loop_, &QEventLoop::quit);
         request.loop_.exec();
     }
-    connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request, slot);
+    connection.disconnect(kPortalService, path, kPortalRequestInterface, "Response", &request,
+                          slot);
     if (!returned.isEmpty() && returned != path) {
-        connection.disconnect(kPortalService, returned, kPortalRequestInterface, "Response", &request, slot);
+        connection.disconnect(kPortalService, returned, kPortalRequestInterface, "Response",
+                              &request, slot);
     }
     if (!request.answer_) error = "the desktop portal did not answer " + method;
     return request.answer_;
