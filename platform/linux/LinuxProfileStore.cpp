@@ -41,14 +41,17 @@ bool SectionOf(const std::string& line, std::string& name) {
     return true;
 }
 
-// The entry and value of a "name=value" line.
+// The entry and value of a "name=value" line. Only the name is trimmed: a text value's blanks
+// are part of it (an own request "W " is sent with its blank), and numbers skip them anyway.
+// The CR of a CRLF line end is not part of the value.
 bool EntryOf(const std::string& line, std::string& name, std::string& value) {
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '#') return false;
-    const auto eq = t.find('=');
+    const auto start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == ';' || line[start] == '#') return false;
+    const auto eq = line.find('=', start);
     if (eq == std::string::npos) return false;
-    name = Trim(t.substr(0, eq));
-    value = t.substr(eq + 1);
+    name = Trim(line.substr(start, eq - start));
+    value = line.substr(eq + 1);
+    while (!value.empty() && value.back() == '\r') value.pop_back();
     return true;
 }
 
@@ -129,9 +132,7 @@ std::int32_t LinuxProfileStore::GetProfileInt(const std::string& section, const 
 std::string LinuxProfileStore::GetProfileText(const std::string& section, const std::string& entry,
                                               const std::string& defaultValue) {
     std::string text;
-    if (!ReadValue(section, entry, text)) return defaultValue;
-    while (!text.empty() && text.back() == '\r') text.pop_back();
-    return text;
+    return ReadValue(section, entry, text) ? text : defaultValue;
 }
 
 bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::string& entry,

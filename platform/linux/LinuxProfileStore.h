@@ -12,8 +12,9 @@ namespace vantrel {
 
 // Lines are "[section name]" headers and "Entry=value" pairs; the section name is everything
 // between the first '[' and the last ']' of its line, so "[[SET]]" is the section "[SET]".
-// Entry names match without regard to ASCII case, as the Windows profile does. Blank lines and
-// lines starting with ';' or '#' are kept as they are.
+// Entry names match without regard to ASCII case, as the Windows profile does; a value is all that
+// follows the first '=' up to the line end, blanks included. Blank lines and lines starting with
+// ';' or '#' are kept as they are.
 class LinuxProfileStore : public ProfileStore {
   public:
     explicit LinuxProfileStore(std::filesystem::path file) : file_(std::move(file)) {}

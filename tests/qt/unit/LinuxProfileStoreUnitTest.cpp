@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LinuxProfileStore.h"
+#include "app/UserSettings.h"
 
 namespace vantrel {
 namespace {
@@ -172,6 +173,32 @@ TEST_F(IniProfile, TextValuesRoundTripAndALineBreakIsRefused) {
     EXPECT_FALSE(store.WriteProfileText(kProfileSection, "PortalRestoreToken", "x\nRDataMode=0"));
     EXPECT_FALSE(store.WriteProfileText(kProfileSection, "PortalRestoreToken", "x\r"));
     EXPECT_EQ(Contents(), "[[SET]]\nPortalRestoreToken=a1b2-c3_d4\nRDataMode=2\n");
+}
+
+// An own request is sent to the scale byte for byte: "W " must still be "W " after a restart.
+TEST_F(IniProfile, TextValuesKeepTheirBlanksAcrossARestart) {
+    for (const std::string value : {"W ", " W", "W \t", "\tP\\r  ", "  ", "a = b "}) {
+        ASSERT_TRUE(
+            LinuxProfileStore(file()).WriteProfileText(kProfileSection, kOwnRequestEntry, value));
+        EXPECT_EQ(Contents(), "[[SET]]\nAskOwnRequest=" + value + "\n");
+        EXPECT_EQ(LinuxProfileStore(file()).GetProfileText(kProfileSection, kOwnRequestEntry, "-"),
+                  value)
+            << "[" << value << "]";
+    }
+}
+
+// Profiles written by hand: indented lines, blanks around the name, CRLF line ends and comments
+// still read; the value is all that follows the first '=', up to the line end.
+TEST_F(IniProfile, HandWrittenLinesStillReadAndKeepTheValuesBlanks) {
+    Write(
+        "\t[[SET]] \r\n  askownrequest =W \r\n ; AskHotKey=9\r\n\tRDataMode = 2 \r\n"
+        "  PortalRestoreToken= tok\r\n");
+    LinuxProfileStore store(file());
+    EXPECT_EQ(store.GetProfileText(kProfileSection, kOwnRequestEntry, "-"), "W ");
+    EXPECT_EQ(store.GetProfileText(kProfileSection, "PortalRestoreToken", "-"), " tok");
+    EXPECT_EQ(store.GetProfileInt(kProfileSection, kRDataModeEntry, 0), 2);
+    EXPECT_EQ(store.GetProfileText(kProfileSection, "; AskHotKey", "-"), "-");
+    EXPECT_EQ(store.GetProfileInt(kProfileSection, "AskHotKey", 0), 0);
 }
 
 TEST(IniPath, ProfileIsNamedAfterTheExecutableInTheUsersConfigFolder) {
