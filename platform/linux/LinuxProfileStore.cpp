@@ -87,19 +87,6 @@ bool ParseInt32(const std::string& text, std::int32_t& value) {
     return true;
 }
 
-std::string ExecutableBaseName() {
-    std::error_code ec;
-    std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    // A program file replaced while it runs reads back with this mark.
-    const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() &&
-        path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
-        path.resize(path.size() - deleted.size());
-    }
-    const std::string stem = std::filesystem::path(path).stem().string();
-    return stem.empty() ? "vantrel" : stem;
-}
-
 std::filesystem::path LinuxProfileStore::DefaultPath(const std::string& executableBaseName) {
     // The per-user folder that also holds the comN links.
     return PortLinkFolder().parent_path() / (executableBaseName + ".ini");

@@ -45,9 +45,6 @@ class LinuxProfileStore : public ProfileStore {
     std::filesystem::path file_;
 };
 
-// The executable's file name without directory and last extension (from /proc/self/exe).
-std::string ExecutableBaseName();
-
 // Optional sign and decimal digits, blanks around allowed, inside the signed 32-bit range.
 bool ParseInt32(const std::string& text, std::int32_t& value);
 

@@ -17,8 +17,8 @@
 #include "CAboutDlg.h"
 #include "GlobalHotKey.h"
 #include "LinuxPortDiscovery.h"
-#include "LinuxProfileStore.h"
 #include "LinuxSessionStart.h"
+#include "OwnExecutable.h"
 #include "QtNotificationArea.h"
 #include "QtSettingsDialog.h"
 #include "app/Strings.h"
@@ -308,12 +308,8 @@ void QtMainWindowView::UnregisterHotKey() {
 }
 
 bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
-    std::error_code ec;
-    const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        error = "/proc/self/exe: " + ec.message();
-        return false;
-    }
+    const std::string program = OwnExecutablePath(error);
+    if (program.empty()) return false;
     return SetAutostartEntry(AutostartEntryPath(ExecutableBaseName()), program, on, error);
 }
 
@@ -332,9 +328,10 @@ void QtMainWindowView::PostClose() {
 }
 
 void QtMainWindowView::StartNewInstance() {
-    std::error_code ec;
-    std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) program = "/proc/self/exe";
+    // After an upgrade this is the new file, so the restart also brings the new version.
+    std::string error;
+    std::string program = OwnExecutablePath(error);
+    if (program.empty()) program = "/proc/self/exe";
     QProcess::startDetached(QString::fromStdString(program), QCoreApplication::arguments().mid(1));
 }
 

@@ -12,6 +12,7 @@
 #include "LinuxLanguagePlatform.h"
 #include "LinuxProfileStore.h"
 #include "LinuxSerialPlatform.h"
+#include "OwnExecutable.h"
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
 #include "QtMainWindowView.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LinuxProfileStore.h"
+#include "OwnExecutable.h"
 #include "app/UserSettings.h"
 
 namespace vantrel {
