@@ -310,7 +310,8 @@ void QtMainWindowView::UnregisterHotKey() {
 bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
     const std::string program = OwnExecutablePath(error);
     if (program.empty()) return false;
-    return SetAutostartEntry(AutostartEntryPath(ExecutableBaseName()), program, on, error);
+    const std::string name = ExecutableBaseName();
+    return SetAutostartEntry(AutostartEntryPath(name), AutostartLinkPath(name), program, on, error);
 }
 
 void QtMainWindowView::ShowSettingsMessage(const std::string& text) {
