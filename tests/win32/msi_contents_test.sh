@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The MSI's tables read back with msiinfo, for the build whose installer cannot run here (i686):
-# platform, per-user default, upgrade code, program folder, shortcut, and the program inside.
+# platform, per-user default, upgrade code, program folder, shortcut, the uninstall's clean-up of
+# the Run value, and the program inside.
 # Usage: msi_contents_test.sh MSI x86|x64 VERSION
 set -euo pipefail
 msi="$1" arch="$2" version="$3"
@@ -35,6 +36,11 @@ check "RemoveExistingProducts is scheduled" has_row InstallExecuteSequence "^Rem
 check "the program folder is under $program_files" has_row Directory "^INSTALLDIR	$program_files	"
 check "vantrel.exe is the only file" test "$(table File | tail -n +4 | cut -f3)" = vantrel.exe
 check "a Start-menu shortcut to it" has_row Shortcut "^VantrelShortcut	ProgramMenuFolder	Vantrel	"
+# 1106: deferred (1024), exit code ignored (64), a program of the package (18); as the user.
+check "the uninstall has the program forget its Run value" \
+  has_row CustomAction "^ForgetSessionStart	1106	VantrelExe	--forget-session-start"
+check "on removal only, not on upgrade, before the files go" has_row InstallExecuteSequence \
+  "^ForgetSessionStart	REMOVE=\"ALL\" AND NOT UPGRADINGPRODUCTCODE	3[0-4][0-9][0-9]$"
 
 (cd "$work" && msiextract "$msi" >/dev/null)
 exe="$(find "$work" -name vantrel.exe)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The MSI under Wine: msiexec /i /qn puts the program and its Start-menu shortcut in place per
-user, the installed program opens COM5 (a pseudo-terminal) and types; a newer MSI replaces it;
-msiexec /x removes our files and the shortcut and keeps the user's profile. (Wine's msiexec
+user, the installed program opens COM5 (a pseudo-terminal) and types; a newer MSI replaces it and
+keeps the program's "Start with the session" value; msiexec /x removes our files, the shortcut and
+that value (not another copy's, nor other programs') and keeps the user's profile. (Wine's msiexec
 places the per-machine shortcut differently from Windows; the msiinfo check covers ALLUSERS.)"""
 import argparse
 import ntpath
@@ -15,6 +16,9 @@ from tests.kit.wine import MAIN_CAPTION, PROFILE, check, report, wait_for
 from tests.win32 import wine_end_to_end as e2e
 
 SHORTCUT = ntpath.join("Microsoft", "Windows", "Start Menu", "Programs", "Vantrel.lnk")
+RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+# The product code of a newer version removing this one, as Windows sets it (any code will do).
+UPGRADING = "{0C7D4E2A-5B19-4F83-A6D1-9E2B7C3F4A58}"
 
 
 class MsiHarness(e2e.Harness):
@@ -48,6 +52,20 @@ class MsiHarness(e2e.Harness):
                             versions.append(parts[2])
         return versions
 
+    def run_values(self):
+        """The values under the user's Run key: name to data."""
+        out = self.wine.run("reg", "query", RUN_KEY).stdout.decode("utf-8", "replace")
+        values = {}
+        for line in out.splitlines():
+            parts = line.strip().split("    ", 2)
+            if len(parts) == 3 and parts[1] == "REG_SZ":
+                values[parts[0]] = parts[2]
+        return values
+
+    def start_with_session(self, name, command):
+        """A Run value as the program's "Start with the session" writes it."""
+        self.wine.reg_add(RUN_KEY, name, command, "REG_SZ")
+
     def run_and_type(self, program, what):
         master, slave = self.new_pty()
         process = self.wine.start(program)
@@ -64,6 +82,18 @@ class MsiHarness(e2e.Harness):
         process.wait(20)
         os.close(master)
         os.close(slave)
+
+    def forget_on_upgrade_only_on_removal(self, label, msi, extra, own_run):
+        """The old version's removal as Windows runs it inside an upgrade keeps the program's Run
+        value; then the product is installed again with the value set, for the real removal."""
+        self.start_with_session("vantrel", own_run)
+        check(self.msiexec("/x", msi, *extra, "UPGRADINGPRODUCTCODE=" + UPGRADING) == 0,
+              f"{label}: the removal an upgrade makes succeeds")
+        values = self.run_values()
+        check(values.get("vantrel") == own_run,
+              f"{label}: the removal an upgrade makes keeps the program's Run value: {values}")
+        check(self.msiexec("/i", msi, *extra) == 0, f"{label}: the MSI installs again")
+        self.start_with_session("vantrel", own_run)
 
     def installed_program(self, folders):
         """The installed vantrel.exe in the first of `folders` that holds one."""
@@ -87,9 +117,20 @@ class MsiHarness(e2e.Harness):
         check(self.uninstall_entries() == [self.args.version],
               f"{label}: one product registered, version {self.args.version}")
         last = msi
+        own_run = None
         if newer_msi and program:
             windows_program = self.wine.run("winepath", "-w", program).stdout.decode().strip()
             self.run_and_type(windows_program, f"{label}: the installed program types from COM5")
+            # "Start with the session" of another copy of the program is not the installer's.
+            other_copy = r'"C:\Tools\Vantrel\vantrel.exe"'
+            self.start_with_session("vantrel", other_copy)
+            self.start_with_session("OtherProgram", r'"C:\Other\other.exe"')
+            self.wine.run(windows_program, "--forget-session-start")
+            values = self.run_values()
+            check(values.get("vantrel") == other_copy,
+                  f"{label}: another copy's Run value stays: {values}")
+            own_run = f'"{windows_program}"'
+            self.start_with_session("vantrel", own_run)
             last = "Z:" + newer_msi.replace("/", "\\")
             check(self.msiexec("/i", last, *extra) == 0, f"{label}: the newer MSI installs")
             # Each registry read is a Wine start: one read serves the check and its message.
@@ -98,8 +139,19 @@ class MsiHarness(e2e.Harness):
                   f"{label}: the newer version replaced the older one: {entries}")
             check(os.path.isfile(program) and os.path.isfile(shortcut),
                   f"{label}: program and shortcut are there after the upgrade")
+            if self.run_values().get("vantrel") != own_run:
+                # Windows removes the old version of an upgrade with UPGRADINGPRODUCTCODE set,
+                # and the value stays; Wine's RemoveExistingProducts does not set it. The removal
+                # as Windows makes it is run by hand next.
+                print("     (this Wine's upgrade removed the Run value: it does not set "
+                      "UPGRADINGPRODUCTCODE)", flush=True)
+            self.forget_on_upgrade_only_on_removal(label, last, extra, own_run)
 
         check(self.msiexec("/x", last, *extra) == 0, f"{label}: msiexec /x succeeds")
+        if own_run:
+            values = self.run_values()
+            check("vantrel" not in values and "OtherProgram" in values,
+                  f"{label}: the uninstall removed the program's Run value, no other: {values}")
         check(program is not None and not os.path.exists(os.path.dirname(program)),
               f"{label}: the program folder is gone")
         check(not os.path.exists(shortcut), f"{label}: the shortcut is gone")

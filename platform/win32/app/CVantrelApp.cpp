@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "AppContext.h"
 #include "Win32Api.h"
@@ -12,6 +13,7 @@
 #include "Win32MainWindowView.h"
 #include "Win32ProfileStore.h"
 #include "Win32SerialPlatform.h"
+#include "Win32SettingsPlatform.h"
 #include "app/Profile.h"
 #include "keys/TypeReceivedData.h"
 
@@ -19,6 +21,8 @@ namespace vantrel::win32 {
 namespace {
 
 constexpr const wchar_t* kRegistryKey = L"MarloVantrel";
+// The argument the uninstaller starts the program with (see vantrel.wxs).
+constexpr const wchar_t* kUninstallArgument = L"--forget-session-start";
 // How long the end waits for a reader still stuck in the key sink after the port closed.
 constexpr std::chrono::milliseconds kStuckReaderWait{2000};
 
@@ -60,9 +64,7 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
 
     AppContext& app = App();
     app.instance = instance;
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    app.name = BaseNameOf(path);
+    NameAfterExecutable();
 
     Win32ProfileStore profile(kRegistryKey, app.name);
     Win32LanguagePlatform language;
@@ -89,6 +91,28 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     }
     app.mainWindow = nullptr;
     return FALSE;
+}
+
+void CVantrelApp::NameAfterExecutable() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    App().name = BaseNameOf(path);
+}
+
+bool CVantrelApp::IsUninstallCall(const wchar_t* commandLine) {
+    if (commandLine == nullptr) return false;
+    std::wstring text(commandLine);
+    const auto first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return false;
+    text = text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+    return text == kUninstallArgument;
+}
+
+bool CVantrelApp::ForgetSessionStart() {
+    NameAfterExecutable();
+    // Nobody sees a message during an uninstall: the exit code tells the installer's log.
+    std::string error;
+    return Win32SettingsPlatform::ForgetStartWithSession(error);
 }
 
 }  // namespace vantrel::win32

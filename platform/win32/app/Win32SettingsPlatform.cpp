@@ -100,6 +100,38 @@ bool Win32SettingsPlatform::SetStartWithSession(bool on, std::string& error) {
     return false;
 }
 
+bool Win32SettingsPlatform::ForgetStartWithSession(std::string& error) {
+    HKEY key = nullptr;
+    LONG status =
+        RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key);
+    if (status == ERROR_FILE_NOT_FOUND) return true;
+    if (status != ERROR_SUCCESS) {
+        error = "HKEY_CURRENT_USER\\" + Narrow(kRunKey) + ": " +
+                SystemErrorText(static_cast<std::uint32_t>(status));
+        return false;
+    }
+    const std::wstring& name = App().name;
+    wchar_t value[MAX_PATH + 3] = {};
+    DWORD type = 0;
+    DWORD size = sizeof value - sizeof(wchar_t);  // room for the end the value may lack
+    status =
+        RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    // Paths on Windows do not tell case apart; another copy's value, or a longer one, stays.
+    const std::wstring own = RunCommand();
+    if (status == ERROR_SUCCESS && type == REG_SZ && !own.empty() &&
+        lstrcmpiW(value, own.c_str()) == 0) {
+        status = RegDeleteValueW(key, name.c_str());
+    } else if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ||
+               status == ERROR_MORE_DATA) {
+        status = ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    if (status == ERROR_SUCCESS) return true;
+    error = "HKEY_CURRENT_USER\\" + Narrow(kRunKey) + "\\" + Narrow(name) + ": " +
+            SystemErrorText(static_cast<std::uint32_t>(status));
+    return false;
+}
+
 void Win32SettingsPlatform::ShowSettingsMessage(const std::string& text) {
     MessageBoxW(window_, Widen(text).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
 }

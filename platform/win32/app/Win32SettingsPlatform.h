@@ -26,6 +26,11 @@ class Win32SettingsPlatform : public SettingsPlatform {
     // The value of the Run key that starts this program: the executable's full path, quoted so
     // that a path with blanks cannot start another program.
     static std::wstring RunCommand();
+    // Removes the Run value named after the program if it starts this very file; a value that
+    // starts another copy of the program is left alone. The uninstaller calls this (through
+    // the command line) before it removes the file, so no entry is left pointing at nothing.
+    // False with the reason in `error`.
+    static bool ForgetStartWithSession(std::string& error);
 
   private:
     HWND window_ = nullptr;

@@ -6,7 +6,10 @@ namespace {
 vantrel::win32::CVantrelApp theApp;
 }
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    if (vantrel::win32::CVantrelApp::IsUninstallCall(commandLine)) {
+        return theApp.ForgetSessionStart() ? 0 : 1;
+    }
     theApp.InitInstance(instance);
     return 0;
 }
