@@ -170,5 +170,47 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
                             "preset:0,stable:1,lineEnd:0,session:0"}}));
 }
 
+// The process other than `except` that runs `program`, or -1.
+pid_t ProcessRunning(const std::filesystem::path& program, pid_t except) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        if (std::filesystem::read_symlink(entry.path() / "exe", ec) == program &&
+            std::stoi(name) != except) {
+            return std::stoi(name);
+        }
+    }
+    return -1;
+}
+
+// GLib ignores an entry whose program path holds a '%': the desktop's own launcher must still
+// start the program from the entry the settings window writes.
+TEST_F(SettingsDesktop, AnInstallPathWithAPercentGetsAnEntryTheDesktopStarts) {
+    ASSERT_TRUE(session.StartTrayHost());
+    const std::filesystem::path program = session.folder() / "opt 100%" / "vantrel";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(VANTREL_BINARY, program);
+    WriteProfile("");
+    vantrel = session.Start({program.string(), "--dump-ui", dumpFile().string()}, "vantrel");
+    ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
+    ChooseTrayMenuItem(5);  // "Settings..."
+    ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
+    // From the pause between characters to "Start with the session", all else at its default.
+    ASSERT_TRUE(session.Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab space Return"));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(AutostartFile()); }))
+        << ReadFile(dumpFile());
+    session.Stop(vantrel);
+
+    const pid_t launch = session.Start({"gio", "launch", AutostartFile().string()}, "gio");
+    int status = -1;
+    EXPECT_TRUE(WaitFor([&] { return session.Ended(launch, &status); }));
+    EXPECT_EQ(status, 0) << ReadFile(session.folder() / "gio.err");
+    pid_t started = -1;
+    EXPECT_TRUE(WaitFor([&] { return (started = ProcessRunning(program, vantrel)) > 0; }))
+        << ReadFile(AutostartFile());
+    if (started > 0) session.Adopt(started);
+}
+
 }  // namespace
 }  // namespace vantrel::desktoptest
