@@ -210,6 +210,7 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     if (typer_ != nullptr) {
         typer_->ReturnIdleSpares();
         typer_->ReadKeyboardState();
+        typer_->LendSparesAhead(events, count);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
