@@ -18,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "KeycodesInUse.h"
 #include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
@@ -81,21 +82,7 @@ class User {
         return first;
     }
 
-    // The keycodes that carry a symbol in the keymap as it is now.
-    std::set<unsigned> KeycodesInUse() {
-        int min = 0, max = 0, perKeycode = 0;
-        XDisplayKeycodes(display_, &min, &max);
-        KeySym* symbols =
-            XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &perKeycode);
-        std::set<unsigned> used;
-        for (int keycode = min; keycode <= max; ++keycode) {
-            const KeySym* row = symbols + (keycode - min) * perKeycode;
-            if (std::any_of(row, row + perKeycode, [](KeySym s) { return s != NoSymbol; }))
-                used.insert(static_cast<unsigned>(keycode));
-        }
-        XFree(symbols);
-        return used;
-    }
+    std::set<unsigned> KeycodesInUse() { return test::KeycodesInUse(display_); }
 
   private:
     Display* display_;
@@ -256,6 +243,44 @@ TEST_F(LayoutTypingTest, AWindowThatReadsTheKeymapAtTheFirstKeyGetsEveryLetter) 
         pty->Write(line + "\r\n");
         EXPECT_EQ(window->WaitForText(line.size() + 1, 5s), line + "\r") << "run " << run;
     }
+}
+
+// An end that cannot wait for a reader stuck in the sink gives the lent keycodes back on a
+// connection of its own; while another client holds the server it gives up after its bound
+// instead of hanging, and the keycodes go back once the server answers again.
+TEST_F(LayoutTypingTest, LentKeycodesGoBackWithoutTheSinksConnection) {
+    Start("us");
+    const std::set<unsigned> layout = user.KeycodesInUse();
+    owner.typingMethod = TypeAsUnicode;
+    pty->Write("ab\r\n");
+    ASSERT_EQ(window->WaitForText(3, 10s), "ab\r");
+    ASSERT_NE(user.KeycodesInUse(), layout);
+    Display* holder = XOpenDisplay(nullptr);
+    ASSERT_NE(holder, nullptr);
+    XGrabServer(holder);
+    XSync(holder, False);
+    sink->ReturnLentKeycodesWithoutLock(200ms);
+    XUngrabServer(holder);
+    XCloseDisplay(holder);
+    sink->ReturnLentKeycodesWithoutLock(5s);
+    EXPECT_EQ(user.KeycodesInUse(), layout);
+}
+
+// A run that starts while another types takes back nothing of the other's: only a run whose
+// connection has ended has left its keycodes behind.
+TEST_F(LayoutTypingTest, ASecondRunLeavesTheFirstRunsKeycodesLent) {
+    Start("us");
+    owner.typingMethod = TypeAsUnicode;
+    pty->Write("ab\r\n");
+    ASSERT_EQ(window->WaitForText(3, 10s), "ab\r");
+    const std::set<unsigned> lent = user.KeycodesInUse();
+    {
+        X11KeySink second;
+        EXPECT_EQ(user.KeycodesInUse(), lent);
+    }
+    EXPECT_EQ(user.KeycodesInUse(), lent);
+    pty->Write("ab\r\n");
+    EXPECT_EQ(window->WaitForText(6, 10s), "ab\rab\r");
 }
 
 // A modifier the user holds is waited for: nothing is typed until it is let go, then all of it.

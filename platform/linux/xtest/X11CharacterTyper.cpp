@@ -34,7 +34,8 @@ void Report(char32_t character, const char* why) {
 
 }  // namespace
 
-X11CharacterTyper::X11CharacterTyper(Display* display) : display_(display), layout_(display) {
+X11CharacterTyper::X11CharacterTyper(Display* display)
+    : display_(display), layout_(display), marker_(display, layout_) {
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
 }
 
@@ -46,6 +47,7 @@ void X11CharacterTyper::KeymapChanged() {
     layout_.Reload();
     std::erase_if(spares_,
                   [this](const Spare& s) { return !layout_.Gives(s.keycode, s.character); });
+    RecordSpares();
 }
 
 bool X11CharacterTyper::Type(char32_t character, bool asItself) {
@@ -91,7 +93,7 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
 }
 
 void X11CharacterTyper::LendSparesAhead(const KeyEvent* events, std::size_t count) {
-    bool lent = false;
+    const std::size_t before = spares_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const KeyEvent& event = events[i];
         if (event.character == 0 || event.IsRelease() || event.virtualKey == Vk::Shift) continue;
@@ -100,10 +102,12 @@ void X11CharacterTyper::LendSparesAhead(const KeyEvent* events, std::size_t coun
         const std::uint32_t keycode = FreeKeycode();
         if (keycode == 0) break;  // the rest take their turn as they come
         spares_.push_back(Spare{keycode, event.character, Clock::now()});
-        MapKeycode(keycode, xkb_utf32_to_keysym(event.character));
-        lent = true;
     }
-    if (!lent) return;
+    if (spares_.size() == before) return;
+    RecordSpares();
+    for (std::size_t i = before; i < spares_.size(); ++i) {
+        MapKeycode(spares_[i].keycode, xkb_utf32_to_keysym(spares_[i].character));
+    }
     XSync(display_, False);
     layout_.Reload();
 }
@@ -114,6 +118,7 @@ std::vector<X11CharacterTyper::Spare>::iterator X11CharacterTyper::FindSpare(cha
     // A keymap replaced since, whose news has not been read yet.
     if (it != spares_.end() && !layout_.Gives(it->keycode, character)) {
         spares_.erase(it);
+        RecordSpares();
         return spares_.end();
     }
     return it;
@@ -124,6 +129,7 @@ std::uint32_t X11CharacterTyper::LendSpare(char32_t character) {
     if (it == spares_.end()) {
         it = TakeSpare(character);
         if (it == spares_.end()) return 0;
+        RecordSpares();
         MapKeycode(it->keycode, xkb_utf32_to_keysym(character));
         // The server has announced the new map to every client before it sees the press that
         // follows, and our own reading of the map must include it as well.
@@ -170,6 +176,12 @@ void X11CharacterTyper::MapKeycode(std::uint32_t keycode, unsigned long keysym) 
     XChangeKeyboardMapping(display_, static_cast<int>(keycode), 1, &symbol, 1);
 }
 
+void X11CharacterTyper::RecordSpares() {
+    std::vector<LentKeycodeMarker::Entry> lent;
+    for (const Spare& spare : spares_) lent.push_back({spare.keycode, spare.character});
+    marker_.Record(lent);
+}
+
 void X11CharacterTyper::ReturnIdleSpares() {
     const Clock::time_point now = Clock::now();
     const auto idle = [now](const Spare& s) { return now - s.lastUse >= kSpareHold; };
@@ -188,6 +200,7 @@ void X11CharacterTyper::ReturnSpares(Pick pick) {
     }
     XUngrabServer(display_);
     std::erase_if(spares_, pick);
+    RecordSpares();
     XSync(display_, False);
     layout_.Reload();
 }

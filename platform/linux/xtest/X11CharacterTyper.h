@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "LentKeycodeMarker.h"
 #include "X11KeyboardLayout.h"
 #include "keys/CharacterKeys.h"
 #include "keys/KeyEvent.h"
@@ -15,7 +16,8 @@ namespace vantrel {
 class X11CharacterTyper {
   public:
     // Types through `display`, which the caller keeps open and guards: every call here must
-    // hold the caller's lock on it.
+    // hold the caller's lock on it. First gives back the keycodes that runs which ended without
+    // doing so left lent.
     explicit X11CharacterTyper(Display* display);
     // Gives back every keycode still lent.
     ~X11CharacterTyper();
@@ -47,6 +49,10 @@ class X11CharacterTyper {
     // Gives back the keycodes lent longer ago than clients need to read the key they made.
     void ReturnIdleSpares();
 
+    // The slot of the list of lent keycodes on the display, for LentKeycodeMarker::
+    // ReturnAbandoned on another connection when the program ends without this one.
+    int MarkerSlot() const { return marker_.slot(); }
+
   private:
     using Clock = std::chrono::steady_clock;
     struct Spare {
@@ -71,10 +77,12 @@ class X11CharacterTyper {
     template <typename Pick>
     void ReturnSpares(Pick pick);
     void MapKeycode(std::uint32_t keycode, unsigned long keysym);
+    void RecordSpares();
     void Press(const CharacterKeys& keys);
 
     Display* display_;
     X11KeyboardLayout layout_;
+    LentKeycodeMarker marker_;
     ModifierState state_;
     std::vector<Spare> spares_;
     int minKeycode_ = 8;
