@@ -45,9 +45,12 @@ X11CharacterTyper::~X11CharacterTyper() {
 
 void X11CharacterTyper::KeymapChanged() {
     layout_.Reload();
-    std::erase_if(spares_,
-                  [this](const Spare& s) { return !layout_.Gives(s.keycode, s.character); });
-    RecordSpares();
+    ForgetReplacedSpares();
+}
+
+void X11CharacterTyper::ForgetReplacedSpares() {
+    const auto replaced = [this](const Spare& s) { return !layout_.Gives(s.keycode, s.character); };
+    if (std::erase_if(spares_, replaced) > 0) RecordSpares();
 }
 
 bool X11CharacterTyper::Type(char32_t character, bool asItself) {
@@ -93,15 +96,20 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
 }
 
 void X11CharacterTyper::LendSparesAhead(const KeyEvent* events, std::size_t count) {
+    ForgetReplacedSpares();
     const std::size_t before = spares_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const KeyEvent& event = events[i];
         if (event.character == 0 || event.IsRelease() || event.virtualKey == Vk::Shift) continue;
         if (Choose(event.character, event.AsUnicode()).kind != CharacterKeys::Fallback) continue;
-        if (FindSpare(event.character) != spares_.end()) continue;
+        const char32_t character = event.character;
+        if (std::any_of(spares_.begin(), spares_.end(),
+                        [character](const Spare& s) { return s.character == character; })) {
+            continue;
+        }
         const std::uint32_t keycode = FreeKeycode();
         if (keycode == 0) break;  // the rest take their turn as they come
-        spares_.push_back(Spare{keycode, event.character, Clock::now()});
+        spares_.push_back(Spare{keycode, character, Clock::now()});
     }
     if (spares_.size() == before) return;
     RecordSpares();

@@ -65,6 +65,8 @@ class X11CharacterTyper {
     bool WaitForUnwantedModifiers(char32_t character, bool asItself, CharacterKeys& keys);
     // The keycode mapped to `character` for the moment; 0 when none can be.
     std::uint32_t LendSpare(char32_t character);
+    // Forgets, without touching them, the spares that no longer give their character.
+    void ForgetReplacedSpares();
     // The spare lent to `character`, if it still gives it; end() otherwise.
     std::vector<Spare>::iterator FindSpare(char32_t character);
     // A spare to map to `character`: a free keycode, else the one longest unused once clients
