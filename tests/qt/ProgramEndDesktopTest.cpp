@@ -66,6 +66,22 @@ TEST_P(AskedToEnd, GivesBackItsKeycodesAndKeepsItsProfile) {
 INSTANTIATE_TEST_SUITE_P(Signals, AskedToEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A logout while the settings window is open: the window closes as if cancelled and the
+// program ends as from its Exit command.
+TEST_F(ProgramEnd, EndsCleanlyWithTheSettingsWindowOpen) {
+    ASSERT_TRUE(session.StartTrayHost());
+    const std::set<unsigned> layout = test::KeycodesInUse();
+    StartAndType();
+    ASSERT_TRUE(WaitForUi({{"inTray", "1"}}));
+    ChooseTrayMenuItem(5);  // "Settings..."
+    ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
+    const std::string profile = ReadFile(session.profileFile());
+    const int status = EndWith(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(test::KeycodesInUse(), layout);
+    EXPECT_EQ(ReadFile(session.profileFile()), profile);
+}
+
 TEST_F(ProgramEnd, ANewStartTakesBackWhatAKilledRunLeftLent) {
     const std::set<unsigned> layout = test::KeycodesInUse();
     StartAndType();
