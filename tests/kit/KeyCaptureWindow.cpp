@@ -15,7 +15,7 @@
 
 namespace vantrel::test {
 
-KeyCaptureWindow::KeyCaptureWindow(bool focusChild) {
+KeyCaptureWindow::KeyCaptureWindow(bool focusChild, bool readKeymapNow) {
     XInitThreads();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) throw std::runtime_error("test window: cannot open $DISPLAY");
@@ -38,7 +38,7 @@ KeyCaptureWindow::KeyCaptureWindow(bool focusChild) {
     // Xlib reads the keymap, and asks to hear of its changes, only at its first lookup. An
     // application the user works in has done that long before; a window that did it during the
     // first keys could miss a change made in between (a keycode lent to a character).
-    XKeysymToKeycode(display_, XK_a);
+    if (readKeymapNow) XKeysymToKeycode(display_, XK_a);
     XSync(display_, False);
     wakeFd_ = eventfd(0, EFD_CLOEXEC);
     thread_ = std::thread(&KeyCaptureWindow::EventLoop, this);

@@ -18,8 +18,9 @@ class KeyCaptureWindow {
     using Clock = std::chrono::steady_clock;
 
     // Opens its own connection to $DISPLAY, maps a window and gives it the input focus; with
-    // `focusChild` the focus goes to a child window inside it instead.
-    explicit KeyCaptureWindow(bool focusChild = false);
+    // `focusChild` the focus goes to a child window inside it instead. Without `readKeymapNow`
+    // Xlib reads the keymap at the first key, as in a client that has looked up no key yet.
+    explicit KeyCaptureWindow(bool focusChild = false, bool readKeymapNow = true);
     ~KeyCaptureWindow();
     KeyCaptureWindow(const KeyCaptureWindow&) = delete;
     KeyCaptureWindow& operator=(const KeyCaptureWindow&) = delete;

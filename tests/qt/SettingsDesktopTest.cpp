@@ -87,6 +87,51 @@ TEST_F(SettingsDesktop, TheHotKeyAsksTheScaleOnce) {
     session.Stop(scale);
 }
 
+// How the user holds and lets go of the hot key (xdotool words).
+struct HeldHotKey {
+    const char* name;
+    const char* keys;
+};
+
+void PrintTo(const HeldHotKey& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HotKeyHeld : public SettingsDesktop, public ::testing::WithParamInterface<HeldHotKey> {};
+
+// However the hot key is held and let go, the scale is asked once and its answer typed once into
+// the focused window. A press of the hot key afterwards is the mark that every request the held
+// key made has reached the scale before it.
+TEST_P(HotKeyHeld, AsksTheScaleOnceAndItsAnswerArrivesOnce) {
+    const pid_t scale = StartScale("ohaus");
+    StartWith("AskScale=2\nAskRequestPreset=3\n");
+    ASSERT_TRUE(WaitForUi({{"hotKey", "registered"}})) << ReadFile(dumpFile());
+    const std::string answer = "     100.0 g  \n";
+    ASSERT_TRUE(session.Xdotool(GetParam().keys));
+    EXPECT_TRUE(WaitFor([&] { return TypedCount(answer) >= 1; })) << Typed();
+    ASSERT_TRUE(session.Xdotool("key ctrl+shift+F9"));
+    EXPECT_TRUE(WaitFor([&] { return TypedCount(answer) >= 2; })) << Typed();
+    EXPECT_EQ(TypedCount(answer), 2u) << Typed();
+    const std::string sim = ReadFile(session.output("sim"));
+    EXPECT_NE(sim.find("request 2"), std::string::npos) << sim;
+    EXPECT_EQ(sim.find("request 3"), std::string::npos) << sim;
+    session.Stop(scale);
+}
+
+// Held past the server's repeat delay (660 ms on Xvfb) the key repeats about 25 times a second.
+// While the hot key is down its grab takes every key, the answer's too: let go of the modifiers
+// first and the answer must still come after the key, not into the grab.
+INSTANTIATE_TEST_SUITE_P(
+    Releases, HotKeyHeld,
+    ::testing::Values(
+        HeldHotKey{"HeldForOneAndAHalfSeconds",
+                   "keydown ctrl+shift+F9 sleep 1.5 keyup F9 keyup ctrl+shift"},
+        HeldHotKey{"KeyLetGoBeforeItsModifiers",
+                   "keydown ctrl+shift+F9 sleep 0.5 keyup F9 sleep 0.5 keyup ctrl+shift"},
+        HeldHotKey{"ModifiersLetGoBeforeTheKey",
+                   "keydown ctrl+shift+F9 sleep 0.5 keyup ctrl+shift sleep 0.5 keyup F9"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsDesktop, StableOnlyTypesOnlyEachFamilysStableReadings) {
     PtyPort scale(kPort, session.configHome());
     StartWith("StableOnly=1\n");

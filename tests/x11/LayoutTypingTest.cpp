@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 
 #include "ChildProcess.h"
 #include "KeyCaptureWindow.h"
+#include "KeycodesInUse.h"
 #include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "X11KeySink.h"
@@ -67,21 +69,20 @@ class User {
         XSync(display_, False);
     }
 
-    // The keycodes that carry a symbol in the keymap as it is now.
-    std::set<unsigned> KeycodesInUse() {
-        int min = 0, max = 0, perKeycode = 0;
-        XDisplayKeycodes(display_, &min, &max);
-        KeySym* symbols =
-            XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &perKeycode);
-        std::set<unsigned> used;
-        for (int keycode = min; keycode <= max; ++keycode) {
-            const KeySym* row = symbols + (keycode - min) * perKeycode;
-            if (std::any_of(row, row + perKeycode, [](KeySym s) { return s != NoSymbol; }))
-                used.insert(static_cast<unsigned>(keycode));
-        }
-        XFree(symbols);
-        return used;
+    // Puts `keysym` alone on `keycode`, as a client that sets up a key of its own does.
+    void MapKeycode(unsigned keycode, KeySym keysym) {
+        XChangeKeyboardMapping(display_, static_cast<int>(keycode), 1, &keysym, 1);
+        XSync(display_, False);
     }
+    KeySym KeysymOf(unsigned keycode) {
+        int perKeycode = 0;
+        KeySym* row = XGetKeyboardMapping(display_, static_cast<KeyCode>(keycode), 1, &perKeycode);
+        const KeySym first = row != nullptr && perKeycode > 0 ? row[0] : NoSymbol;
+        if (row != nullptr) XFree(row);
+        return first;
+    }
+
+    std::set<unsigned> KeycodesInUse() { return test::KeycodesInUse(display_); }
 
   private:
     Display* display_;
@@ -186,6 +187,101 @@ TEST_P(AsUnicode, ArrivesExactlyFromLentKeycodes) {
 INSTANTIATE_TEST_SUITE_P(Fr, AsUnicode, ::testing::Values(false, true), [](const auto& info) {
     return std::string(info.param ? "CapsLock" : "Plain");
 });
+
+// The keymap replaced while a keycode is lent (setxkbmap loads a layout anew; then, or not,
+// another client puts a key of its own on that keycode): the character keeps arriving, on a
+// keycode that gives it, and at the end only what we lent and still find there is given back.
+class KeymapReplaced : public LayoutTypingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KeymapReplaced, LentKeycodesAreCheckedAgain) {
+    Start("us");
+    owner.typingMethod = TypeAsUnicode;
+    pty->Write("a\r\n");
+    ASSERT_EQ(window->WaitForText(2, 10s), "a\r");
+    const unsigned lent = window->TextKeycodes()[0];
+    SetLayout("us");
+    std::set<unsigned> expectedInUse = user.KeycodesInUse();
+    ASSERT_EQ(expectedInUse.count(lent), 0u) << "the new keymap has keycode " << lent;
+    const bool claimed = GetParam();
+    if (claimed) {
+        user.MapKeycode(lent, XK_F20);
+        expectedInUse.insert(lent);
+    }
+    std::string expected = "a\r";
+    for (int line = 0; line < 3; ++line) {
+        pty->Write("a\r\n");
+        expected += "a\r";
+        EXPECT_EQ(window->WaitForText(expected.size(), 5s), expected) << "line " << line;
+    }
+    port.Close();
+    ASSERT_TRUE(UninstallKeySink(2s));
+    sink.reset();
+    EXPECT_EQ(user.KeysymOf(lent), claimed ? XK_F20 : NoSymbol);
+    EXPECT_EQ(user.KeycodesInUse(), expectedInUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Setxkbmap, KeymapReplaced, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "ThenAnotherClientsKey" : "Alone");
+                         });
+
+// On a Russian layout the Latin letters of a scale line all go on lent keycodes. A window that
+// has looked up no key before, as a plain Xlib client that has just started, reads the keymap at
+// the first key and asks to hear of changes only after that: every letter must still arrive.
+TEST_F(LayoutTypingTest, AWindowThatReadsTheKeymapAtTheFirstKeyGetsEveryLetter) {
+    Start("ru");
+    const std::string line = "ST,GS,+00011.00,kg";
+    for (int run = 0; run < 20; ++run) {
+        port.Close();
+        ASSERT_TRUE(UninstallKeySink(2s));
+        sink.reset();
+        window.reset();
+        window = std::make_unique<KeyCaptureWindow>(false, false);
+        sink = std::make_unique<X11KeySink>();
+        InstallKeySink(*sink);
+        ASSERT_EQ(port.Open(kPort, 115200), 1) << port.openFailure;
+        pty->Write(line + "\r\n");
+        EXPECT_EQ(window->WaitForText(line.size() + 1, 5s), line + "\r") << "run " << run;
+    }
+}
+
+// An end that cannot wait for a reader stuck in the sink gives the lent keycodes back on a
+// connection of its own; while another client holds the server it gives up after its bound
+// instead of hanging, and the keycodes go back once the server answers again.
+TEST_F(LayoutTypingTest, LentKeycodesGoBackWithoutTheSinksConnection) {
+    Start("us");
+    const std::set<unsigned> layout = user.KeycodesInUse();
+    owner.typingMethod = TypeAsUnicode;
+    pty->Write("ab\r\n");
+    ASSERT_EQ(window->WaitForText(3, 10s), "ab\r");
+    ASSERT_NE(user.KeycodesInUse(), layout);
+    Display* holder = XOpenDisplay(nullptr);
+    ASSERT_NE(holder, nullptr);
+    XGrabServer(holder);
+    XSync(holder, False);
+    sink->ReturnLentKeycodesWithoutLock(200ms);
+    XUngrabServer(holder);
+    XCloseDisplay(holder);
+    sink->ReturnLentKeycodesWithoutLock(5s);
+    EXPECT_EQ(user.KeycodesInUse(), layout);
+}
+
+// A run that starts while another types takes back nothing of the other's: only a run whose
+// connection has ended has left its keycodes behind.
+TEST_F(LayoutTypingTest, ASecondRunLeavesTheFirstRunsKeycodesLent) {
+    Start("us");
+    owner.typingMethod = TypeAsUnicode;
+    pty->Write("ab\r\n");
+    ASSERT_EQ(window->WaitForText(3, 10s), "ab\r");
+    const std::set<unsigned> lent = user.KeycodesInUse();
+    {
+        X11KeySink second;
+        EXPECT_EQ(user.KeycodesInUse(), lent);
+    }
+    EXPECT_EQ(user.KeycodesInUse(), lent);
+    pty->Write("ab\r\n");
+    EXPECT_EQ(window->WaitForText(6, 10s), "ab\rab\r");
+}
 
 // A modifier the user holds is waited for: nothing is typed until it is let go, then all of it.
 TEST_F(LayoutTypingTest, WaitsForAModifierTheUserHolds) {

@@ -1,4 +1,9 @@
 // X11HotKey: XGrabKey for each state of Num Lock and Caps Lock, so the key works with either on.
+//
+// The scale is asked when the hot key is let go, not when it goes down. From the press to the
+// release the grab holds the whole keyboard, so keys typed meanwhile would come to this
+// connection instead of the focused window, and a held key repeats its press; after the release
+// the answer is typed once, the typer waiting for modifiers the user still holds.
 #include "X11HotKey.h"
 
 #include <X11/XKBlib.h>
@@ -61,6 +66,9 @@ HotKeyStatus X11HotKey::Register(const HotKey& hotKey) {
     if (display_ == nullptr) {
         display_ = XOpenDisplay(nullptr);
         if (display_ == nullptr) return HotKeyStatus::Unavailable;
+        // Held keys then repeat as presses alone, without the release before each; where the
+        // server cannot, RepeatFollows tells the pairs apart.
+        XkbSetDetectableAutoRepeat(display_, True, nullptr);
         notifier_ =
             std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
         connect(notifier_.get(), &QSocketNotifier::activated, this, &X11HotKey::ReadEvents);
@@ -91,16 +99,42 @@ void X11HotKey::Unregister() {
     Grab(false);
     XSync(display_, False);
     keycode_ = 0;
+    held_ = false;
 }
 
 void X11HotKey::ReadEvents() {
     while (display_ != nullptr && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type != KeyPress || keycode_ == 0) continue;
-        const unsigned state = event.xkey.state & ~(LockMask | Mod2Mask);
-        if (event.xkey.keycode == keycode_ && state == modifiers_ && pressed_) pressed_();
+        if (keycode_ == 0) continue;
+        if (event.type == KeyPress) OnPress(event.xkey.keycode, event.xkey.state);
+        if (event.type == KeyRelease) OnRelease(event.xkey.keycode, event.xkey.time);
     }
+}
+
+void X11HotKey::OnPress(unsigned keycode, unsigned state) {
+    if (keycode != keycode_ || (state & ~(LockMask | Mod2Mask)) != modifiers_) return;
+    held_ = true;
+}
+
+// The grab ends with the release of its key, whatever modifiers are still down.
+void X11HotKey::OnRelease(unsigned keycode, unsigned long time) {
+    if (!held_ || keycode != keycode_ || RepeatFollows(keycode, time)) return;
+    held_ = false;
+    if (pressed_) pressed_();
+}
+
+// A server that repeats a held key as a release and a press at the same time: the press is
+// taken off the queue with its release, and the key counts as still held.
+bool X11HotKey::RepeatFollows(unsigned keycode, unsigned long time) {
+    if (XEventsQueued(display_, QueuedAfterReading) == 0) return false;
+    XEvent next;
+    XPeekEvent(display_, &next);
+    if (next.type != KeyPress || next.xkey.keycode != keycode || next.xkey.time != time) {
+        return false;
+    }
+    XNextEvent(display_, &next);
+    return true;
 }
 
 }  // namespace vantrel

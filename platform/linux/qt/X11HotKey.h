@@ -25,12 +25,18 @@ class X11HotKey : public QObject, public GlobalHotKey {
   private:
     void ReadEvents();
     void Grab(bool grab);
+    void OnPress(unsigned keycode, unsigned state);
+    void OnRelease(unsigned keycode, unsigned long time);
+    bool RepeatFollows(unsigned keycode, unsigned long time);
 
     std::function<void()> pressed_;
     Display* display_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     unsigned keycode_ = 0;
     unsigned modifiers_ = 0;
+    // Between the hot key's press and its release: the key's grab is then an active grab of the
+    // whole keyboard, and presses that come meanwhile are the server's auto-repeat.
+    bool held_ = false;
 };
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "EndOnSignals.h"
 #include "KeySinkChoice.h"
 #include "LinuxLanguagePlatform.h"
 #include "LinuxProfileStore.h"
@@ -16,13 +17,17 @@
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
 #include "QtMainWindowView.h"
+#include "X11KeySink.h"
 #include "keys/TypeReceivedData.h"
+#include "tray/TrayMenu.h"
 
 using namespace vantrel;
 
 namespace {
 // How long the end waits for a reader still stuck in the key sink after the port closed.
 constexpr std::chrono::milliseconds kStuckReaderWait{2000};
+// How long that end then waits for the X server to take back the keycodes lent to characters.
+constexpr std::chrono::milliseconds kLentKeycodesWait{1000};
 // Where the portal offers persistent sessions, the token that spares the user the question.
 constexpr const char* kPortalTokenEntry = "PortalRestoreToken";
 }  // namespace
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The window hides in the tray; closing a message box then must not end the program.
     app.setQuitOnLastWindowClosed(false);
+    // From here on a logout, `kill` or Ctrl+C ends the program as its Exit command does.
+    EndOnSignals endOnSignals;
 
     std::string dumpFile;
     const QStringList args = QCoreApplication::arguments();
@@ -93,6 +100,7 @@ int main(int argc, char** argv) {
     LinuxSerialPlatform serial;
     {
         QtMainWindowView dialog(texts, profile, serial, std::move(sinkInUse), dumpFile);
+        endOnSignals.SetEnd([&dialog] { dialog.logic.OnCommand(kCmdExit); });
         if (!portalRefusal.empty()) {
             QTimer::singleShot(0, &dialog,
                                [&] { dialog.ShowMessage(portalRefusal, MessageIcon::Stop); });
@@ -111,6 +119,9 @@ int main(int argc, char** argv) {
             // under it would crash; the process ends as it is instead.
             std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
             std::fflush(stderr);
+            if (auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get())) {
+                x11->ReturnLentKeycodesWithoutLock(kLentKeycodesWait);
+            }
             std::_Exit(0);
         }
     }  // the dialog's end closes an open port and removes the tray icon

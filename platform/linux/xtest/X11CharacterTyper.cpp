@@ -34,13 +34,23 @@ void Report(char32_t character, const char* why) {
 
 }  // namespace
 
-X11CharacterTyper::X11CharacterTyper(Display* display) : display_(display), layout_(display) {
+X11CharacterTyper::X11CharacterTyper(Display* display)
+    : display_(display), layout_(display), marker_(display, layout_) {
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
 }
 
 X11CharacterTyper::~X11CharacterTyper() {
-    for (const Spare& spare : spares_) MapKeycode(spare.keycode, NoSymbol);
-    XSync(display_, False);
+    ReturnSpares([](const Spare&) { return true; });
+}
+
+void X11CharacterTyper::KeymapChanged() {
+    layout_.Reload();
+    ForgetReplacedSpares();
+}
+
+void X11CharacterTyper::ForgetReplacedSpares() {
+    const auto replaced = [this](const Spare& s) { return !layout_.Gives(s.keycode, s.character); };
+    if (std::erase_if(spares_, replaced) > 0) RecordSpares();
 }
 
 bool X11CharacterTyper::Type(char32_t character, bool asItself) {
@@ -85,12 +95,49 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
     while (count > 0) XTestFakeKeyEvent(display_, modifiers[--count], False, 0);
 }
 
+void X11CharacterTyper::LendSparesAhead(const KeyEvent* events, std::size_t count) {
+    ForgetReplacedSpares();
+    const std::size_t before = spares_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const KeyEvent& event = events[i];
+        if (event.character == 0 || event.IsRelease() || event.virtualKey == Vk::Shift) continue;
+        if (Choose(event.character, event.AsUnicode()).kind != CharacterKeys::Fallback) continue;
+        const char32_t character = event.character;
+        if (std::any_of(spares_.begin(), spares_.end(),
+                        [character](const Spare& s) { return s.character == character; })) {
+            continue;
+        }
+        const std::uint32_t keycode = FreeKeycode();
+        if (keycode == 0) break;  // the rest take their turn as they come
+        spares_.push_back(Spare{keycode, character, Clock::now()});
+    }
+    if (spares_.size() == before) return;
+    RecordSpares();
+    for (std::size_t i = before; i < spares_.size(); ++i) {
+        MapKeycode(spares_[i].keycode, xkb_utf32_to_keysym(spares_[i].character));
+    }
+    XSync(display_, False);
+    layout_.Reload();
+}
+
+std::vector<X11CharacterTyper::Spare>::iterator X11CharacterTyper::FindSpare(char32_t character) {
+    const auto it = std::find_if(spares_.begin(), spares_.end(),
+                                 [character](const Spare& s) { return s.character == character; });
+    // A keymap replaced since, whose news has not been read yet.
+    if (it != spares_.end() && !layout_.Gives(it->keycode, character)) {
+        spares_.erase(it);
+        RecordSpares();
+        return spares_.end();
+    }
+    return it;
+}
+
 std::uint32_t X11CharacterTyper::LendSpare(char32_t character) {
-    auto it = std::find_if(spares_.begin(), spares_.end(),
-                           [character](const Spare& s) { return s.character == character; });
+    auto it = FindSpare(character);
     if (it == spares_.end()) {
         it = TakeSpare(character);
         if (it == spares_.end()) return 0;
+        RecordSpares();
         MapKeycode(it->keycode, xkb_utf32_to_keysym(character));
         // The server has announced the new map to every client before it sees the press that
         // follows, and our own reading of the map must include it as well.
@@ -137,17 +184,31 @@ void X11CharacterTyper::MapKeycode(std::uint32_t keycode, unsigned long keysym) 
     XChangeKeyboardMapping(display_, static_cast<int>(keycode), 1, &symbol, 1);
 }
 
+void X11CharacterTyper::RecordSpares() {
+    std::vector<LentKeycodeMarker::Entry> lent;
+    for (const Spare& spare : spares_) lent.push_back({spare.keycode, spare.character});
+    marker_.Record(lent);
+}
+
 void X11CharacterTyper::ReturnIdleSpares() {
     const Clock::time_point now = Clock::now();
     const auto idle = [now](const Spare& s) { return now - s.lastUse >= kSpareHold; };
-    bool returned = false;
+    if (std::any_of(spares_.begin(), spares_.end(), idle)) ReturnSpares(idle);
+}
+
+template <typename Pick>
+void X11CharacterTyper::ReturnSpares(Pick pick) {
+    if (spares_.empty()) return;
+    XGrabServer(display_);
+    layout_.Reload();
     for (const Spare& spare : spares_) {
-        if (!idle(spare)) continue;
-        MapKeycode(spare.keycode, NoSymbol);
-        returned = true;
+        if (pick(spare) && layout_.Gives(spare.keycode, spare.character)) {
+            MapKeycode(spare.keycode, NoSymbol);
+        }
     }
-    if (!returned) return;
-    std::erase_if(spares_, idle);
+    XUngrabServer(display_);
+    std::erase_if(spares_, pick);
+    RecordSpares();
     XSync(display_, False);
     layout_.Reload();
 }

@@ -6,27 +6,39 @@
 #include <cstdint>
 #include <vector>
 
+#include "LentKeycodeMarker.h"
 #include "X11KeyboardLayout.h"
 #include "keys/CharacterKeys.h"
+#include "keys/KeyEvent.h"
 
 namespace vantrel {
 
 class X11CharacterTyper {
   public:
     // Types through `display`, which the caller keeps open and guards: every call here must
-    // hold the caller's lock on it.
+    // hold the caller's lock on it. First gives back the keycodes that runs which ended without
+    // doing so left lent.
     explicit X11CharacterTyper(Display* display);
     // Gives back every keycode still lent.
     ~X11CharacterTyper();
     X11CharacterTyper(const X11CharacterTyper&) = delete;
     X11CharacterTyper& operator=(const X11CharacterTyper&) = delete;
 
-    // The server announced a new keymap.
-    void KeymapChanged() { layout_.Reload(); }
+    // The server announced a new keymap: read it again, and forget the lent keycodes that no
+    // longer give their character (a new layout loaded, another client's key put there). They
+    // are not ours to give back any more.
+    void KeymapChanged();
 
     // Reads the group, Caps Lock and the modifiers down, for the characters that follow: one
     // question to the server per batch of keys, not one per character.
     void ReadKeyboardState() { state_ = layout_.ReadState(); }
+
+    // Lends, before the first of them is pressed, a keycode to each character of the events that
+    // no key of the layout gives (as far as free keycodes go), so that the map stays as it is
+    // while they are typed. A client that reads the keymap only at its first key (plain Xlib
+    // does, and asks to hear of changes only after reading it) would miss a keycode lent while
+    // it reads, and lose that character.
+    void LendSparesAhead(const KeyEvent* events, std::size_t count);
 
     // Presses and releases the key that gives `character` with exactly its level's modifiers,
     // first waiting for modifiers the user holds that would change it. `asItself` passes over
@@ -36,6 +48,10 @@ class X11CharacterTyper {
 
     // Gives back the keycodes lent longer ago than clients need to read the key they made.
     void ReturnIdleSpares();
+
+    // The slot of the list of lent keycodes on the display, for LentKeycodeMarker::
+    // ReturnAbandoned on another connection when the program ends without this one.
+    int MarkerSlot() const { return marker_.slot(); }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -49,15 +65,26 @@ class X11CharacterTyper {
     bool WaitForUnwantedModifiers(char32_t character, bool asItself, CharacterKeys& keys);
     // The keycode mapped to `character` for the moment; 0 when none can be.
     std::uint32_t LendSpare(char32_t character);
+    // Forgets, without touching them, the spares that no longer give their character.
+    void ForgetReplacedSpares();
+    // The spare lent to `character`, if it still gives it; end() otherwise.
+    std::vector<Spare>::iterator FindSpare(char32_t character);
     // A spare to map to `character`: a free keycode, else the one longest unused once clients
     // have had the time to read its last key; end() when there is none or typing must end.
     std::vector<Spare>::iterator TakeSpare(char32_t character);
     std::uint32_t FreeKeycode() const;
+    // Gives back the spares `pick` chooses, each only where it still gives the character we put
+    // there: read and changed under a server grab, so that no other client's change slips in
+    // between.
+    template <typename Pick>
+    void ReturnSpares(Pick pick);
     void MapKeycode(std::uint32_t keycode, unsigned long keysym);
+    void RecordSpares();
     void Press(const CharacterKeys& keys);
 
     Display* display_;
     X11KeyboardLayout layout_;
+    LentKeycodeMarker marker_;
     ModifierState state_;
     std::vector<Spare> spares_;
     int minKeycode_ = 8;

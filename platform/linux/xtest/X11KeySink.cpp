@@ -9,11 +9,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "LentKeycodeMarker.h"
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
+#include "X11KeyboardLayout.h"
 
 namespace vantrel {
 namespace {
@@ -58,6 +63,20 @@ std::unique_ptr<X11CharacterTyper> MakeTyper(Display* display) {
     }
 }
 
+void ReturnOnConnectionOfItsOwn(const std::string& name, int slot) {
+    Display* display = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+    if (display == nullptr) return;
+    RegisterSinkDisplay(display);
+    try {
+        X11KeyboardLayout layout(display);
+        LentKeycodeMarker::ReturnAbandoned(display, layout, slot);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "vantrel: %s; keycodes lent to characters stay lent\n", e.what());
+    }
+    XCloseDisplay(display);
+    UnregisterSinkDisplay(display);
+}
+
 std::string DisplayLabel(const std::string& name) {
     const char* env = std::getenv("DISPLAY");
     const std::string shown = !name.empty() ? name : env != nullptr ? env : "";
@@ -70,7 +89,7 @@ std::string DisplayLabel(const std::string& name) {
 
 }  // namespace
 
-X11KeySink::X11KeySink(const std::string& displayName) {
+X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayName) {
     XInitThreads();
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display_ == nullptr) {
@@ -210,6 +229,7 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     if (typer_ != nullptr) {
         typer_->ReturnIdleSpares();
         typer_->ReadKeyboardState();
+        typer_->LendSparesAhead(events, count);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
@@ -231,6 +251,21 @@ void X11KeySink::SendLocked(const KeyEvent& event) {
     // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
     if (keycode < minKeycode_) return;
     XTestFakeKeyEvent(display_, keycode, event.IsRelease() ? False : True, CurrentTime);
+}
+
+void X11KeySink::ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound) {
+    if (typer_ == nullptr || typer_->MarkerSlot() == LentKeycodeMarker::kNoSlot) return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> returned = done->get_future();
+    std::thread([name = displayName_, slot = typer_->MarkerSlot(), done] {
+        ReturnOnConnectionOfItsOwn(name, slot);
+        done->set_value();
+    }).detach();
+    if (returned.wait_for(bound) == std::future_status::timeout) {
+        std::fprintf(stderr,
+                     "vantrel: the X server does not answer; the keycodes lent to characters are "
+                     "given back at the next start\n");
+    }
 }
 
 }  // namespace vantrel

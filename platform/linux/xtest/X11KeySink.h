@@ -1,6 +1,7 @@
 // The key platform of the Linux desktop: focus, keymap and key injection through XTest.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,12 @@ class X11KeySink : public KeySink {
     // The same for a batch, with one reading of the keyboard's state for all of it.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
 
+    // For an end that cannot wait for a thread still typing through this sink: gives back the
+    // keycodes lent to characters on a connection of its own, without the sink's lock. Waits at
+    // most `bound` for a server that does not answer (the thread may be stuck on it too); what
+    // is left lent then, the next start takes back.
+    void ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound);
+
   private:
     unsigned long TopLevelOf(unsigned long window);
     unsigned long ClientBelow(unsigned long frame);
@@ -46,6 +53,7 @@ class X11KeySink : public KeySink {
     // Any thread may type (the reader, a tool's main thread); Xlib calls on one connection
     // must not overlap.
     std::mutex mutex_;
+    std::string displayName_;
     Display* display_ = nullptr;
     unsigned long wmState_ = 0;
     int minKeycode_ = 8;

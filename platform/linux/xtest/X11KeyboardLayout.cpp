@@ -195,4 +195,15 @@ bool X11KeyboardLayout::IsUnused(std::uint32_t keycode) const {
     return xkb_keymap_num_layouts_for_key(keymap_, keycode) == 0;
 }
 
+bool X11KeyboardLayout::Gives(std::uint32_t keycode, char32_t character) const {
+    if (xkb_keymap_num_layouts_for_key(keymap_, keycode) == 0) return false;
+    const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap_, keycode, 0);
+    for (xkb_level_index_t level = 0; level < levels; ++level) {
+        const xkb_keysym_t* syms = nullptr;
+        const int count = xkb_keymap_key_get_syms_by_level(keymap_, keycode, 0, level, &syms);
+        if (count == 1 && xkb_keysym_to_utf32(syms[0]) == character) return true;
+    }
+    return false;
+}
+
 }  // namespace vantrel

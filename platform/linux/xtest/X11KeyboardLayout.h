@@ -37,6 +37,8 @@ class X11KeyboardLayout : public KeyboardLayout {
     std::uint32_t ModifierKey(ModifierMask modifier) const;
     // Whether a keycode carries no symbol in any group, so it can lend itself to a character.
     bool IsUnused(std::uint32_t keycode) const;
+    // Whether some level of the keycode's first group gives `character`.
+    bool Gives(std::uint32_t keycode, char32_t character) const;
 
   private:
     struct Level {
