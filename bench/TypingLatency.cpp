@@ -2,7 +2,9 @@
 // event of that line in an X window: Vantrel's receiving port and XTest sink against the
 // do-it-yourself loop of a shell reading the line and handing it to xdotool; and what the
 // layout lookup (keyboard state and the key choice for every character) costs per line.
-// Usage: typing_latency [--lines N] [--layout us|fr|de|...]
+// Usage: typing_latency [--lines N] [--layout us|fr|de|...] [--line TEXT]
+// (TEXT: the line's characters, sent with CR LF after them; by default ST,+0001234.56 kg, whose
+// zeros are one key pressed three times in a row)
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -33,19 +35,25 @@ using namespace std::chrono_literals;
 using vantrel::test::KeyCaptureWindow;
 
 constexpr int kPort = 7;
-const std::string kLine = "ST,+0001234.56 kg\r\n";  // 19 bytes, as a scale sends it
-constexpr std::size_t kTypedPerLine = 17;           // the characters before the line end
+const std::string kLineEnd = "\r\n";
+
+// The characters of a line, typed before its end.
+std::size_t TypedPerLine(const std::string& line) {
+    return line.size() - kLineEnd.size();
+}
 
 // Writes `lines` lines one by one, each after the previous one has been typed in full, and
 // returns the latency of each in milliseconds. A line is typed in full when no key event has
 // come for a while; its last event is the one that counts.
-std::vector<double> Measure(vantrel::test::PtyPort& pty, KeyCaptureWindow& window, int lines) {
+std::vector<double> Measure(vantrel::test::PtyPort& pty, KeyCaptureWindow& window, int lines,
+                            const std::string& line) {
+    const std::size_t typed = TypedPerLine(line);
     std::vector<double> latencies;
     for (int i = 0; i < lines; ++i) {
         const std::size_t before = window.Text().size();
-        pty.Write(kLine);
+        pty.Write(line);
         const auto written = KeyCaptureWindow::Clock::now();
-        if (window.WaitForText(before + kTypedPerLine, 5s).size() < before + kTypedPerLine) {
+        if (window.WaitForText(before + typed, 5s).size() < before + typed) {
             std::fprintf(stderr, "line %d was not typed within 5 s\n", i + 1);
             break;
         }
@@ -57,9 +65,9 @@ std::vector<double> Measure(vantrel::test::PtyPort& pty, KeyCaptureWindow& windo
 }
 
 // What the window received for the first line, with Enter shown as \r.
-std::string FirstLine(const std::string& text) {
+std::string FirstLine(const std::string& text, const std::string& line) {
     std::string shown;
-    for (char c : text.substr(0, kTypedPerLine + 2)) shown += c == '\r' ? "\\r" : std::string(1, c);
+    for (char c : text.substr(0, line.size())) shown += c == '\r' ? "\\r" : std::string(1, c);
     return shown;
 }
 
@@ -68,26 +76,26 @@ void Print(const char* who, const std::vector<double>& ms) {
                 vantrel::bench::Quantile(ms, 0.5), vantrel::bench::Quantile(ms, 0.9), ms.size());
 }
 
-// Takes "--layout NAME" out of the arguments; empty when it is not there.
-std::string TakeLayoutOption(int& argc, char** argv) {
+// Takes "`name` VALUE" out of the arguments; empty when it is not there.
+std::string TakeTextOption(int& argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--layout") != 0) continue;
-        const std::string layout = argv[i + 1];
+        if (std::strcmp(argv[i], name) != 0) continue;
+        const std::string value = argv[i + 1];
         for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
         argc -= 2;
-        return layout;
+        return value;
     }
     return {};
 }
 
 // The sink's work per line beyond the US keys: one reading of the keyboard's state (a round
 // trip to the server) and the choice of key and modifiers for each character.
-std::vector<double> MeasureLayoutLookup(int lines) {
+std::vector<double> MeasureLayoutLookup(int lines, const std::string& scaleLine) {
     Display* display = XOpenDisplay(nullptr);
     std::vector<double> ms;
     {
         vantrel::X11KeyboardLayout layout(display);
-        const std::string line = kLine.substr(0, kTypedPerLine);
+        const std::string line = scaleLine.substr(0, TypedPerLine(scaleLine));
         for (int i = 0; i < lines * 20; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const vantrel::ModifierState state = layout.ReadState();
@@ -106,7 +114,9 @@ std::vector<double> MeasureLayoutLookup(int lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string layout = TakeLayoutOption(argc, argv);
+    const std::string layout = TakeTextOption(argc, argv, "--layout");
+    const std::string chosenLine = TakeTextOption(argc, argv, "--line");
+    const std::string line = (chosenLine.empty() ? "ST,+0001234.56 kg" : chosenLine) + kLineEnd;
     const int lines = vantrel::bench::CountOption(argc, argv, "--lines", 50);
     if (lines == 0) return 2;
     vantrel::test::XvfbServer xvfb;
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
             return false;
         }
         owner.portOpen = 1;
-        ms = Measure(pty, window, lines);
+        ms = Measure(pty, window, lines, line);
         port.Close();
         return true;
     };
@@ -154,13 +164,14 @@ int main(int argc, char** argv) {
          "while read line; do xdotool type \"$line\"; xdotool key Return; done",
          pty.slavePath()});
     std::this_thread::sleep_for(500ms);  // until the shell has set the line up and waits
-    std::vector<double> xdotoolMs = Measure(pty, window, lines);
+    std::vector<double> xdotoolMs = Measure(pty, window, lines, line);
     const std::string xdotoolText = window.Text().substr(beforeLoop);
 
     std::printf(
         "Typing latency, last byte of a %zu-byte line into the pty -> last key event of "
-        "the line in an X window (Xvfb), keyboard layout %s\n",
-        kLine.size(), layout.empty() ? "as the server started" : layout.c_str());
+        "the line in an X window (Xvfb), keyboard layout %s, line \"%s\"\n",
+        line.size(), layout.empty() ? "as the server started" : layout.c_str(),
+        line.substr(0, TypedPerLine(line)).c_str());
     Print("vantrel (CComPort + XTest sink)", vantrelMs);
     Print("vantrel, chunk at the line end", lineEndMs);
     Print("while read; xdotool type; key Return", xdotoolMs);
@@ -172,9 +183,9 @@ int main(int argc, char** argv) {
     std::printf(
         "  received (first line, from its start): vantrel \"%s\", at the line end \"%s\", "
         "xdotool loop \"%s\"\n",
-        FirstLine(vantrelText).c_str(), FirstLine(lineEndText).c_str(),
-        FirstLine(xdotoolText).c_str());
-    const std::vector<double> lookup = MeasureLayoutLookup(lines);
+        FirstLine(vantrelText, line).c_str(), FirstLine(lineEndText, line).c_str(),
+        FirstLine(xdotoolText, line).c_str());
+    const std::vector<double> lookup = MeasureLayoutLookup(lines, line);
     std::printf(
         "  layout lookup per line (state + keys) median %7.3f ms   90th percentile %7.3f ms"
         "   (%zu lines)\n",

@@ -15,7 +15,8 @@
 
 namespace vantrel::test {
 
-KeyCaptureWindow::KeyCaptureWindow(bool focusChild, bool readKeymapNow) {
+KeyCaptureWindow::KeyCaptureWindow(bool focusChild, bool readKeymapNow, RepeatRule rule)
+    : rule_(rule) {
     XInitThreads();
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) throw std::runtime_error("test window: cannot open $DISPLAY");
@@ -59,7 +60,16 @@ void KeyCaptureWindow::EventLoop() {
             XEvent event;
             XNextEvent(display_, &event);
             if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
-            if (event.type != KeyPress && event.type != KeyRelease) continue;
+            const bool isKey = event.type == KeyPress || event.type == KeyRelease;
+            if (DropsAsRepeat(event.type, isKey ? event.xkey.keycode : 0,
+                              isKey ? event.xkey.time : 0)) {
+                std::lock_guard lock(mutex_);
+                ++droppedRepresses_;
+                ++events_;
+                changed_.notify_all();
+                continue;
+            }
+            if (!isKey) continue;
             const auto now = Clock::now();
             std::string typed;
             if (event.type == KeyPress) {
@@ -89,6 +99,20 @@ void KeyCaptureWindow::EventLoop() {
         if (poll(waits, 2, -1) < 0 && errno != EINTR) return;
         if (waits[1].revents != 0) return;
     }
+}
+
+// Only the event right after a release counts: anything in between (another key, a keymap
+// change) tells a toolkit that the key really went up.
+bool KeyCaptureWindow::DropsAsRepeat(int type, unsigned keycode, unsigned long time) {
+    const bool repress = type == KeyPress && keycode == releasedKeycode_ && time == releasedTime_;
+    releasedKeycode_ = type == KeyRelease ? keycode : 0;
+    releasedTime_ = time;
+    return repress && rule_ == RepeatRule::DropSameTimeRepress;
+}
+
+std::size_t KeyCaptureWindow::DroppedRepresses() {
+    std::lock_guard lock(mutex_);
+    return droppedRepresses_;
 }
 
 std::vector<unsigned long> KeyCaptureWindow::TextServerTimes() {

@@ -17,10 +17,16 @@ class KeyCaptureWindow {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // What the window makes of a release followed at once by a press of the same keycode with
+    // the same server time. Toolkits that read auto-repeat from that pattern (Xt, LibreOffice's
+    // own X11 toolkit) take the press as a repeat of a key still held and drop it.
+    enum class RepeatRule { TypeEveryPress, DropSameTimeRepress };
+
     // Opens its own connection to $DISPLAY, maps a window and gives it the input focus; with
     // `focusChild` the focus goes to a child window inside it instead. Without `readKeymapNow`
     // Xlib reads the keymap at the first key, as in a client that has looked up no key yet.
-    explicit KeyCaptureWindow(bool focusChild = false, bool readKeymapNow = true);
+    explicit KeyCaptureWindow(bool focusChild = false, bool readKeymapNow = true,
+                              RepeatRule rule = RepeatRule::TypeEveryPress);
     ~KeyCaptureWindow();
     KeyCaptureWindow(const KeyCaptureWindow&) = delete;
     KeyCaptureWindow& operator=(const KeyCaptureWindow&) = delete;
@@ -42,9 +48,13 @@ class KeyCaptureWindow {
     std::vector<unsigned long> TextServerTimes();
     // The keycode of each press that typed text, in the same order.
     std::vector<unsigned> TextKeycodes();
+    // Presses dropped as auto-repeat under RepeatRule::DropSameTimeRepress.
+    std::size_t DroppedRepresses();
 
   private:
     void EventLoop();
+    // Applies the repeat rule to one event off the connection; true when it is dropped.
+    bool DropsAsRepeat(int type, unsigned keycode, unsigned long time);
 
     Display* display_ = nullptr;
     unsigned long window_ = 0;
@@ -56,6 +66,11 @@ class KeyCaptureWindow {
     Clock::time_point lastEvent_{};
     std::vector<unsigned long> textServerTimes_;
     std::vector<unsigned> textKeycodes_;
+    RepeatRule rule_;
+    // The event before, when it was a key release: its keycode and server time.
+    unsigned releasedKeycode_ = 0;
+    unsigned long releasedTime_ = 0;
+    std::size_t droppedRepresses_ = 0;
     std::thread thread_;
 };
 

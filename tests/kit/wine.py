@@ -11,6 +11,9 @@ import termios
 import time
 import tty
 
+# The Wine scripts take wait_for from here.
+from tests.kit.script import end_processes, wait_for  # noqa: F401
+
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 WINE_FONTS = ["/usr/share/wine/fonts/" + name for name in ("marlett.ttf", "tahoma.ttf", "tahomabd.ttf")]
@@ -40,21 +43,6 @@ def report(what, start):
         print(f"{len(failures)} check(s) failed")
         return 1
     return 0
-
-
-def wait_for(what, check, timeout=30.0, interval=0.2):
-    """Polls `check` until it returns something true; fails with `what` after `timeout` s."""
-    end = time.monotonic() + timeout
-    while True:
-        # Fails only on a look begun after the deadline: one slow look (a Wine process can take
-        # long to start on a loaded machine) does not use up the time of the next.
-        started = time.monotonic()
-        value = check()
-        if value:
-            return value
-        if started > end:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(interval)
 
 
 class WineSession:
@@ -161,13 +149,7 @@ class WineSession:
     def close(self):
         subprocess.run([WINESERVER, "-k"], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+        end_processes(self.processes)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 

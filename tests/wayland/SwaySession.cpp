@@ -2,6 +2,7 @@
 // folder that user owns, since the compositor insists on owning its XDG_RUNTIME_DIR.
 #include "SwaySession.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ constexpr uid_t kUnprivileged = 65534;  // nobody
 
 }  // namespace
 
-SwaySession::SwaySession(const std::string& layout) {
+SwaySession::SwaySession(const std::string& layout, Xwayland xwayland) {
     char name[] = "/tmp/vantrel-sway-XXXXXX";
     if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = name;
@@ -37,6 +38,16 @@ SwaySession::SwaySession(const std::string& layout) {
     std::ofstream(config) << "input type:keyboard xkb_layout " << layout << "\n"
                           << "output HEADLESS-1 resolution 800x600\n"
                           << "focus_follows_mouse no\n";
+    if (xwayland == Xwayland::Started) {
+        // Xwayland lets in only sway's own user until told otherwise; the display's name is
+        // written once it does.
+        const passwd* user = getpwuid(geteuid());
+        std::ofstream(config, std::ios::app)
+            << "xwayland force\n"
+            << "exec sh -c 'xhost +si:localuser:" << (user != nullptr ? user->pw_name : "root")
+            << " >/dev/null 2>&1; echo \"$DISPLAY\" > " << run << "/xdisplay.new && mv " << run
+            << "/xdisplay.new " << run << "/xdisplay'\n";
+    }
     chmod(config.c_str(), 0644);
 
     std::vector<std::string> argv = {"env",
@@ -68,6 +79,17 @@ SwaySession::SwaySession(const std::string& layout) {
         }
         std::this_thread::sleep_for(50ms);
     }
+}
+
+std::string SwaySession::XDisplay() const {
+    const std::string file = folder_ + "/run/xdisplay";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::string name;
+    std::getline(std::ifstream(file), name);
+    return name;
 }
 
 int SwaySession::Command(const std::string& command) const {

@@ -10,9 +10,12 @@ namespace vantrel::test {
 
 class SwaySession {
   public:
-    // Starts sway with `layout` as the seat keyboards' XKB layout and waits for its socket.
-    // Raises std::runtime_error with sway's own words when it does not come up.
-    explicit SwaySession(const std::string& layout);
+    enum class Xwayland { Off, Started };
+
+    // Starts sway with `layout` as the seat keyboards' XKB layout and waits for its socket; with
+    // Xwayland::Started also its X server, open to this process's user. Raises
+    // std::runtime_error with sway's own words when it does not come up.
+    explicit SwaySession(const std::string& layout, Xwayland xwayland = Xwayland::Off);
     ~SwaySession();
     SwaySession(const SwaySession&) = delete;
     SwaySession& operator=(const SwaySession&) = delete;
@@ -21,6 +24,8 @@ class SwaySession {
     std::string display() const { return folder_ + "/run/wayland-1"; }
     // Runs a sway command (swaymsg) and returns its exit status.
     int Command(const std::string& command) const;
+    // The X display of Xwayland (":N") once it takes clients; empty when it did not come up.
+    std::string XDisplay() const;
     // A runtime folder the test's own clients may use.
     std::string clientRuntimeDir() const { return folder_ + "/client"; }
 

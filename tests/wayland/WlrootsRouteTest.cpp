@@ -1,11 +1,13 @@
 // The wlroots route end to end: pty lines typed by vantrel-monitor into a native Wayland Qt
-// window on a headless sway, whatever keyboard layout the desktop has.
+// window on a headless sway, whatever keyboard layout the desktop has, and into an X window
+// under its Xwayland.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <chrono>
 
 #include "ChildProcess.h"
+#include "KeyCaptureWindow.h"
 #include "PtyPort.h"
 #include "SwaySession.h"
 #include "WaylandTestKit.h"
@@ -54,6 +56,30 @@ TEST_P(WlrootsRoute, TypesPtyLinesExactlyIntoANativeWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WlrootsRoute, ::testing::Values("us", "de"),
                          [](const auto& info) { return std::string(info.param); });
+
+// An X window under Xwayland gets the virtual keyboard's keys stamped with Xwayland's own clock
+// as it reads them: a toolkit that reads a release and a press of one key at one time as
+// auto-repeat must still see every digit.
+class WlrootsRouteToXwayland : public WlrootsRoute {};
+
+TEST_F(WlrootsRouteToXwayland, RepeatedDigitsReachAToolkitThatDetectsRepeat) {
+    SwaySession sway("us", SwaySession::Xwayland::Started);
+    const std::string xDisplay = sway.XDisplay();
+    ASSERT_FALSE(xDisplay.empty()) << "Xwayland did not come up";
+    EnterWaylandSession(sway.display(), sway.clientRuntimeDir());
+    setenv("DISPLAY", xDisplay.c_str(), 1);
+    KeyCaptureWindow window(false, true, KeyCaptureWindow::RepeatRule::DropSameTimeRepress);
+    auto monitor = StartMonitor();
+    EXPECT_NE(route.find("virtual keyboard (zwp_virtual_keyboard_v1)"), std::string::npos) << route;
+    const std::string expected = "11\r1005.50\r220.00\r";
+    for (const char* line : {"11\r\n", "1005.50\r\n", "220.00\r\n"}) pty.Write(line);
+    window.WaitForText(expected.size(), 10s);
+    window.WaitForQuiet(300ms, 10s);
+    EXPECT_EQ(window.Text(), expected);
+    EXPECT_EQ(window.DroppedRepresses(), 0u);
+    monitor->Signal(SIGTERM);
+    EXPECT_EQ(monitor->Wait(10s), 0) << monitor->ErrorOutput();
+}
 
 TEST(WlrootsSink, NamesTheDisplayItCannotReach) {
     setenv("WAYLAND_DISPLAY", "/nonexistent/wayland-9", 1);

@@ -36,6 +36,10 @@ constexpr WindowId kOtherWindow = ~WindowId{0};
 // The program's path from the port to the keys, with a count of the chunks it has handled.
 class TypingPortTest : public ::testing::Test {
   protected:
+    explicit TypingPortTest(
+        KeyCaptureWindow::RepeatRule rule = KeyCaptureWindow::RepeatRule::TypeEveryPress)
+        : window(false, true, rule) {}
+
     void SetUp() override {
         InstallKeySink(sink);
         owner.window = kOtherWindow;
@@ -103,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   "e."},
                                  "1<Right>2<Left>\r"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Typed without a pause, the keys of "11" leave the server microseconds apart, well inside one of
+// its milliseconds; a toolkit that reads such a release and press as auto-repeat must still see
+// two presses.
+class ToolkitDetectingRepeat : public TypingPortTest {
+  protected:
+    ToolkitDetectingRepeat() : TypingPortTest(KeyCaptureWindow::RepeatRule::DropSameTimeRepress) {}
+};
+
+TEST_F(ToolkitDetectingRepeat, ReceivesEveryRepeatedDigit) {
+    const std::string lines[] = {"11\r\n", "1005.50\r\n", "220.00\r\n"};
+    int written = 0;
+    for (const std::string& line : lines) {
+        pty.Write(line);
+        WaitForChunks(++written);
+    }
+    window.WaitForQuiet(200ms, 10s);
+    EXPECT_EQ(window.Text(), "11\r1005.50\r220.00\r");
+    EXPECT_EQ(window.DroppedRepresses(), 0u);
+}
 
 TEST_F(TypingPortTest, TypesNothingWhileTheOwnersWindowIsInFront) {
     owner.window = window.window();

@@ -28,6 +28,9 @@ constexpr std::uint32_t kKeymapFormatXkbText = 1;  // WL_KEYBOARD_KEYMAP_FORMAT_
 // then get to bind it before a key that matters is sent.
 constexpr auto kKeyboardAppears = 1000ms;
 constexpr auto kClientsBindKeyboard = 300ms;
+// Xwayland stamps the keys it passes to X clients with its own millisecond clock when it reads
+// them, not with the time given here; keys that reach it together share a millisecond.
+constexpr auto kRepressGap = 2ms;
 
 std::string DisplayLabel(const std::string& name) {
     const char* env = std::getenv("WAYLAND_DISPLAY");
@@ -167,11 +170,25 @@ std::uint8_t WlrootsKeySink::ScanCode(std::uint8_t virtualKey) {
 }
 
 void WlrootsKeySink::SendLocked(std::uint32_t evdevCode, bool pressed, bool isShift) {
+    if (pressed) SeparateFromLastPress(evdevCode);
     zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), evdevCode, pressed ? 1 : 0);
     // Clients take the modifier state from this request, not from the Shift key itself.
     if (isShift) {
         zwp_virtual_keyboard_v1_modifiers(keyboard_, pressed ? keymap_.shiftMask : 0, 0, 0, 0);
     }
+}
+
+// X toolkits that read a release and a press of one key with the same time as auto-repeat drop
+// the press (LibreOffice's own toolkit under Xwayland turned 11 into 1). Before the key pressed
+// last goes down again, the compositor has its release (a round trip: it passes keys on as it
+// takes them) and Xwayland's clock is given time to move on. Native Wayland clients repeat
+// keys themselves and lose nothing either way.
+void WlrootsKeySink::SeparateFromLastPress(std::uint32_t evdevCode) {
+    if (evdevCode == lastPress_) {
+        FinishLocked();
+        std::this_thread::sleep_for(kRepressGap);
+    }
+    lastPress_ = evdevCode;
 }
 
 // A round trip per sequence: the keys are on their way before the next chunk, and a broken

@@ -44,6 +44,7 @@ class WlrootsKeySink : public KeySink {
     void UploadKeymap();
     void WakeKeyboard();
     void SendLocked(std::uint32_t evdevCode, bool pressed, bool isShift);
+    void SeparateFromLastPress(std::uint32_t evdevCode);
     void FinishLocked();
 
     std::mutex mutex_;
@@ -52,7 +53,8 @@ class WlrootsKeySink : public KeySink {
     wl_registry* registry_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     VirtualKeymap keymap_;
-    bool failed_ = false;  // the connection broke; said once on standard error
+    bool failed_ = false;          // the connection broke; said once on standard error
+    std::uint32_t lastPress_ = 0;  // the evdev code of the key pressed last; 0 is no key
 };
 
 }  // namespace vantrel

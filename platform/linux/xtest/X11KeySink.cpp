@@ -19,6 +19,7 @@
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
 #include "X11KeyboardLayout.h"
+#include "X11ServerTimeStep.h"
 
 namespace vantrel {
 namespace {
@@ -115,6 +116,7 @@ X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayNam
     }
     int maxKeycode = 0;
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
+    timeStep_ = std::make_unique<X11ServerTimeStep>(display_);
 }
 
 X11KeySink::~X11KeySink() {
@@ -242,14 +244,17 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
 
 void X11KeySink::SendLocked(const KeyEvent& event) {
     if (event.character != 0 && typer_ != nullptr) {
-        if (!event.IsRelease() && event.virtualKey != Vk::Shift)
+        if (!event.IsRelease() && event.virtualKey != Vk::Shift) {
+            SeparateFromLastPress({event.character, event.AsUnicode(), 0});
             typer_->Type(event.character, event.AsUnicode());
+        }
         return;
     }
     const KeySym keysym = VirtualKeyToKeySym(event.virtualKey);
     const KeyCode keycode = keysym == 0 ? 0 : XKeysymToKeycode(display_, keysym);
     // Keycode 0 means the layout has no key for the symbol; the server would refuse it.
     if (keycode < minKeycode_) return;
+    if (!event.IsRelease()) SeparateFromLastPress({0, false, keycode});
     XTestFakeKeyEvent(display_, keycode, event.IsRelease() ? False : True, CurrentTime);
 }
 
@@ -266,6 +271,14 @@ void X11KeySink::ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound) 
                      "vantrel: the X server does not answer; the keycodes lent to characters are "
                      "given back at the next start\n");
     }
+}
+
+// A character typed again goes to the same key as before (a spare lent to it is handed to
+// another character only long after its last use). Only a press of the key that went down last
+// can follow its release with nothing in between, so only that press waits for the clock.
+void X11KeySink::SeparateFromLastPress(const PressedKey& key) {
+    if (key == lastPress_) timeStep_->Step();
+    lastPress_ = key;
 }
 
 }  // namespace vantrel

@@ -14,6 +14,7 @@ typedef struct _XDisplay Display;
 namespace vantrel {
 
 class X11CharacterTyper;
+class X11ServerTimeStep;
 
 class X11KeySink : public KeySink {
   public:
@@ -44,11 +45,20 @@ class X11KeySink : public KeySink {
     void ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound);
 
   private:
+    // What a press went to: a character typed in the live layout, or a keycode.
+    struct PressedKey {
+        char32_t character = 0;
+        bool asItself = false;
+        unsigned keycode = 0;
+        friend bool operator==(const PressedKey&, const PressedKey&) = default;
+    };
+
     unsigned long TopLevelOf(unsigned long window);
     unsigned long ClientBelow(unsigned long frame);
     bool HasWmState(unsigned long window);
     void TakeKeymapChanges();
     void SendLocked(const KeyEvent& event);
+    void SeparateFromLastPress(const PressedKey& key);
 
     // Any thread may type (the reader, a tool's main thread); Xlib calls on one connection
     // must not overlap.
@@ -60,6 +70,8 @@ class X11KeySink : public KeySink {
     int xkbEventBase_ = -1;
     // Null on a display without XKB: characters are then typed as the US keys they came as.
     std::unique_ptr<X11CharacterTyper> typer_;
+    std::unique_ptr<X11ServerTimeStep> timeStep_;
+    PressedKey lastPress_;
 };
 
 }  // namespace vantrel
