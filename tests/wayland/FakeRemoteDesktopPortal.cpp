@@ -9,8 +9,9 @@
 // start hands out; none without it), --shortcuts bound|taken|empty|refused|none (how
 // BindShortcuts answers: with the trigger, with none, granted with no shortcut listed (as Plasma
 // 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
-// The test's own method vantrel.test.FakePortal.Activate(s id) emits Activated for the last
-// shortcuts session, Deactivate(s id) Deactivated.
+// The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
+// shortcuts session, Deactivate(s id) Deactivated; HoldKeys() keeps the answers to the keys that
+// follow until ReleaseKeys() sends them (a desktop that is slow to take a key).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -117,6 +118,18 @@ class Portal : public QDBusVirtualObject {
             Answer(message, bus, Options(args.value(2)), code, code == 0 ? results : QVariantMap());
         } else if (member == "NotifyKeyboardKeysym") {
             Print(QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt()));
+            if (holdKeys_) {
+                heldKeys_.append(message.createReply());
+            } else {
+                bus.send(message.createReply());
+            }
+        } else if (member == "HoldKeys") {
+            holdKeys_ = true;
+            bus.send(message.createReply());
+        } else if (member == "ReleaseKeys") {
+            holdKeys_ = false;
+            for (const QDBusMessage& reply : heldKeys_) bus.send(reply);
+            heldKeys_.clear();
             bus.send(message.createReply());
         } else if (member == "Close") {
             Print("Close");
@@ -179,6 +192,8 @@ class Portal : public QDBusVirtualObject {
 
     Settings settings_;
     QString shortcutSession_;
+    bool holdKeys_ = false;
+    QList<QDBusMessage> heldKeys_;
 };
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "PortalKeySink.h"
@@ -34,6 +37,15 @@ class FakePortal {
         process_->Wait(5s);
     }
     std::string NextCall() { return process_->ReadLine(5s); }
+    // Calls the stand-in's test method `method`; "" when it went through, else the error.
+    static std::string Call(const QString& method) {
+        const QDBusMessage reply =
+            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
+                "vantrel.test.FakePortal", method));
+        return reply.type() == QDBusMessage::ReplyMessage ? std::string()
+                                                          : reply.errorMessage().toStdString();
+    }
 
   private:
     std::unique_ptr<ChildProcess> process_;
@@ -131,6 +143,27 @@ TEST(PortalSession, RefusedSaysWhatToAllowAndTheRetryAsksAgain) {
         "SelectDevices types=1 persist_mode=2 restore_token=-", "Start", "key 65505 1",
         "key 65505 0", "key 97 1"};
     for (const std::string& call : expected) EXPECT_EQ(portal.NextCall(), call);
+}
+
+// The window asks whether keys can be typed while a reading is being typed; a key the desktop is
+// slow to take must not hold that question up, nor may the question cut the key short.
+TEST(PortalSession, AnswersWhetherItCanTypeWhileAKeyWaitsForTheDesktop) {
+    FakePortal portal({"--version", "2"});
+    PortalKeySink sink("", nullptr);
+    sink.StartSession();
+    for (const char* call : {"SelectDevices", "Start", "key 65505 1", "key 65505 0"}) {
+        EXPECT_EQ(portal.NextCall().rfind(call, 0), 0u) << call;
+    }
+    ASSERT_EQ(FakePortal::Call("HoldKeys"), "");
+    testing::internal::CaptureStderr();
+    std::thread typist([&] { sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'}); });
+    EXPECT_EQ(portal.NextCall(), "key 97 1");  // at the desktop, not yet answered
+    EXPECT_TRUE(sink.HasSession());
+    EXPECT_EQ(FakePortal::Call("ReleaseKeys"), "");
+    typist.join();
+    // The key got its answer: it was not given up on while the question waited behind it.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(sink.HasSession());
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
       keepToken_(std::move(keepToken)) {}
 
 PortalKeySink::~PortalKeySink() {
-    std::lock_guard lock(mutex_);
-    if (session_.isEmpty()) return;
-    bus_.call(QDBusMessage::createMethodCall(kPortalService, session_,
+    const QString session = CurrentSession();
+    if (session.isEmpty()) return;
+    bus_.call(QDBusMessage::createMethodCall(kPortalService, session,
                                              "org.freedesktop.portal.Session", "Close"),
               QDBus::Block, 2000);
 }
@@ -100,8 +100,12 @@ std::uint32_t PortalKeySink::PortalVersion(QString& error) {
 }
 
 bool PortalKeySink::HasSession() {
-    std::lock_guard lock(mutex_);
-    return !session_.isEmpty();
+    return !CurrentSession().isEmpty();
+}
+
+QString PortalKeySink::CurrentSession() {
+    std::lock_guard lock(stateMutex_);
+    return session_;
 }
 
 void PortalKeySink::StartSession() {
@@ -157,10 +161,13 @@ void PortalKeySink::StartSession() {
         keepToken_(restoreToken_);
     }
     {
-        std::lock_guard lock(mutex_);
-        session_ = session;
+        std::lock_guard sending(sendMutex_);
         keysyms_.Reset();
         failed_ = false;
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        session_ = session;
     }
     WakeKeyboard();
 }
@@ -169,9 +176,10 @@ void PortalKeySink::StartSession() {
 // types nothing, makes it appear before a key that matters.
 void PortalKeySink::WakeKeyboard() {
     {
-        std::lock_guard lock(mutex_);
-        SendKeysym(kShiftLeftKeysym, true);
-        SendKeysym(kShiftLeftKeysym, false);
+        std::lock_guard sending(sendMutex_);
+        const QString session = CurrentSession();
+        SendKeysym(session, kShiftLeftKeysym, true);
+        SendKeysym(session, kShiftLeftKeysym, false);
     }
     std::this_thread::sleep_for(kClientsBindKeyboard);
 }
@@ -184,10 +192,10 @@ std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
     return KeysymOfVirtualKey(virtualKey, false) != 0 ? 1 : 0;
 }
 
-void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
+void PortalKeySink::SendKeysym(const QString& session, std::uint32_t keysym, bool pressed) {
     QDBusMessage notify = QDBusMessage::createMethodCall(
         kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
-    notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
+    notify.setArguments({QVariant::fromValue(QDBusObjectPath(session)), QVariantMap(),
                          static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);
     // Each key waits for its answer: the portal hands calls on to the desktop concurrently, so
@@ -202,10 +210,11 @@ void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
 
 void PortalKeySink::SendKey(const KeyEvent& event) {
     if (event.scanCode == 0) return;
-    std::lock_guard lock(mutex_);
-    if (session_.isEmpty()) return;
+    std::lock_guard sending(sendMutex_);
+    const QString session = CurrentSession();
+    if (session.isEmpty()) return;
     const std::uint32_t keysym = keysyms_.Of(event);
-    if (keysym != 0) SendKeysym(keysym, !event.IsRelease());
+    if (keysym != 0) SendKeysym(session, keysym, !event.IsRelease());
 }
 
 }  // namespace vantrel

@@ -38,15 +38,20 @@ class PortalKeySink : public KeySink {
   private:
     std::uint32_t PortalVersion(QString& error);
     std::string Refusal(const std::string& detail) const;
-    void SendKeysym(std::uint32_t keysym, bool pressed);
+    QString CurrentSession();
+    void SendKeysym(const QString& session, std::uint32_t keysym, bool pressed);
     void WakeKeyboard();
 
     QDBusConnection bus_;
     std::string desktop_;
     std::string restoreToken_;
     std::function<void(const std::string&)> keepToken_;
-    std::mutex mutex_;
+    // Guards session_ alone, never held across a call to the portal: the window thread asks
+    // HasSession while a key may wait seconds for the desktop.
+    std::mutex stateMutex_;
     QString session_;  // the session's object path; empty while none runs
+    // One key at a time, in order; held across each key's call.
+    std::mutex sendMutex_;
     PortalKeysyms keysyms_;
     bool failed_ = false;
 };
