@@ -11,7 +11,10 @@
 // 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
 // The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
 // shortcuts session, Deactivate(s id) Deactivated; HoldKeys() keeps the answers to the keys that
-// follow until ReleaseKeys() sends them (a desktop that is slow to take a key).
+// follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
+// ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and keys for it
+// are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them without a
+// word (a desktop that lost the session).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -92,7 +95,12 @@ class Portal : public QDBusVirtualObject {
             const QVariantMap options = Options(args.value(0));
             const QString session = kObject + "/session/" + Sender(message) + "/" +
                                     options.value("session_handle_token").toString();
-            if (shortcuts) shortcutSession_ = session;
+            if (shortcuts) {
+                shortcutSession_ = session;
+            } else {
+                desktopSession_ = session;
+                closed_.removeAll(session);  // a new session that happens to reuse the path
+            }
             Answer(message, bus, options, 0, {{"session_handle", session}});
         } else if (member == "BindShortcuts") {
             BindShortcuts(message, bus);
@@ -117,12 +125,29 @@ class Portal : public QDBusVirtualObject {
             if (settings_.refusals > 0) --settings_.refusals;
             Answer(message, bus, Options(args.value(2)), code, code == 0 ? results : QVariantMap());
         } else if (member == "NotifyKeyboardKeysym") {
-            Print(QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt()));
+            const QString key =
+                QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt());
+            if (closed_.contains(args.value(0).value<QDBusObjectPath>().path())) {
+                Print(key + " refused");
+                bus.send(message.createErrorReply(QDBusError::AccessDenied, "Invalid session"));
+                return true;
+            }
+            Print(key);
             if (holdKeys_) {
                 heldKeys_.append(message.createReply());
             } else {
                 bus.send(message.createReply());
             }
+        } else if (member == "CloseSession") {
+            closed_ << desktopSession_;
+            QDBusMessage closed = QDBusMessage::createSignal(
+                desktopSession_, "org.freedesktop.portal.Session", "Closed");
+            closed.setArguments({QVariantMap()});
+            bus.send(closed);
+            bus.send(message.createReply());
+        } else if (member == "ForgetSession") {
+            closed_ << desktopSession_;
+            bus.send(message.createReply());
         } else if (member == "HoldKeys") {
             holdKeys_ = true;
             bus.send(message.createReply());
@@ -192,6 +217,8 @@ class Portal : public QDBusVirtualObject {
 
     Settings settings_;
     QString shortcutSession_;
+    QString desktopSession_;
+    QStringList closed_;
     bool holdKeys_ = false;
     QList<QDBusMessage> heldKeys_;
 };

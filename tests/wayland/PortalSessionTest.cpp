@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,9 +35,12 @@ class FakePortal {
                                      process_->ErrorOutput());
         }
     }
-    ~FakePortal() {
+    ~FakePortal() { Stop(); }
+    void Stop() {
+        if (process_ == nullptr) return;
         process_->Signal(SIGTERM);
         process_->Wait(5s);
+        process_.reset();
     }
     std::string NextCall() { return process_->ReadLine(5s); }
     // Calls the stand-in's test method `method`; "" when it went through, else the error.
@@ -164,6 +170,96 @@ TEST(PortalSession, AnswersWhetherItCanTypeWhileAKeyWaitsForTheDesktop) {
     // The key got its answer: it was not given up on while the question waited behind it.
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(sink.HasSession());
+}
+
+// What the sink told of its session's end; runs the event loop until it tells, or 10 s passed.
+class EndWatch {
+  public:
+    explicit EndWatch(PortalKeySink& sink) {
+        sink.OnSessionEnded([this](const std::string& why) {
+            said.push_back(why);
+            loop_.quit();
+        });
+    }
+    std::vector<std::string> Wait() {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        limit.start(10s);
+        if (said.empty()) loop_.exec();
+        return said;
+    }
+    std::vector<std::string> said;
+
+  private:
+    QEventLoop loop_;
+};
+
+const std::vector<std::string> kStartAndWake = {"SelectDevices", "Start", "key 65505 1",
+                                                "key 65505 0"};
+
+void ExpectCalls(FakePortal& portal, const std::vector<std::string>& starts) {
+    for (const std::string& call : starts) {
+        const std::string got = portal.NextCall();
+        EXPECT_EQ(got.rfind(call, 0), 0u) << "wanted " << call << ", got " << got;
+    }
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(std::unique_ptr<FakePortal>&, PortalKeySink&)> end;
+    std::string why;
+    std::vector<std::string> calls;  // what the portal that then answers saw of the end
+};
+
+// However the session ends, the sink says so at once and why, keys are no longer sent into it,
+// and the next start asks the desktop again.
+TEST(PortalSession, NoticesItsEndSaysWhyAndTheNextStartAsksAgain) {
+    const std::vector<EndCase> cases = {
+        {"the desktop's Stop",
+         [](std::unique_ptr<FakePortal>&, PortalKeySink&) {
+             ASSERT_EQ(FakePortal::Call("CloseSession"), "");
+         },
+         "the desktop closed the remote control session",
+         {}},
+        {"the portal's restart",
+         [](std::unique_ptr<FakePortal>& portal, PortalKeySink&) {
+             portal->Stop();
+             portal = std::make_unique<FakePortal>(std::vector<std::string>{"--version", "2"});
+         },
+         "the desktop portal left the session bus",
+         {}},
+        {"a refused key",
+         [](std::unique_ptr<FakePortal>& portal, PortalKeySink& sink) {
+             ASSERT_EQ(FakePortal::Call("ForgetSession"), "");
+             sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+             EXPECT_EQ(portal->NextCall(), "key 97 1 refused");
+         },
+         "the desktop portal refused a key: Invalid session",
+         {"Close"}},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto portal = std::make_unique<FakePortal>(std::vector<std::string>{"--version", "2"});
+        PortalKeySink sink("", nullptr);
+        EndWatch ended(sink);
+        sink.StartSession();
+        ExpectCalls(*portal, kStartAndWake);
+
+        c.end(portal, sink);
+        EXPECT_EQ(ended.Wait(), std::vector<std::string>{c.why});
+        EXPECT_FALSE(sink.HasSession());
+        sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});  // dropped: no session takes it
+
+        sink.StartSession();
+        EXPECT_TRUE(sink.HasSession());
+        sink.SendKey(KeyEvent{'B', 1, 0, 0, U'b'});
+        std::vector<std::string> calls = c.calls;
+        calls.insert(calls.end(), kStartAndWake.begin(), kStartAndWake.end());
+        calls.push_back("key 98 1");
+        ExpectCalls(*portal, calls);
+        EXPECT_EQ(ended.said.size(), 1u);
+    }
 }
 
 }  // namespace
