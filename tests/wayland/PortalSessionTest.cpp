@@ -262,6 +262,28 @@ TEST(PortalSession, NoticesItsEndSaysWhyAndTheNextStartAsksAgain) {
     }
 }
 
+// The window stays usable while the desktop asks whether we may type: a second Open meanwhile must
+// not start a second session beside the first.
+TEST(PortalSession, AStartWhileTheDesktopStillAsksAsksNothing) {
+    FakePortal portal({"--version", "2"});
+    PortalKeySink sink("", nullptr);
+    std::string second = "not tried";
+    // Runs while the first start waits for the portal's answers, as a second click would.
+    QTimer::singleShot(0, [&] {
+        try {
+            sink.StartSession();
+            second = "started";
+        } catch (const std::runtime_error& e) {
+            second = e.what();
+        }
+    });
+    sink.StartSession();
+    EXPECT_NE(second.find("still asking"), std::string::npos) << second;
+    EXPECT_TRUE(sink.HasSession());
+    sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+    ExpectCalls(portal, {"SelectDevices", "Start", "key 65505 1", "key 65505 0", "key 97 1"});
+}
+
 }  // namespace
 }  // namespace vantrel::test
 

@@ -85,7 +85,7 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
     area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this, [this] {
         Dispatch([this] {
-            if (keySink_.beforeOpen && logic.portOpen.load() == 0) keySink_.beforeOpen();
+            if (keySink_.beforeOpen && logic.portOpen.load() == 0) BeforeOpen();
             logic.OnOpenClose();
         });
     });
@@ -138,6 +138,17 @@ void QtMainWindowView::ShowTypingEnded(const std::string& desktop, const std::st
     QString text = QString::fromUtf8(LoadText(TextId::DesktopEndedTyping))
                        .arg(QString::fromStdString(desktop));
     ShowMessage(text.toStdString() + " (" + why + ")", MessageIcon::Stop);
+}
+
+// The desktop may ask the user meanwhile, with the window's events still running: the button
+// waits, so that a second click neither asks twice nor closes the port the first one opens.
+void QtMainWindowView::BeforeOpen() {
+    button_->setEnabled(false);
+    struct Asked {
+        QPushButton* button;
+        ~Asked() { button->setEnabled(true); }
+    } asked{button_};
+    keySink_.beforeOpen();
 }
 
 void QtMainWindowView::Dispatch(const std::function<void()>& handler) {

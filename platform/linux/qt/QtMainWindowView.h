@@ -108,6 +108,7 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
   private:
     void CloseWhenNothingCanType();
     void ClosePortAndShowWindow();
+    void BeforeOpen();
     void ShowHotKeyState(HotKeyStatus status);
 
     UiLanguage language_;

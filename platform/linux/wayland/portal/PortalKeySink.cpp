@@ -125,6 +125,20 @@ QString PortalKeySink::CurrentSession() {
 
 void PortalKeySink::StartSession() {
     if (HasSession()) return;
+    // The waits below run the event loop, so the window can ask again meanwhile.
+    if (starting_) {
+        throw std::runtime_error(
+            "The desktop is still asking whether Vantrel may type; answer its question first.");
+    }
+    starting_ = true;
+    struct Started {
+        bool& starting;
+        ~Started() { starting = false; }
+    } started{starting_};
+    AskForSession();
+}
+
+void PortalKeySink::AskForSession() {
     if (!bus_.isConnected()) {
         throw std::runtime_error(
             "No D-Bus session bus, so the desktop portal cannot be asked to "
@@ -141,7 +155,7 @@ void PortalKeySink::StartSession() {
     }
     const auto created =
         PortalRequest::Call(bus_, "CreateSession", {},
-                            {{"session_handle_token", QString("vantrel")}}, kPortalAnswers, error);
+                            {{"session_handle_token", NextPortalToken()}}, kPortalAnswers, error);
     if (!created || created->code != 0) {
         throw std::runtime_error(Refusal(created ? "no session" : error.toStdString()));
     }

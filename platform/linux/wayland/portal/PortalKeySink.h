@@ -28,6 +28,7 @@ class PortalKeySink : public QObject, public KeySink {
     // Starts a keyboard session unless one runs; the desktop may ask the user. Call on a thread
     // with a Qt event loop. Raises std::runtime_error with a message for the user, naming the
     // desktop and what to allow, when refused or when no portal answers; calling again retries.
+    // A call made while an earlier one still waits for the desktop raises too, and asks nothing.
     void StartSession();
     bool HasSession();
     // "RemoteDesktop portal (KDE)" and the like.
@@ -56,6 +57,8 @@ class PortalKeySink : public QObject, public KeySink {
     std::uint32_t PortalVersion(QString& error);
     std::string Refusal(const std::string& detail) const;
     QString CurrentSession();
+    // StartSession's work: CreateSession, SelectDevices, Start.
+    void AskForSession();
     void WatchClosed(const QString& session, bool watch);
     // Forgets `session` if it is still the running one and tells the owner; any thread.
     void EndSession(const QString& session, const std::string& why, bool closeIt);
@@ -68,7 +71,8 @@ class PortalKeySink : public QObject, public KeySink {
     std::string restoreToken_;
     std::function<void(const std::string&)> keepToken_;
     std::function<void(const std::string&)> ended_;
-    QString startingSession_;  // the session a start is setting up (UI thread only)
+    bool starting_ = false;    // a start waits for the portal (UI thread only)
+    QString startingSession_;  // the session it is setting up
     bool startingSessionClosed_ = false;
     // Guards session_ alone, never held across a call to the portal: the window thread asks
     // HasSession while a key may wait seconds for the desktop.
