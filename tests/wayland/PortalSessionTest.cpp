@@ -2,12 +2,8 @@
 // a stand-in portal on a session bus of the test's own: the persistent session and its restore
 // token (which the portals installed here, at version 1, never offer), a refusal and the retry.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
@@ -16,46 +12,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ChildProcess.h"
+#include "FakePortal.h"
 #include "PortalKeySink.h"
-#include "PrivateSessionBus.h"
 
 namespace vantrel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class FakePortal {
-  public:
-    explicit FakePortal(std::vector<std::string> options) {
-        options.insert(options.begin(), FAKE_PORTAL_BINARY);
-        process_ = std::make_unique<ChildProcess>(options);
-        if (process_->ReadLine(10s) != "ready") {
-            throw std::runtime_error("the stand-in portal did not start: " +
-                                     process_->ErrorOutput());
-        }
-    }
-    ~FakePortal() { Stop(); }
-    void Stop() {
-        if (process_ == nullptr) return;
-        process_->Signal(SIGTERM);
-        process_->Wait(5s);
-        process_.reset();
-    }
-    std::string NextCall() { return process_->ReadLine(5s); }
-    // Calls the stand-in's test method `method`; "" when it went through, else the error.
-    static std::string Call(const QString& method) {
-        const QDBusMessage reply =
-            QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-                "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-                "vantrel.test.FakePortal", method));
-        return reply.type() == QDBusMessage::ReplyMessage ? std::string()
-                                                          : reply.errorMessage().toStdString();
-    }
-
-  private:
-    std::unique_ptr<ChildProcess> process_;
-};
 
 struct Started {
     std::vector<std::string> calls;   // what the portal was asked, up to the first key
@@ -286,13 +249,3 @@ TEST(PortalSession, AStartWhileTheDesktopStillAsksAsksNothing) {
 
 }  // namespace
 }  // namespace vantrel::test
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // The bus comes first: Qt connects to the session bus it names once, at first use. Listing
-    // the tests needs none.
-    std::optional<vantrel::test::PrivateSessionBus> bus;
-    if (!testing::GTEST_FLAG(list_tests)) bus.emplace();
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
