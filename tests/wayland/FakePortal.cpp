@@ -1,10 +1,13 @@
-// The stand-in's process, and its test methods called over the bus.
+// The stand-in sends each line it prints as a signal too, so a test can wait for one on its own
+// event loop.
 #include "FakePortal.h"
 
 #include <signal.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QEventLoop>
+#include <QTimer>
 #include <stdexcept>
 
 namespace vantrel::test {
@@ -45,6 +48,22 @@ std::string FakePortal::Call(const QString& method) {
         "org.freedesktop.portal.Desktop", kObject, kTestInterface, method));
     return reply.type() == QDBusMessage::ReplyMessage ? std::string()
                                                       : reply.errorMessage().toStdString();
+}
+
+bool FakePortal::RunUntilCalled(const QString& line) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Only the signal whose first argument is `line` reaches the loop.
+    bus.connect(QString(), kObject, kTestInterface, "Called", {line}, QString(), &loop,
+                SLOT(quit()));
+    limit.start(10s);
+    loop.exec();
+    bus.disconnect(QString(), kObject, kTestInterface, "Called", {line}, QString(), &loop,
+                   SLOT(quit()));
+    return limit.isActive();
 }
 
 }  // namespace vantrel::test

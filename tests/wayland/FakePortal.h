@@ -25,6 +25,9 @@ class FakePortal {
     std::string NextCall();
     // Calls the stand-in's test method `method`; "" when it went through, else the error.
     static std::string Call(const QString& method);
+    // Runs this thread's event loop until the stand-in prints `line`, for calls that code on this
+    // thread makes only while the loop runs; false when 10 s passed first.
+    static bool RunUntilCalled(const QString& line);
 
   private:
     std::unique_ptr<ChildProcess> process_;

@@ -14,7 +14,9 @@
 // follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
 // ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and keys for it
 // are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them without a
-// word (a desktop that lost the session).
+// word (a desktop that lost the session); HoldSessions() keeps the answers to the CreateSession
+// calls that follow ("CreateSession held") until AnswerSessions() sends them. Every line printed
+// is also sent as the signal Called(s line).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -69,10 +71,34 @@ QString Shown(const QVariantMap& options, const QString& key) {
     return options.contains(key) ? options.value(key).toString() : QString("-");
 }
 
+// Also as the signal vantrel.test.FakePortal.Called(s line), for a test that waits on its own
+// event loop.
 void Print(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+    QDBusMessage called = QDBusMessage::createSignal(kObject, "vantrel.test.FakePortal", "Called");
+    called.setArguments({line});
+    QDBusConnection::sessionBus().send(called);
 }
+
+// Answers of one kind, sent at once or kept back until the test lets them go.
+struct Held {
+    bool holding = false;
+    QList<QDBusMessage> messages;
+
+    void Send(const QDBusMessage& answer, const QDBusConnection& bus) {
+        if (holding) {
+            messages.append(answer);
+        } else {
+            bus.send(answer);
+        }
+    }
+    void Release(const QDBusConnection& bus) {
+        holding = false;
+        for (const QDBusMessage& answer : messages) bus.send(answer);
+        messages.clear();
+    }
+};
 
 class Portal : public QDBusVirtualObject {
   public:
@@ -101,7 +127,8 @@ class Portal : public QDBusVirtualObject {
                 desktopSession_ = session;
                 closed_.removeAll(session);  // a new session that happens to reuse the path
             }
-            Answer(message, bus, options, 0, {{"session_handle", session}});
+            if (sessions_.holding) Print("CreateSession held");
+            Answer(message, bus, options, 0, {{"session_handle", session}}, &sessions_);
         } else if (member == "BindShortcuts") {
             BindShortcuts(message, bus);
         } else if (member == "Activate" || member == "Deactivate") {
@@ -133,11 +160,7 @@ class Portal : public QDBusVirtualObject {
                 return true;
             }
             Print(key);
-            if (holdKeys_) {
-                heldKeys_.append(message.createReply());
-            } else {
-                bus.send(message.createReply());
-            }
+            keys_.Send(message.createReply(), bus);
         } else if (member == "CloseSession") {
             closed_ << desktopSession_;
             QDBusMessage closed = QDBusMessage::createSignal(
@@ -148,13 +171,11 @@ class Portal : public QDBusVirtualObject {
         } else if (member == "ForgetSession") {
             closed_ << desktopSession_;
             bus.send(message.createReply());
-        } else if (member == "HoldKeys") {
-            holdKeys_ = true;
+        } else if (member == "HoldSessions" || member == "HoldKeys") {
+            (member == "HoldKeys" ? keys_ : sessions_).holding = true;
             bus.send(message.createReply());
-        } else if (member == "ReleaseKeys") {
-            holdKeys_ = false;
-            for (const QDBusMessage& reply : heldKeys_) bus.send(reply);
-            heldKeys_.clear();
+        } else if (member == "AnswerSessions" || member == "ReleaseKeys") {
+            (member == "ReleaseKeys" ? keys_ : sessions_).Release(bus);
             bus.send(message.createReply());
         } else if (member == "Close") {
             Print("Close");
@@ -203,24 +224,30 @@ class Portal : public QDBusVirtualObject {
         return message.service().mid(1).replace('.', '_');
     }
 
-    // The call returns the request's path; the answer follows as its Response signal.
+    // The call returns the request's path; the answer follows as its Response signal, which
+    // `held` may keep back.
     static void Answer(const QDBusMessage& message, const QDBusConnection& bus,
-                       const QVariantMap& options, uint code, const QVariantMap& results) {
+                       const QVariantMap& options, uint code, const QVariantMap& results,
+                       Held* held = nullptr) {
         const QString request = kObject + "/request/" + Sender(message) + "/" +
                                 options.value("handle_token").toString();
         bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QDBusMessage response =
             QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
         response.setArguments({code, results});
-        bus.send(response);
+        if (held != nullptr) {
+            held->Send(response, bus);
+        } else {
+            bus.send(response);
+        }
     }
 
     Settings settings_;
     QString shortcutSession_;
     QString desktopSession_;
     QStringList closed_;
-    bool holdKeys_ = false;
-    QList<QDBusMessage> heldKeys_;
+    Held sessions_;
+    Held keys_;
 };
 
 }  // namespace
