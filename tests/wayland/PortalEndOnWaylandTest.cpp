@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <QString>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +13,6 @@
 #include "PtyPort.h"
 #include "SwaySession.h"
 #include "WaylandTestKit.h"
-#include "app/Strings.h"
 
 namespace vantrel::test {
 namespace {
@@ -55,10 +53,7 @@ TEST_F(PortalEndOnWayland, ClosesThePortAndSaysTheDesktopEndedTyping) {
                         "vantrel.test.FakePortal.CloseSession"});
     ASSERT_EQ(close.Wait(10s), 0) << close.ErrorOutput();
     const std::string expected =
-        QString::fromUtf8(Text(UiLanguage::English, TextId::DesktopEndedTyping))
-            .arg("KDE Plasma")
-            .toStdString() +
-        " (the desktop closed the remote control session)";
+        TypingEndedMessage("KDE Plasma", "the desktop closed the remote control session");
     EXPECT_EQ(WaitForDumpValue(dump, "message", expected, 10s), expected);
     EXPECT_EQ(WaitForDumpValue(dump, "portOpen", "0", 0s), "0");
     program.Signal(SIGTERM);
