@@ -51,11 +51,12 @@ bool PlausibleToken(const QString& token) {
 PortalKeySink::PortalKeySink(std::string restoreToken,
                              std::function<void(const std::string&)> keepToken)
     : bus_(QDBusConnection::sessionBus()),
-      portalWatch_(kPortalService, bus_, QDBusServiceWatcher::WatchForOwnerChange),
       desktop_(CurrentDesktop()),
       restoreToken_(std::move(restoreToken)),
       keepToken_(std::move(keepToken)) {
     // A portal that restarts forgets its sessions without closing them.
+    portalWatch_.setConnection(bus_);
+    portalWatch_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
     connect(&portalWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &PortalKeySink::OnPortalOwnerChanged);
 }
@@ -163,6 +164,9 @@ void PortalKeySink::AskForSession() {
     const QDBusObjectPath sessionPath(session);
     // The user may stop the session in the desktop's indicator as soon as it exists.
     startingSession_ = session;
+    // Watched only once the portal runs: Qt warns on standard error when a watched name gets
+    // the owner that starting it on demand gives it.
+    if (portalWatch_.watchedServices().isEmpty()) portalWatch_.addWatchedService(kPortalService);
     startingSessionClosed_ = false;
     WatchClosed(session, true);
 
