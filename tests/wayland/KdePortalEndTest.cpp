@@ -1,16 +1,21 @@
 // The program typing through the desktop portal on a headless KDE Plasma (kwin_wayland with
 // xdg-desktop-portal and its KDE backend, started by the bus on demand) when its session ends:
 // the user picks "End" in the portal's "Remote Desktop" indicator, or the portal goes away. The
-// window closes the port and says that typing stopped and why, naming the desktop.
+// window closes the port and says that typing stopped and why, naming the desktop; the next start
+// gets a new session that types.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "ChildProcess.h"
 #include "KdeSession.h"
+#include "PortalKeySink.h"
 #include "PrivateSessionBus.h"
 #include "PtyPort.h"
 #include "WaylandTestKit.h"
@@ -110,6 +115,45 @@ INSTANTIATE_TEST_SUITE_P(
                            "the desktop closed the remote control session"},
                     Ending{"PortalGone", EndThePortal, "the desktop portal left the session bus"}),
     [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+void TypeCharacter(PortalKeySink& sink, std::uint8_t virtualKey, char32_t character) {
+    for (const std::uint32_t flags : {std::uint32_t{0}, KeyFlag::KeyUp}) {
+        sink.SendKey(KeyEvent{virtualKey, 1, flags, 0, character});
+    }
+}
+
+// The sink itself against the real portal: after the user's "End" a new start is granted (KDE
+// asks nothing) and types again.
+TEST(KdePortalSession, TheStartAfterTheEndTypesAgain) {
+    KdeSession kde("us");
+    ChildProcess watcher({WATCHER_BINARY});
+    ASSERT_EQ(watcher.ReadLine(10s), "ready") << watcher.ErrorOutput();
+    WaylandTextWindow window(kde.runtimeDir() + "/typed.txt");
+    int argc = 1;
+    char name[] = "kde-portal-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    PortalKeySink sink("", nullptr);
+    std::vector<std::string> ended;
+    QEventLoop loop;
+    sink.OnSessionEnded([&](const std::string& why) {
+        ended.push_back(why);
+        loop.quit();
+    });
+    sink.StartSession();
+    TypeCharacter(sink, 'A', U'a');
+    EXPECT_EQ(WaitForText(window.file(), "a", 20s), "a");
+
+    ASSERT_NO_FATAL_FAILURE(PickEndInTheIndicator(watcher));
+    QTimer::singleShot(20s, &loop, &QEventLoop::quit);
+    if (ended.empty()) loop.exec();
+    EXPECT_EQ(ended, std::vector<std::string>{"the desktop closed the remote control session"});
+    EXPECT_FALSE(sink.HasSession());
+
+    sink.StartSession();
+    TypeCharacter(sink, 'B', U'b');
+    EXPECT_EQ(WaitForText(window.file(), "ab", 20s), "ab");
+}
 
 }  // namespace
 }  // namespace vantrel::test
