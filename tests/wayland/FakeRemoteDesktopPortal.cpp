@@ -8,7 +8,8 @@
 // Options: --version N (RemoteDesktop's version, default 2), --token T (the restore token the
 // start hands out; none without it), --shortcuts bound|taken|empty|refused|none (how
 // BindShortcuts answers: with the trigger, with none, granted with no shortcut listed (as Plasma
-// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
+// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all), --keys refused (every
+// key refused, as by a desktop that granted the session but not the keyboard).
 // The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
 // shortcuts session, Deactivate(s id) Deactivated; HoldKeys() keeps the answers to the keys that
 // follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
@@ -36,6 +37,7 @@ struct Settings {
     uint version = 2;
     QString token;
     int refusals = 0;
+    bool refuseKeys = false;
     QString shortcuts = "bound";
 };
 
@@ -154,7 +156,8 @@ class Portal : public QDBusVirtualObject {
         } else if (member == "NotifyKeyboardKeysym") {
             const QString key =
                 QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt());
-            if (closed_.contains(args.value(0).value<QDBusObjectPath>().path())) {
+            if (settings_.refuseKeys ||
+                closed_.contains(args.value(0).value<QDBusObjectPath>().path())) {
                 Print(key + " refused");
                 bus.send(message.createErrorReply(QDBusError::AccessDenied, "Invalid session"));
                 return true;
@@ -261,6 +264,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--token") settings.token = args[i + 1];
         if (args[i] == "--refuse") settings.refusals = args[i + 1].toInt();
         if (args[i] == "--shortcuts") settings.shortcuts = args[i + 1];
+        if (args[i] == "--keys") settings.refuseKeys = args[i + 1] == "refused";
     }
     qDBusRegisterMetaType<Shortcut>();
     qDBusRegisterMetaType<QList<Shortcut>>();

@@ -135,6 +135,28 @@ TEST(PortalSession, AnswersWhetherItCanTypeWhileAKeyWaitsForTheDesktop) {
     EXPECT_TRUE(sink.HasSession());
 }
 
+// A desktop that grants the session but refuses its first key has not let us type: the start says
+// so as a refusal naming the desktop, and keeps no session.
+TEST(PortalSession, AFirstKeyRefusedIsARefusal) {
+    FakePortal portal({"--version", "2", "--keys", "refused"});
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    PortalKeySink sink("", nullptr);
+    try {
+        sink.StartSession();
+        ADD_FAILURE() << "a session whose keys are refused started";
+    } catch (const std::runtime_error& e) {
+        const std::string said = e.what();
+        EXPECT_EQ(said.rfind("KDE Plasma did not allow Vantrel to type.", 0), 0u) << said;
+        EXPECT_NE(said.find("(the desktop portal refused a key: Invalid session)"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_FALSE(sink.HasSession());
+    for (const char* call : {"SelectDevices", "Start", "key 65505 1 refused", "Close"}) {
+        EXPECT_EQ(portal.NextCall().rfind(call, 0), 0u) << call;
+    }
+}
+
 // What the sink told of its session's end; runs the event loop until it tells, or 10 s passed.
 class EndWatch {
   public:

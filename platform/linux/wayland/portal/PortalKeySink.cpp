@@ -209,6 +209,10 @@ void PortalKeySink::AskForSession() {
         session_ = session;
     }
     WakeKeyboard();
+    // A desktop that refuses the very first key refuses the session: said as a refusal, so that
+    // the port is not opened to read lines nothing can type.
+    std::lock_guard lock(stateMutex_);
+    if (session_.isEmpty()) throw std::runtime_error(Refusal(endedWhy_));
 }
 
 void PortalKeySink::WatchClosed(const QString& session, bool watch) {
@@ -239,6 +243,7 @@ void PortalKeySink::EndSession(const QString& session, const std::string& why, b
         std::lock_guard lock(stateMutex_);
         if (session.isEmpty() || session != session_) return;
         session_.clear();
+        endedWhy_ = why;
     }
     if (closeIt) {
         bus_.asyncCall(

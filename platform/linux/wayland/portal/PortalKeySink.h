@@ -77,7 +77,8 @@ class PortalKeySink : public QObject, public KeySink {
     // Guards session_ alone, never held across a call to the portal: the window thread asks
     // HasSession while a key may wait seconds for the desktop.
     std::mutex stateMutex_;
-    QString session_;  // the session's object path; empty while none runs
+    QString session_;       // the session's object path; empty while none runs
+    std::string endedWhy_;  // why the last session ended
     // One key at a time, in order; held across each key's call.
     std::mutex sendMutex_;
     PortalKeysyms keysyms_;
