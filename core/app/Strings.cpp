@@ -119,6 +119,20 @@ const std::map<TextId, TextRow>& Table() {
         t[TextId::AboutLinkText] = Once("AboutLinkText", brand + " - Vantrel Example Co., Ltd.");
         t[TextId::AboutLinkTarget] = Once("AboutLinkTarget", address);
         t[TextId::AboutOk] = Once("AboutOk", "OK");
+        t[TextId::DesktopEndedTyping] = {
+            "DesktopEndedTyping",
+            "Typing stopped: the desktop (%1) ended " + brand +
+                "'s control of the keyboard. The port was closed so that no reading is lost "
+                "unseen; open it again and allow " +
+                brand + " to type when the desktop asks.",
+            "输入已停止：桌面（%1）结束了 " + brand +
+                " 对键盘的控制。端口已关闭，以免读数在无人察觉时丢失；请重新打开端口，并在桌面询问"
+                "时允许 " +
+                brand + " 输入。",
+            "輸入已停止：桌面（%1）結束了 " + brand +
+                " 對鍵盤的控制。連接埠已關閉，以免讀數在無人察覺時遺失；請重新打開連接埠，並在桌面"
+                "詢問時允許 " +
+                brand + " 輸入。"};
         AddSettingsTexts(t);
         return t;
     }();
@@ -134,7 +148,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 59> kAllTextIds = {
+const std::array<TextId, 60> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -165,6 +179,7 @@ const std::array<TextId, 59> kAllTextIds = {
     TextId::AboutLinkText,
     TextId::AboutLinkTarget,
     TextId::AboutOk,
+    TextId::DesktopEndedTyping,
     TextId::SettingsItem,
     TextId::SettingsCaption,
     TextId::SettingsTyping,

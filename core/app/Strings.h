@@ -48,6 +48,8 @@ enum class TextId : std::uint16_t {
     AboutLinkTarget,
     AboutOk,
 
+    DesktopEndedTyping = 1450,  // the desktop ended the keyboard session; %1 names the desktop
+
     SettingsItem = 1500,  // tray-menu and context-menu item that opens the settings window
     SettingsCaption,
     SettingsTyping,        // group: how characters are typed
@@ -80,7 +82,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 59> kAllTextIds;
+extern const std::array<TextId, 60> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

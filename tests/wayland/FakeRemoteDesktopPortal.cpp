@@ -8,9 +8,16 @@
 // Options: --version N (RemoteDesktop's version, default 2), --token T (the restore token the
 // start hands out; none without it), --shortcuts bound|taken|empty|refused|none (how
 // BindShortcuts answers: with the trigger, with none, granted with no shortcut listed (as Plasma
-// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all).
-// The test's own method vantrel.test.FakePortal.Activate(s id) emits Activated for the last
-// shortcuts session, Deactivate(s id) Deactivated.
+// 5.27 answers), cancelled; none: no GlobalShortcuts interface at all), --keys refused (every
+// key refused, as by a desktop that granted the session but not the keyboard).
+// The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
+// shortcuts session, Deactivate(s id) Deactivated; HoldKeys() keeps the answers to the keys that
+// follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
+// ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and keys for it
+// are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them without a
+// word (a desktop that lost the session); HoldSessions() keeps the answers to the CreateSession
+// calls that follow ("CreateSession held") until AnswerSessions() sends them. Every line printed
+// is also sent as the signal Called(s line).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -30,6 +37,7 @@ struct Settings {
     uint version = 2;
     QString token;
     int refusals = 0;
+    bool refuseKeys = false;
     QString shortcuts = "bound";
 };
 
@@ -65,10 +73,34 @@ QString Shown(const QVariantMap& options, const QString& key) {
     return options.contains(key) ? options.value(key).toString() : QString("-");
 }
 
+// Also as the signal vantrel.test.FakePortal.Called(s line), for a test that waits on its own
+// event loop.
 void Print(const QString& line) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+    QDBusMessage called = QDBusMessage::createSignal(kObject, "vantrel.test.FakePortal", "Called");
+    called.setArguments({line});
+    QDBusConnection::sessionBus().send(called);
 }
+
+// Answers of one kind, sent at once or kept back until the test lets them go.
+struct Held {
+    bool holding = false;
+    QList<QDBusMessage> messages;
+
+    void Send(const QDBusMessage& answer, const QDBusConnection& bus) {
+        if (holding) {
+            messages.append(answer);
+        } else {
+            bus.send(answer);
+        }
+    }
+    void Release(const QDBusConnection& bus) {
+        holding = false;
+        for (const QDBusMessage& answer : messages) bus.send(answer);
+        messages.clear();
+    }
+};
 
 class Portal : public QDBusVirtualObject {
   public:
@@ -91,8 +123,14 @@ class Portal : public QDBusVirtualObject {
             const QVariantMap options = Options(args.value(0));
             const QString session = kObject + "/session/" + Sender(message) + "/" +
                                     options.value("session_handle_token").toString();
-            if (shortcuts) shortcutSession_ = session;
-            Answer(message, bus, options, 0, {{"session_handle", session}});
+            if (shortcuts) {
+                shortcutSession_ = session;
+            } else {
+                desktopSession_ = session;
+                closed_.removeAll(session);  // a new session that happens to reuse the path
+            }
+            if (sessions_.holding) Print("CreateSession held");
+            Answer(message, bus, options, 0, {{"session_handle", session}}, &sessions_);
         } else if (member == "BindShortcuts") {
             BindShortcuts(message, bus);
         } else if (member == "Activate" || member == "Deactivate") {
@@ -116,7 +154,31 @@ class Portal : public QDBusVirtualObject {
             if (settings_.refusals > 0) --settings_.refusals;
             Answer(message, bus, Options(args.value(2)), code, code == 0 ? results : QVariantMap());
         } else if (member == "NotifyKeyboardKeysym") {
-            Print(QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt()));
+            const QString key =
+                QString("key %1 %2").arg(args.value(2).toInt()).arg(args.value(3).toUInt());
+            if (settings_.refuseKeys ||
+                closed_.contains(args.value(0).value<QDBusObjectPath>().path())) {
+                Print(key + " refused");
+                bus.send(message.createErrorReply(QDBusError::AccessDenied, "Invalid session"));
+                return true;
+            }
+            Print(key);
+            keys_.Send(message.createReply(), bus);
+        } else if (member == "CloseSession") {
+            closed_ << desktopSession_;
+            QDBusMessage closed = QDBusMessage::createSignal(
+                desktopSession_, "org.freedesktop.portal.Session", "Closed");
+            closed.setArguments({QVariantMap()});
+            bus.send(closed);
+            bus.send(message.createReply());
+        } else if (member == "ForgetSession") {
+            closed_ << desktopSession_;
+            bus.send(message.createReply());
+        } else if (member == "HoldSessions" || member == "HoldKeys") {
+            (member == "HoldKeys" ? keys_ : sessions_).holding = true;
+            bus.send(message.createReply());
+        } else if (member == "AnswerSessions" || member == "ReleaseKeys") {
+            (member == "ReleaseKeys" ? keys_ : sessions_).Release(bus);
             bus.send(message.createReply());
         } else if (member == "Close") {
             Print("Close");
@@ -165,20 +227,30 @@ class Portal : public QDBusVirtualObject {
         return message.service().mid(1).replace('.', '_');
     }
 
-    // The call returns the request's path; the answer follows as its Response signal.
+    // The call returns the request's path; the answer follows as its Response signal, which
+    // `held` may keep back.
     static void Answer(const QDBusMessage& message, const QDBusConnection& bus,
-                       const QVariantMap& options, uint code, const QVariantMap& results) {
+                       const QVariantMap& options, uint code, const QVariantMap& results,
+                       Held* held = nullptr) {
         const QString request = kObject + "/request/" + Sender(message) + "/" +
                                 options.value("handle_token").toString();
         bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QDBusMessage response =
             QDBusMessage::createSignal(request, "org.freedesktop.portal.Request", "Response");
         response.setArguments({code, results});
-        bus.send(response);
+        if (held != nullptr) {
+            held->Send(response, bus);
+        } else {
+            bus.send(response);
+        }
     }
 
     Settings settings_;
     QString shortcutSession_;
+    QString desktopSession_;
+    QStringList closed_;
+    Held sessions_;
+    Held keys_;
 };
 
 }  // namespace
@@ -192,6 +264,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--token") settings.token = args[i + 1];
         if (args[i] == "--refuse") settings.refusals = args[i + 1].toInt();
         if (args[i] == "--shortcuts") settings.shortcuts = args[i + 1];
+        if (args[i] == "--keys") settings.refuseKeys = args[i + 1] == "refused";
     }
     qDBusRegisterMetaType<Shortcut>();
     qDBusRegisterMetaType<QList<Shortcut>>();

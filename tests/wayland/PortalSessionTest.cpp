@@ -2,42 +2,23 @@
 // a stand-in portal on a session bus of the test's own: the persistent session and its restore
 // token (which the portals installed here, at version 1, never offer), a refusal and the retry.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 
-#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
-#include "ChildProcess.h"
+#include "FakePortal.h"
 #include "PortalKeySink.h"
-#include "PrivateSessionBus.h"
 
 namespace vantrel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class FakePortal {
-  public:
-    explicit FakePortal(std::vector<std::string> options) {
-        options.insert(options.begin(), FAKE_PORTAL_BINARY);
-        process_ = std::make_unique<ChildProcess>(options);
-        if (process_->ReadLine(10s) != "ready") {
-            throw std::runtime_error("the stand-in portal did not start: " +
-                                     process_->ErrorOutput());
-        }
-    }
-    ~FakePortal() {
-        process_->Signal(SIGTERM);
-        process_->Wait(5s);
-    }
-    std::string NextCall() { return process_->ReadLine(5s); }
-
-  private:
-    std::unique_ptr<ChildProcess> process_;
-};
 
 struct Started {
     std::vector<std::string> calls;   // what the portal was asked, up to the first key
@@ -133,15 +114,160 @@ TEST(PortalSession, RefusedSaysWhatToAllowAndTheRetryAsksAgain) {
     for (const std::string& call : expected) EXPECT_EQ(portal.NextCall(), call);
 }
 
+// The window asks whether keys can be typed while a reading is being typed; a key the desktop is
+// slow to take must not hold that question up, nor may the question cut the key short.
+TEST(PortalSession, AnswersWhetherItCanTypeWhileAKeyWaitsForTheDesktop) {
+    FakePortal portal({"--version", "2"});
+    PortalKeySink sink("", nullptr);
+    sink.StartSession();
+    for (const char* call : {"SelectDevices", "Start", "key 65505 1", "key 65505 0"}) {
+        EXPECT_EQ(portal.NextCall().rfind(call, 0), 0u) << call;
+    }
+    ASSERT_EQ(FakePortal::Call("HoldKeys"), "");
+    testing::internal::CaptureStderr();
+    std::thread typist([&] { sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'}); });
+    EXPECT_EQ(portal.NextCall(), "key 97 1");  // at the desktop, not yet answered
+    EXPECT_TRUE(sink.HasSession());
+    EXPECT_EQ(FakePortal::Call("ReleaseKeys"), "");
+    typist.join();
+    // The key got its answer: it was not given up on while the question waited behind it.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(sink.HasSession());
+}
+
+// A desktop that grants the session but refuses its first key has not let us type: the start says
+// so as a refusal naming the desktop, and keeps no session.
+TEST(PortalSession, AFirstKeyRefusedIsARefusal) {
+    FakePortal portal({"--version", "2", "--keys", "refused"});
+    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    PortalKeySink sink("", nullptr);
+    try {
+        sink.StartSession();
+        ADD_FAILURE() << "a session whose keys are refused started";
+    } catch (const std::runtime_error& e) {
+        const std::string said = e.what();
+        EXPECT_EQ(said.rfind("KDE Plasma did not allow Vantrel to type.", 0), 0u) << said;
+        EXPECT_NE(said.find("(the desktop portal refused a key: Invalid session)"),
+                  std::string::npos)
+            << said;
+    }
+    EXPECT_FALSE(sink.HasSession());
+    for (const char* call : {"SelectDevices", "Start", "key 65505 1 refused", "Close"}) {
+        EXPECT_EQ(portal.NextCall().rfind(call, 0), 0u) << call;
+    }
+}
+
+// What the sink told of its session's end; runs the event loop until it tells, or 10 s passed.
+class EndWatch {
+  public:
+    explicit EndWatch(PortalKeySink& sink) {
+        sink.OnSessionEnded([this](const std::string& why) {
+            said.push_back(why);
+            loop_.quit();
+        });
+    }
+    std::vector<std::string> Wait() {
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        limit.start(10s);
+        if (said.empty()) loop_.exec();
+        return said;
+    }
+    std::vector<std::string> said;
+
+  private:
+    QEventLoop loop_;
+};
+
+const std::vector<std::string> kStartAndWake = {"SelectDevices", "Start", "key 65505 1",
+                                                "key 65505 0"};
+
+void ExpectCalls(FakePortal& portal, const std::vector<std::string>& starts) {
+    for (const std::string& call : starts) {
+        const std::string got = portal.NextCall();
+        EXPECT_EQ(got.rfind(call, 0), 0u) << "wanted " << call << ", got " << got;
+    }
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(std::unique_ptr<FakePortal>&, PortalKeySink&)> end;
+    std::string why;
+    std::vector<std::string> calls;  // what the portal that then answers saw of the end
+};
+
+// However the session ends, the sink says so at once and why, keys are no longer sent into it,
+// and the next start asks the desktop again.
+TEST(PortalSession, NoticesItsEndSaysWhyAndTheNextStartAsksAgain) {
+    const std::vector<EndCase> cases = {
+        {"the desktop's Stop",
+         [](std::unique_ptr<FakePortal>&, PortalKeySink&) {
+             ASSERT_EQ(FakePortal::Call("CloseSession"), "");
+         },
+         "the desktop closed the remote control session",
+         {}},
+        {"the portal's restart",
+         [](std::unique_ptr<FakePortal>& portal, PortalKeySink&) {
+             portal->Stop();
+             portal = std::make_unique<FakePortal>(std::vector<std::string>{"--version", "2"});
+         },
+         "the desktop portal left the session bus",
+         {}},
+        {"a refused key",
+         [](std::unique_ptr<FakePortal>& portal, PortalKeySink& sink) {
+             ASSERT_EQ(FakePortal::Call("ForgetSession"), "");
+             sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+             EXPECT_EQ(portal->NextCall(), "key 97 1 refused");
+         },
+         "the desktop portal refused a key: Invalid session",
+         {"Close"}},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto portal = std::make_unique<FakePortal>(std::vector<std::string>{"--version", "2"});
+        PortalKeySink sink("", nullptr);
+        EndWatch ended(sink);
+        sink.StartSession();
+        ExpectCalls(*portal, kStartAndWake);
+
+        c.end(portal, sink);
+        EXPECT_EQ(ended.Wait(), std::vector<std::string>{c.why});
+        EXPECT_FALSE(sink.HasSession());
+        sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});  // dropped: no session takes it
+
+        sink.StartSession();
+        EXPECT_TRUE(sink.HasSession());
+        sink.SendKey(KeyEvent{'B', 1, 0, 0, U'b'});
+        std::vector<std::string> calls = c.calls;
+        calls.insert(calls.end(), kStartAndWake.begin(), kStartAndWake.end());
+        calls.push_back("key 98 1");
+        ExpectCalls(*portal, calls);
+        EXPECT_EQ(ended.said.size(), 1u);
+    }
+}
+
+// The window stays usable while the desktop asks whether we may type: a second Open meanwhile must
+// not start a second session beside the first.
+TEST(PortalSession, AStartWhileTheDesktopStillAsksAsksNothing) {
+    FakePortal portal({"--version", "2"});
+    PortalKeySink sink("", nullptr);
+    std::string second = "not tried";
+    // Runs while the first start waits for the portal's answers, as a second click would.
+    QTimer::singleShot(0, [&] {
+        try {
+            sink.StartSession();
+            second = "started";
+        } catch (const std::runtime_error& e) {
+            second = e.what();
+        }
+    });
+    sink.StartSession();
+    EXPECT_NE(second.find("still asking"), std::string::npos) << second;
+    EXPECT_TRUE(sink.HasSession());
+    sink.SendKey(KeyEvent{'A', 1, 0, 0, U'a'});
+    ExpectCalls(portal, {"SelectDevices", "Start", "key 65505 1", "key 65505 0", "key 97 1"});
+}
+
 }  // namespace
 }  // namespace vantrel::test
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // The bus comes first: Qt connects to the session bus it names once, at first use. Listing
-    // the tests needs none.
-    std::optional<vantrel::test::PrivateSessionBus> bus;
-    if (!testing::GTEST_FLAG(list_tests)) bus.emplace();
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

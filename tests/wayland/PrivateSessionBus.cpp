@@ -29,18 +29,23 @@ std::vector<pid_t> BusClientPids() {
         const auto quote = line.find("\":");
         if (quote == std::string::npos) continue;
         const std::string name = line.substr(quote + 1, line.rfind('"') - quote - 1);
-        ChildProcess pid({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                          "/org/freedesktop/DBus",
-                          "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name});
-        pid.Wait(10s);
-        const std::string reply = pid.RestOfOutput();
-        const auto number = reply.find("uint32 ");
-        if (number != std::string::npos) pids.push_back(std::stoi(reply.substr(number + 7)));
+        const pid_t pid = PrivateSessionBus::OwnerPid(name);
+        if (pid != 0) pids.push_back(pid);
     }
     return pids;
 }
 
 }  // namespace
+
+pid_t PrivateSessionBus::OwnerPid(const std::string& name) {
+    ChildProcess pid({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                      "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                      "string:" + name});
+    pid.Wait(10s);
+    const std::string reply = pid.RestOfOutput();
+    const auto number = reply.find("uint32 ");
+    return number == std::string::npos ? 0 : std::stoi(reply.substr(number + 7));
+}
 
 PrivateSessionBus::PrivateSessionBus() {
     daemon_ = std::make_unique<ChildProcess>(

@@ -18,6 +18,9 @@ class PrivateSessionBus {
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
+    // The process that owns `name` (unique or well-known) on the session bus, or 0.
+    static pid_t OwnerPid(const std::string& name);
+
   private:
     std::unique_ptr<ChildProcess> daemon_;
 };

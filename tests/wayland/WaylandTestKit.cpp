@@ -4,11 +4,14 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "app/Strings.h"
 
 namespace vantrel::test {
 
@@ -19,6 +22,13 @@ std::string ReadFile(const std::string& path) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+std::string TypingEndedMessage(const std::string& desktop, const std::string& why) {
+    return QString::fromUtf8(Text(UiLanguage::English, TextId::DesktopEndedTyping))
+               .arg(QString::fromStdString(desktop))
+               .toStdString() +
+           " (" + why + ")";
 }
 
 std::string WaitForText(const std::string& file, const std::string& expected,

@@ -20,6 +20,9 @@ std::string WaitForText(const std::string& file, const std::string& expected,
 std::string WaitForDumpValue(const std::string& dump, const std::string& key,
                              const std::string& expected, std::chrono::milliseconds timeout);
 
+// What the window says, in English, when the desktop `desktop` ended typing for `why`.
+std::string TypingEndedMessage(const std::string& desktop, const std::string& why);
+
 // The environment a Wayland session gives its programs: WAYLAND_DISPLAY, XDG_SESSION_TYPE,
 // XDG_RUNTIME_DIR, no DISPLAY.
 void EnterWaylandSession(const std::string& display, const std::string& runtimeDir);

@@ -15,7 +15,7 @@ namespace vantrel {
 namespace {
 
 const QString kGlobalShortcuts = "org.freedesktop.portal.GlobalShortcuts";
-const char* const kResponseSlot = SLOT(OnResponse(uint, QVariantMap));
+const char* const kResponseSlot = SLOT(OnResponse(uint, QVariantMap, QDBusMessage));
 const char* const kActivatedSlot = SLOT(OnActivated(QDBusMessage));
 
 // One entry of BindShortcuts' a(sa{sv}).
@@ -83,6 +83,7 @@ HotKeyStatus PortalHotKey::Register(const HotKey& hotKey) {
 
 void PortalHotKey::Unregister() {
     ++generation_;
+    if (step_ == Step::Creating) AbandonCreate();
     StopListening();
     bus_.disconnect(kPortalService, kPortalObject, kGlobalShortcuts, "Activated", this,
                     kActivatedSlot);
@@ -176,15 +177,40 @@ void PortalHotKey::StopListening() {
     requestPaths_.clear();
 }
 
+void PortalHotKey::AbandonCreate() {
+    if (!requestPaths_.isEmpty()) abandoned_ << requestPaths_;
+    requestPaths_.clear();
+}
+
+// True when the answer belongs to a CreateSession given up on; its session is closed at once.
+bool PortalHotKey::ClosedAbandoned(const QString& requestPath, uint code,
+                                   const QVariantMap& results) {
+    for (qsizetype i = 0; i < abandoned_.size(); ++i) {
+        if (!abandoned_[i].contains(requestPath)) continue;
+        for (const QString& path : abandoned_[i]) {
+            bus_.disconnect(kPortalService, path, kPortalRequestInterface, "Response", this,
+                            kResponseSlot);
+        }
+        abandoned_.removeAt(i);
+        if (code == 0) SendClose(PortalSessionPath(results.value("session_handle")));
+        return true;
+    }
+    return false;
+}
+
 void PortalHotKey::CloseSession() {
-    if (session_.isEmpty()) return;
-    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_,
-                                                        "org.freedesktop.portal.Session", "Close");
-    bus_.asyncCall(close);
+    SendClose(session_);
     session_.clear();
 }
 
-void PortalHotKey::OnResponse(uint code, const QVariantMap& results) {
+void PortalHotKey::SendClose(const QString& session) {
+    if (session.isEmpty()) return;
+    bus_.asyncCall(QDBusMessage::createMethodCall(kPortalService, session,
+                                                  "org.freedesktop.portal.Session", "Close"));
+}
+
+void PortalHotKey::OnResponse(uint code, const QVariantMap& results, const QDBusMessage& message) {
+    if (ClosedAbandoned(message.path(), code, results)) return;
     StopListening();
     if (step_ == Step::Creating) {
         session_ = code == 0 ? PortalSessionPath(results.value("session_handle")) : QString();

@@ -34,7 +34,7 @@ class PortalHotKey : public QObject, public GlobalHotKey {
     static QString Trigger(const HotKey& hotKey);
 
   private slots:
-    void OnResponse(uint code, const QVariantMap& results);
+    void OnResponse(uint code, const QVariantMap& results, const QDBusMessage& message);
     void OnActivated(const QDBusMessage& message);
 
   private:
@@ -46,7 +46,11 @@ class PortalHotKey : public QObject, public GlobalHotKey {
     // Sends `call` with its answer expected on the request made with `token`.
     void Request(QDBusMessage call, const QString& token);
     void StopListening();
+    // A CreateSession given up on still makes its session: its answer is awaited to close it.
+    void AbandonCreate();
+    bool ClosedAbandoned(const QString& requestPath, uint code, const QVariantMap& results);
     void CloseSession();
+    void SendClose(const QString& session);
     void Finish(HotKeyStatus status, const QString& why);
     static HotKeyStatus BindResult(uint code, const QVariantMap& results);
     static QString BoundIds(const QVariantMap& results);
@@ -59,7 +63,8 @@ class PortalHotKey : public QObject, public GlobalHotKey {
     // Counts registrations, so an answer to one that was replaced is dropped.
     unsigned generation_ = 0;
     HotKey hotKey_;
-    QStringList requestPaths_;  // where the answer to the outstanding request may come
+    QStringList requestPaths_;      // where the answer to the outstanding request may come
+    QList<QStringList> abandoned_;  // the same for CreateSession calls given up on
     QString session_;
 };
 

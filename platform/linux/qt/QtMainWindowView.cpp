@@ -85,7 +85,7 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
     area_.SetMenuWatcher([this] { DumpUi(); });
     connect(button_, &QPushButton::clicked, this, [this] {
         Dispatch([this] {
-            if (keySink_.beforeOpen && logic.portOpen.load() == 0) keySink_.beforeOpen();
+            if (keySink_.beforeOpen && logic.portOpen.load() == 0) BeforeOpen();
             logic.OnOpenClose();
         });
     });
@@ -119,11 +119,36 @@ int QtMainWindowView::Run() {
 // it reads would be lost. It is closed again and the window shown, so the refusal's advice to
 // open the port again is what the window offers.
 void QtMainWindowView::CloseWhenNothingCanType() {
-    if (!keySink_.canType || keySink_.canType() || logic.portOpen.load() == 0) return;
+    if (!keySink_.canType || keySink_.canType()) return;
+    ClosePortAndShowWindow();
+}
+
+void QtMainWindowView::ClosePortAndShowWindow() {
+    if (logic.portOpen.load() == 0) return;
     Dispatch([this] {
         logic.OnOpenClose();
         if (logic.minimizedToTray()) logic.OnCommand(kCmdRecovery);
     });
+}
+
+// With the port closed nothing is lost: the next Open asks the desktop, which is message enough.
+void QtMainWindowView::ShowTypingEnded(const std::string& desktop, const std::string& why) {
+    if (logic.portOpen.load() == 0) return;
+    ClosePortAndShowWindow();
+    QString text = QString::fromUtf8(LoadText(TextId::DesktopEndedTyping))
+                       .arg(QString::fromStdString(desktop));
+    ShowMessage(text.toStdString() + " (" + why + ")", MessageIcon::Stop);
+}
+
+// The desktop may ask the user meanwhile, with the window's events still running: the button
+// waits, so that a second click neither asks twice nor closes the port the first one opens.
+void QtMainWindowView::BeforeOpen() {
+    button_->setEnabled(false);
+    struct Asked {
+        QPushButton* button;
+        ~Asked() { button->setEnabled(true); }
+    } asked{button_};
+    keySink_.beforeOpen();
 }
 
 void QtMainWindowView::Dispatch(const std::function<void()>& handler) {

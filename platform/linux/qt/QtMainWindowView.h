@@ -47,6 +47,10 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     // as the framework's message dispatch does on Windows.
     void Dispatch(const std::function<void()>& handler);
     void DumpUi();
+    // The desktop ended the session keys are typed through: an open port is closed, so that no
+    // reading is read and lost unseen, and the window says so, naming `desktop`; `why` is added
+    // for a support case. The next Open asks the desktop again.
+    void ShowTypingEnded(const std::string& desktop, const std::string& why);
 
     CComboBoxMy* portList() { return portList_; }
 
@@ -103,6 +107,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
 
   private:
     void CloseWhenNothingCanType();
+    void ClosePortAndShowWindow();
+    void BeforeOpen();
     void ShowHotKeyState(HotKeyStatus status);
 
     UiLanguage language_;

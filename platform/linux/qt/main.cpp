@@ -101,6 +101,11 @@ int main(int argc, char** argv) {
     {
         QtMainWindowView dialog(texts, profile, serial, std::move(sinkInUse), dumpFile);
         endOnSignals.SetEnd([&dialog] { dialog.logic.OnCommand(kCmdExit); });
+        if (portal != nullptr) {
+            portal->OnSessionEnded([&dialog, portal](const std::string& why) {
+                dialog.ShowTypingEnded(portal->DesktopName(), why);
+            });
+        }
         if (!portalRefusal.empty()) {
             QTimer::singleShot(0, &dialog,
                                [&] { dialog.ShowMessage(portalRefusal, MessageIcon::Stop); });
@@ -112,6 +117,7 @@ int main(int argc, char** argv) {
                 OwnWindowFocus::Set(focused != nullptr ? dialog.logic.window.load() : 0);
             });
         dialog.Run();
+        if (portal != nullptr) portal->OnSessionEnded(nullptr);
         QObject::disconnect(focusWatch);
         dialog.logic.comPort.Close();
         if (!UninstallKeySink(kStuckReaderWait)) {

@@ -1,9 +1,9 @@
-// PortalKeySink: the session is set up on the UI thread; keys go out from any thread, one call
-// at a time.
+// PortalKeySink: the session is set up, and its end noticed, on the UI thread; keys go out from any
+// thread, one call at a time.
 #include "PortalKeySink.h"
 
-#include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+const QString kPortalSession = "org.freedesktop.portal.Session";
 constexpr std::uint32_t kKeyboardDevice = 1;
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr std::uint32_t kShiftLeftKeysym = 0xffe1;
@@ -52,14 +53,29 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
     : bus_(QDBusConnection::sessionBus()),
       desktop_(CurrentDesktop()),
       restoreToken_(std::move(restoreToken)),
-      keepToken_(std::move(keepToken)) {}
+      keepToken_(std::move(keepToken)) {
+    // A portal that restarts forgets its sessions without closing them.
+    portalWatch_.setConnection(bus_);
+    portalWatch_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&portalWatch_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &PortalKeySink::OnPortalOwnerChanged);
+}
 
 PortalKeySink::~PortalKeySink() {
-    std::lock_guard lock(mutex_);
-    if (session_.isEmpty()) return;
-    bus_.call(QDBusMessage::createMethodCall(kPortalService, session_,
-                                             "org.freedesktop.portal.Session", "Close"),
+    const QString session = CurrentSession();
+    if (session.isEmpty()) return;
+    bus_.call(QDBusMessage::createMethodCall(kPortalService, session, kPortalSession, "Close"),
               QDBus::Block, 2000);
+}
+
+void PortalKeySink::OnSessionEnded(std::function<void(const std::string&)> ended) {
+    ended_ = std::move(ended);
+}
+
+std::string PortalKeySink::DesktopName() const {
+    if (desktop_.find("GNOME") != std::string::npos) return "GNOME";
+    if (desktop_.find("KDE") != std::string::npos) return "KDE Plasma";
+    return desktop_.empty() ? std::string("XDG desktop portal") : desktop_;
 }
 
 std::string PortalKeySink::Description() const {
@@ -100,12 +116,30 @@ std::uint32_t PortalKeySink::PortalVersion(QString& error) {
 }
 
 bool PortalKeySink::HasSession() {
-    std::lock_guard lock(mutex_);
-    return !session_.isEmpty();
+    return !CurrentSession().isEmpty();
+}
+
+QString PortalKeySink::CurrentSession() {
+    std::lock_guard lock(stateMutex_);
+    return session_;
 }
 
 void PortalKeySink::StartSession() {
     if (HasSession()) return;
+    // The waits below run the event loop, so the window can ask again meanwhile.
+    if (starting_) {
+        throw std::runtime_error(
+            "The desktop is still asking whether Vantrel may type; answer its question first.");
+    }
+    starting_ = true;
+    struct Started {
+        bool& starting;
+        ~Started() { starting = false; }
+    } started{starting_};
+    AskForSession();
+}
+
+void PortalKeySink::AskForSession() {
     if (!bus_.isConnected()) {
         throw std::runtime_error(
             "No D-Bus session bus, so the desktop portal cannot be asked to "
@@ -122,12 +156,19 @@ void PortalKeySink::StartSession() {
     }
     const auto created =
         PortalRequest::Call(bus_, "CreateSession", {},
-                            {{"session_handle_token", QString("vantrel")}}, kPortalAnswers, error);
+                            {{"session_handle_token", NextPortalToken()}}, kPortalAnswers, error);
     if (!created || created->code != 0) {
         throw std::runtime_error(Refusal(created ? "no session" : error.toStdString()));
     }
     const QString session = PortalSessionPath(created->results.value("session_handle"));
     const QDBusObjectPath sessionPath(session);
+    // The user may stop the session in the desktop's indicator as soon as it exists.
+    startingSession_ = session;
+    // Watched only once the portal runs: Qt warns on standard error when a watched name gets
+    // the owner that starting it on demand gives it.
+    if (portalWatch_.watchedServices().isEmpty()) portalWatch_.addWatchedService(kPortalService);
+    startingSessionClosed_ = false;
+    WatchClosed(session, true);
 
     QVariantMap select{{"types", kKeyboardDevice}};
     if (version >= 2) {
@@ -143,13 +184,16 @@ void PortalKeySink::StartSession() {
             ? PortalRequest::Call(bus_, "Start", {QVariant::fromValue(sessionPath), QString()}, {},
                                   kUserAnswers, error)
             : std::nullopt;
+    startingSession_.clear();
     if (!started || started->code != 0 ||
-        (started->results.value("devices").toUInt() & kKeyboardDevice) == 0) {
-        bus_.call(QDBusMessage::createMethodCall(kPortalService, session,
-                                                 "org.freedesktop.portal.Session", "Close"),
+        (started->results.value("devices").toUInt() & kKeyboardDevice) == 0 ||
+        startingSessionClosed_) {
+        WatchClosed(session, false);
+        bus_.call(QDBusMessage::createMethodCall(kPortalService, session, kPortalSession, "Close"),
                   QDBus::Block, 2000);
         const bool declined = (started && started->code == 1) || (selected && selected->code == 1);
-        throw std::runtime_error(Refusal(declined ? std::string() : error.toStdString()));
+        throw std::runtime_error(
+            Refusal(declined || startingSessionClosed_ ? std::string() : error.toStdString()));
     }
     const QString token = started->results.value("restore_token").toString();
     if (PlausibleToken(token) && keepToken_) {
@@ -157,21 +201,72 @@ void PortalKeySink::StartSession() {
         keepToken_(restoreToken_);
     }
     {
-        std::lock_guard lock(mutex_);
-        session_ = session;
+        std::lock_guard sending(sendMutex_);
         keysyms_.Reset();
-        failed_ = false;
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        session_ = session;
     }
     WakeKeyboard();
+    // A desktop that refuses the very first key refuses the session: said as a refusal, so that
+    // the port is not opened to read lines nothing can type.
+    std::lock_guard lock(stateMutex_);
+    if (session_.isEmpty()) throw std::runtime_error(Refusal(endedWhy_));
+}
+
+void PortalKeySink::WatchClosed(const QString& session, bool watch) {
+    const char* slot = SLOT(OnClosed(QDBusMessage));
+    if (watch) {
+        bus_.connect(kPortalService, session, kPortalSession, "Closed", this, slot);
+    } else {
+        bus_.disconnect(kPortalService, session, kPortalSession, "Closed", this, slot);
+    }
+}
+
+// The desktop's "Stop" (or its own reasons): the session is gone, and says so only this once.
+void PortalKeySink::OnClosed(const QDBusMessage& message) {
+    if (message.path() == startingSession_) {
+        startingSessionClosed_ = true;
+        return;
+    }
+    EndSession(message.path(), "the desktop closed the remote control session", false);
+}
+
+void PortalKeySink::OnPortalOwnerChanged(const QString&, const QString& oldOwner, const QString&) {
+    if (oldOwner.isEmpty()) return;  // a portal that came: it holds no session of ours
+    EndSession(CurrentSession(), "the desktop portal left the session bus", false);
+}
+
+void PortalKeySink::EndSession(const QString& session, const std::string& why, bool closeIt) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (session.isEmpty() || session != session_) return;
+        session_.clear();
+        endedWhy_ = why;
+    }
+    if (closeIt) {
+        bus_.asyncCall(
+            QDBusMessage::createMethodCall(kPortalService, session, kPortalSession, "Close"));
+    }
+    // Told on the UI thread, whichever thread noticed: a refused key is noticed by the reader.
+    QMetaObject::invokeMethod(
+        this,
+        [this, session, why] {
+            WatchClosed(session, false);
+            if (ended_) ended_(why);
+        },
+        Qt::QueuedConnection);
 }
 
 // The seat has no keyboard until the first injected key: a Shift press and release, which
 // types nothing, makes it appear before a key that matters.
 void PortalKeySink::WakeKeyboard() {
     {
-        std::lock_guard lock(mutex_);
-        SendKeysym(kShiftLeftKeysym, true);
-        SendKeysym(kShiftLeftKeysym, false);
+        std::lock_guard sending(sendMutex_);
+        const QString session = CurrentSession();
+        SendKeysym(session, kShiftLeftKeysym, true);
+        SendKeysym(session, kShiftLeftKeysym, false);
     }
     std::this_thread::sleep_for(kClientsBindKeyboard);
 }
@@ -184,28 +279,31 @@ std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
     return KeysymOfVirtualKey(virtualKey, false) != 0 ? 1 : 0;
 }
 
-void PortalKeySink::SendKeysym(std::uint32_t keysym, bool pressed) {
+void PortalKeySink::SendKeysym(const QString& session, std::uint32_t keysym, bool pressed) {
     QDBusMessage notify = QDBusMessage::createMethodCall(
         kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
-    notify.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
+    notify.setArguments({QVariant::fromValue(QDBusObjectPath(session)), QVariantMap(),
                          static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);
     // Each key waits for its answer: the portal hands calls on to the desktop concurrently, so
     // keys sent without waiting arrive out of order (seen on KDE: "-T,GS,+00012S.5kg").
     const QDBusMessage reply = bus_.call(notify, QDBus::Block, 5000);
-    if (reply.type() == QDBusMessage::ErrorMessage && !failed_) {
-        failed_ = true;  // said once; the next session starts afresh
-        std::fprintf(stderr, "vantrel: the desktop portal refused a key: %s\n",
-                     reply.errorMessage().toLocal8Bit().constData());
-    }
+    if (reply.type() != QDBusMessage::ErrorMessage) return;
+    // Whatever the reason, nothing more would be typed: the session ends, so the user is told
+    // rather than left to find readings missing.
+    const std::string why =
+        "the desktop portal refused a key: " + reply.errorMessage().toStdString();
+    std::fprintf(stderr, "vantrel: %s\n", why.c_str());
+    EndSession(session, why, true);
 }
 
 void PortalKeySink::SendKey(const KeyEvent& event) {
     if (event.scanCode == 0) return;
-    std::lock_guard lock(mutex_);
-    if (session_.isEmpty()) return;
+    std::lock_guard sending(sendMutex_);
+    const QString session = CurrentSession();
+    if (session.isEmpty()) return;
     const std::uint32_t keysym = keysyms_.Of(event);
-    if (keysym != 0) SendKeysym(keysym, !event.IsRelease());
+    if (keysym != 0) SendKeysym(session, keysym, !event.IsRelease());
 }
 
 }  // namespace vantrel

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <mutex>
@@ -12,7 +15,8 @@
 
 namespace vantrel {
 
-class PortalKeySink : public KeySink {
+class PortalKeySink : public QObject, public KeySink {
+    Q_OBJECT
   public:
     // `restoreToken`: what a former session left to start without asking again (empty: none);
     // `keepToken` is given the token of each new session where the portal offers one.
@@ -24,10 +28,19 @@ class PortalKeySink : public KeySink {
     // Starts a keyboard session unless one runs; the desktop may ask the user. Call on a thread
     // with a Qt event loop. Raises std::runtime_error with a message for the user, naming the
     // desktop and what to allow, when refused or when no portal answers; calling again retries.
+    // A call made while an earlier one still waits for the desktop raises too, and asks nothing.
     void StartSession();
     bool HasSession();
     // "RemoteDesktop portal (KDE)" and the like.
     std::string Description() const;
+    // The desktop as the user knows it: "GNOME", "KDE Plasma", else what the session calls itself
+    // ("sway"), or the portal's name when it does not say.
+    std::string DesktopName() const;
+    // `ended` runs on this object's thread when a running session ends without the program asking:
+    // the desktop closed it (its "Stop" button), the portal left the bus, or a key was refused.
+    // Its argument says which, for a support case. Keys are dropped from then on, and the next
+    // StartSession asks the desktop again.
+    void OnSessionEnded(std::function<void(const std::string& why)> ended);
 
     // Our own window while it has the focus (OwnWindowFocus), else 0.
     WindowId ForegroundWindow() override;
@@ -35,20 +48,40 @@ class PortalKeySink : public KeySink {
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
 
+  private slots:
+    void OnClosed(const QDBusMessage& message);
+    void OnPortalOwnerChanged(const QString& service, const QString& oldOwner,
+                              const QString& newOwner);
+
   private:
     std::uint32_t PortalVersion(QString& error);
     std::string Refusal(const std::string& detail) const;
-    void SendKeysym(std::uint32_t keysym, bool pressed);
+    QString CurrentSession();
+    // StartSession's work: CreateSession, SelectDevices, Start.
+    void AskForSession();
+    void WatchClosed(const QString& session, bool watch);
+    // Forgets `session` if it is still the running one and tells the owner; any thread.
+    void EndSession(const QString& session, const std::string& why, bool closeIt);
+    void SendKeysym(const QString& session, std::uint32_t keysym, bool pressed);
     void WakeKeyboard();
 
     QDBusConnection bus_;
+    QDBusServiceWatcher portalWatch_;
     std::string desktop_;
     std::string restoreToken_;
     std::function<void(const std::string&)> keepToken_;
-    std::mutex mutex_;
-    QString session_;  // the session's object path; empty while none runs
+    std::function<void(const std::string&)> ended_;
+    bool starting_ = false;    // a start waits for the portal (UI thread only)
+    QString startingSession_;  // the session it is setting up
+    bool startingSessionClosed_ = false;
+    // Guards session_ alone, never held across a call to the portal: the window thread asks
+    // HasSession while a key may wait seconds for the desktop.
+    std::mutex stateMutex_;
+    QString session_;       // the session's object path; empty while none runs
+    std::string endedWhy_;  // why the last session ended
+    // One key at a time, in order; held across each key's call.
+    std::mutex sendMutex_;
     PortalKeysyms keysyms_;
-    bool failed_ = false;
 };
 
 }  // namespace vantrel
