@@ -86,11 +86,30 @@ TEST_F(SettingsControllerTest, LoadAppliesTheProfileBeforeThePortOpens) {
     EXPECT_TRUE(platform.log.empty());  // no hot key, no session entry touched
 }
 
+TEST_F(SettingsControllerTest, TheProfilesLineReachesTheDeviceAtTheNextOpening) {
+    profile.Set(kLineDataBitsEntry, 7);
+    profile.Set(kLineParityEntry, 2);
+    profile.Set(kLineFlowEntry, 1);
+    profile.Set(kLineRaiseDtrRtsEntry, 1);
+    controller.Load();
+    ASSERT_EQ(port.Open(4, 1200), 1);
+    EXPECT_EQ(lines->line, (LineSettings{7, Parity::Odd, 1, FlowControl::RtsCts, true}));
+
+    UserSettings s;
+    s.line.stopBits = 2;
+    platform.answer = s;
+    controller.OnSettings();
+    port.Close();
+    ASSERT_EQ(port.Open(4, 1200), 1);
+    EXPECT_EQ(lines->line, (LineSettings{8, Parity::None, 2, FlowControl::None, false}));
+}
+
 TEST_F(SettingsControllerTest, AnEmptyProfileChangesNothing) {
     controller.Load();
     EXPECT_EQ(owner.keyAfterReading.load(), KeyAfterNothing);
     EXPECT_FALSE(owner.stableOnly.load());
     ASSERT_EQ(port.Open(4, 9600), 1);
+    EXPECT_EQ(lines->line, LineSettings{});
     port.AskNow();
     controller.OnHotKey();
     port.Close();
