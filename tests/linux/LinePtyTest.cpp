@@ -4,21 +4,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "LinuxSerialDevice.h"
 #include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
+#include "ReceivedBytes.h"
 #include "TerminalLine.h"
 #include "serial/CComPort.h"
 
 namespace vantrel::test {
 namespace {
 
-using namespace std::chrono_literals;
 using namespace std::string_literals;
 
 constexpr int kPort = 8;
@@ -101,25 +98,6 @@ TEST(LineRateTest, ARateWithoutAConstantReadsBackAsSet) {
     EXPECT_FALSE(seen.checksParity);
 }
 
-// What the port hands on, gathered.
-struct Collected {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::string bytes;
-
-    static void OnData(void* self, const std::uint8_t* data, std::uint32_t count) {
-        auto* c = static_cast<Collected*>(self);
-        std::lock_guard lock(c->mutex);
-        c->bytes.append(reinterpret_cast<const char*>(data), count);
-        c->changed.notify_all();
-    }
-    std::string WaitFor(std::size_t size) {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, 3s, [&] { return bytes.size() >= size; });
-        return bytes;
-    }
-};
-
 struct ReadCase {
     const char* framing;
     std::string sent;
@@ -138,12 +116,12 @@ TEST_P(LineReadTest, TheReaderHandsOnTheDataBits) {
     LineSettings line;
     ASSERT_TRUE(LineSettings::ParseFraming(c.framing, line));
     port.SetLineSettings(line);
-    Collected collected;
-    port.owner = &collected;
-    port.onData = &Collected::OnData;
+    ReceivedBytes received;
+    port.owner = &received;
+    port.onData = &ReceivedBytes::OnData;
     ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
     pty.Write(c.sent);
-    EXPECT_EQ(collected.WaitFor(c.read.size()), c.read) << c.framing;
+    EXPECT_EQ(received.WaitFor(c.read.size()), c.read) << c.framing;
     EXPECT_EQ(port.LineErrors(), 0u);
     port.Close();
 }
