@@ -130,7 +130,12 @@ bool SimulatedPort::ProgramHolds() const {
     if (ioctl(terminal_, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) return true;
     if (flock(terminal_, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
     flock(terminal_, LOCK_UN);
-    return AnyOtherProcessHolds(terminalDevice_);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSearch_ >= std::chrono::milliseconds(250)) {
+        foundInSearch_ = AnyOtherProcessHolds(terminalDevice_);
+        lastSearch_ = now;
+    }
+    return foundInSearch_;
 }
 
 TerminalLine SimulatedPort::ProgramLine() const {

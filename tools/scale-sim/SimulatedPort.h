@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +24,8 @@ class SimulatedPort {
 
     // True while another process holds the terminal side open (the program's port is open):
     // exclusive use (TIOCEXCL, flock) tells at once, otherwise the open files of every process
-    // the simulator may look at are searched.
+    // the simulator may look at are searched, at most every 250 ms (a search costs some
+    // milliseconds of CPU). One thread per port calls it.
     bool ProgramHolds() const;
     // Sends `bytes` as this device would; the program receives what its settings make of them.
     // False when writing failed.
@@ -47,6 +49,8 @@ class SimulatedPort {
     int terminal_ = -1;  // held, so the terminal's settings stay and show what the program set
     dev_t terminalDevice_ = 0;
     bool parityMeansSevenBits_ = false;
+    mutable std::chrono::steady_clock::time_point lastSearch_{};
+    mutable bool foundInSearch_ = false;
     std::string device_;
     std::filesystem::path link_;
 };
