@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct FilterCase {
     std::string expected;            // all that came out, in order
     std::uint64_t errors;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReceivedByteFilterTest : public ::testing::TestWithParam<FilterCase> {};
 

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "LinuxSerialDevice.h"
@@ -39,6 +40,10 @@ struct FlagCase {
     tcflag_t parity;  // PARODD and CMSPAR as they must be
     bool twoStops;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* out) {
+    *out << c.framing;
+}
 
 class LineFlagsTest : public ::testing::TestWithParam<FlagCase> {};
 
@@ -103,6 +108,10 @@ struct ReadCase {
     std::string sent;
     std::string read;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.framing;
+}
 
 class LineReadTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,10 @@ struct LineCase {
     LineEnd scale;
     LineEnd program;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SimDeliversTheModel : public ScaleSimLineTest,
                             public ::testing::WithParamInterface<LineCase> {};

@@ -2,6 +2,7 @@
 // rate never brings the right text.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct MismatchCase {
     ErrorRules rules;
     std::string expected;  // worked out by hand, bit by bit
 };
+
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UartMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
 
