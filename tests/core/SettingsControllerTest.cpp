@@ -6,6 +6,7 @@
 
 #include "FakeSerialDevice.h"
 #include "MemoryProfile.h"
+#include "RecordingSettingsPlatform.h"
 #include "app/SettingsController.h"
 #include "keys/KeystrokeOwner.h"
 #include "serial/CComPort.h"
@@ -14,33 +15,6 @@ namespace vantrel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingSettingsPlatform : public SettingsPlatform {
-  public:
-    std::optional<UserSettings> EditSettings(const UserSettings& current) override {
-        shown.push_back(current);
-        return answer;
-    }
-    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override {
-        log.push_back("register " + hotKey.Name());
-        return hotKeyStatus;
-    }
-    void UnregisterHotKey() override { log.push_back("unregister"); }
-    bool SetStartWithSession(bool on, std::string& error) override {
-        log.push_back(on ? "session on" : "session off");
-        error = "Permission denied";
-        return sessionWorks;
-    }
-    void ShowSettingsMessage(const std::string& text) override { messages.push_back(text); }
-    std::string SettingsText(TextId id) override { return TextIdName(id); }
-
-    std::optional<UserSettings> answer;
-    HotKeyStatus hotKeyStatus = HotKeyStatus::Registered;
-    bool sessionWorks = true;
-    std::vector<UserSettings> shown;
-    std::vector<std::string> log;
-    std::vector<std::string> messages;
-};
 
 class SettingsControllerTest : public ::testing::Test {
   protected:
