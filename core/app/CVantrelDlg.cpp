@@ -38,7 +38,18 @@ void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
 }
 
 void CVantrelDlg::OnSettings() {
-    if (settings_ != nullptr) settings_->OnSettings();
+    if (settings_ == nullptr) return;
+    const LineSettings before = comPort.lineSettings();
+    settings_->OnSettings();
+    // The line is set as a port opens: a new one reaches an open port by opening it again.
+    if (portOpen != 0 && !(comPort.lineSettings() == before)) ReopenPort();
+}
+
+void CVantrelDlg::ReopenPort() {
+    comPort.Close();
+    portOpen = 0;
+    OpenPort();
+    if (portOpen == 0) ShowClosed();
 }
 
 bool CVantrelDlg::OnInitDialog() {

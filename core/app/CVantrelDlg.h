@@ -143,6 +143,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();
+    // Closes and opens the port again with the same choices; a failure shows as OpenPort's does.
+    void ReopenPort();
     void ClosePort();
     void ShowClosed();
     void ChooseLanguage(std::int32_t language);

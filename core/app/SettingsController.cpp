@@ -53,6 +53,7 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     owner_.keyAfterReading = static_cast<std::int32_t>(settings_.afterReading);
     owner_.stableOnly = settings_.stableOnly;
     port_.SetChunkAtLineEnd(settings_.typeAtLineEnd);
+    port_.SetLineSettings(settings_.line);
     const bool timer = settings_.ask == AskScale::Timer;
     const bool onKey = settings_.ask == AskScale::HotKey;
     port_.SetRequest(settings_.ask == AskScale::Off ? std::string() : settings_.RequestBytes(),

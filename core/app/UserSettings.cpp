@@ -24,6 +24,26 @@ bool ReadFlag(ProfileStore& profile, const char* entry, bool defaultValue) {
     return ReadChoice(profile, entry, 2, defaultValue ? 1 : 0) == 1;
 }
 
+// `first` or `second`; anything else reads as the default.
+std::int32_t ReadEither(ProfileStore& profile, const char* entry, std::int32_t first,
+                        std::int32_t second, std::int32_t defaultValue) {
+    const std::int32_t value = profile.GetProfileInt(kProfileSection, entry, defaultValue);
+    return value == first || value == second ? value : defaultValue;
+}
+
+LineSettings LoadLineSettings(ProfileStore& profile) {
+    const LineSettings d;
+    LineSettings line;
+    line.dataBits = ReadEither(profile, kLineDataBitsEntry, 7, 8, d.dataBits);
+    line.parity = static_cast<Parity>(
+        ReadChoice(profile, kLineParityEntry, kParityCount, static_cast<std::int32_t>(d.parity)));
+    line.stopBits = ReadEither(profile, kLineStopBitsEntry, 1, 2, d.stopBits);
+    line.flow = static_cast<FlowControl>(
+        ReadChoice(profile, kLineFlowEntry, kFlowControlCount, static_cast<std::int32_t>(d.flow)));
+    line.raiseDtrRts = ReadFlag(profile, kLineRaiseDtrRtsEntry, d.raiseDtrRts);
+    return line;
+}
+
 }  // namespace
 
 bool HotKey::Unpack(std::int32_t packed, HotKey& hotKey) {
@@ -87,6 +107,7 @@ UserSettings LoadUserSettings(ProfileStore& profile) {
     s.stableOnly = ReadFlag(profile, kStableOnlyEntry, d.stableOnly);
     s.typeAtLineEnd = ReadFlag(profile, kTypeAtLineEndEntry, d.typeAtLineEnd);
     s.startWithSession = ReadFlag(profile, kStartWithSessionEntry, d.startWithSession);
+    s.line = LoadLineSettings(profile);
     return s;
 }
 
@@ -111,6 +132,11 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     ok = writeInt(kStableOnlyEntry, s.stableOnly ? 1 : 0) && ok;
     ok = writeInt(kTypeAtLineEndEntry, s.typeAtLineEnd ? 1 : 0) && ok;
     ok = writeInt(kStartWithSessionEntry, s.startWithSession ? 1 : 0) && ok;
+    ok = writeInt(kLineDataBitsEntry, s.line.dataBits) && ok;
+    ok = writeInt(kLineParityEntry, static_cast<std::int32_t>(s.line.parity)) && ok;
+    ok = writeInt(kLineStopBitsEntry, s.line.stopBits) && ok;
+    ok = writeInt(kLineFlowEntry, static_cast<std::int32_t>(s.line.flow)) && ok;
+    ok = writeInt(kLineRaiseDtrRtsEntry, s.line.raiseDtrRts ? 1 : 0) && ok;
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keys/KeystrokeOwner.h"
+#include "serial/LineSettings.h"
 #include "serial/ScaleRequest.h"
 
 namespace vantrel {
@@ -46,6 +47,7 @@ struct UserSettings {
     bool stableOnly = false;
     bool typeAtLineEnd = false;
     bool startWithSession = false;
+    LineSettings line;
 
     // The bytes to send when asking the scale.
     std::string RequestBytes() const;
@@ -67,6 +69,11 @@ inline constexpr const char* kOwnRequestEntry = "AskOwnRequest";        // text 
 inline constexpr const char* kStableOnlyEntry = "StableOnly";
 inline constexpr const char* kTypeAtLineEndEntry = "TypeAtLineEnd";
 inline constexpr const char* kStartWithSessionEntry = "StartWithSession";
+inline constexpr const char* kLineDataBitsEntry = "LineDataBits";  // 7 or 8
+inline constexpr const char* kLineParityEntry = "LineParity";      // Parity
+inline constexpr const char* kLineStopBitsEntry = "LineStopBits";  // 1 or 2
+inline constexpr const char* kLineFlowEntry = "LineFlowControl";   // FlowControl
+inline constexpr const char* kLineRaiseDtrRtsEntry = "LineRaiseDtrRts";
 
 // Each value on its own: one that is missing, out of its range or not readable reads as its
 // default, and the others keep theirs.

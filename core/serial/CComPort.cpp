@@ -17,7 +17,7 @@ CComPort::~CComPort() {
 
 int CComPort::Open(int number, std::uint32_t baudRate) {
     auto port = std::make_unique<CSerialPort>(platform_);
-    port->Open(number, baudRate, true);
+    port->Open(number, baudRate, true, line_);
     if (!port->IsOpen()) {
         openFailure = port->openFailure;
         return 0;
@@ -61,6 +61,10 @@ void CComPort::Close() {
     reader.reset();
     writer.reset();
     serialPort.reset();
+}
+
+std::uint64_t CComPort::LineErrors() const {
+    return IsOpen() && serialPort->handle != nullptr ? serialPort->handle->LineErrors() : 0;
 }
 
 void CComPort::SetRequest(std::string request, std::uint32_t intervalMs) {

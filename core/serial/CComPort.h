@@ -35,6 +35,12 @@ class CComPort {
     // 1 when the port is open and its reader runs; 0 when the device does not open.
     // Raises CSerialException when the port cannot be set up; nothing is held then.
     int Open(int portNumber, std::uint32_t baudRate);
+    // The line settings of the next openings (an open port keeps the ones it was opened with).
+    // Kept across closes. UI thread.
+    void SetLineSettings(const LineSettings& line) { line_ = line; }
+    const LineSettings& lineSettings() const { return line_; }
+    // Bytes received with a parity or framing error since the port was opened; 0 while closed.
+    std::uint64_t LineErrors() const;
     // Stops the reader within its bounded wait, then closes the device. Raises nothing.
     void Close();
     bool IsOpen() const { return serialPort != nullptr && serialPort->IsOpen(); }
@@ -66,6 +72,7 @@ class CComPort {
     std::shared_ptr<CReadComThread> reader;
     std::shared_ptr<CWriteComThread> writer;
     std::string request_;
+    LineSettings line_;
     std::uint32_t requestIntervalMs_ = 0;
     bool chunkAtLineEnd_ = false;
     std::atomic<bool> errorReported_{false};

@@ -11,7 +11,8 @@ CSerialPort::~CSerialPort() {
     Close();
 }
 
-void CSerialPort::Open(int number, std::uint32_t baudRate, bool useOverlapped) {
+void CSerialPort::Open(int number, std::uint32_t baudRate, bool useOverlapped,
+                       const LineSettings& line) {
     Close();
     std::shared_ptr<SerialDevice> device = platform_.MakeDevice();
     if (!device->Open(number)) {
@@ -20,7 +21,7 @@ void CSerialPort::Open(int number, std::uint32_t baudRate, bool useOverlapped) {
     }
     openFailure.clear();
     try {
-        device->Configure(baudRate);
+        device->Configure(baudRate, line);
     } catch (const CSerialException&) {
         // No half-open port: the next Open must find the device free.
         device->Close();

@@ -20,7 +20,8 @@ class CSerialPort {
 
     // Closes an open port first. A device that does not open leaves the port closed and raises
     // nothing. A line that cannot be configured is released before CSerialException leaves.
-    void Open(int portNumber, std::uint32_t baudRate, bool overlapped);
+    void Open(int portNumber, std::uint32_t baudRate, bool overlapped,
+              const LineSettings& line = {});
     void Close();
     bool IsOpen() const { return handle != nullptr; }
 

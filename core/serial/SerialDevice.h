@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "LineSettings.h"
+
 namespace vantrel {
 
 struct ReadResult {
@@ -27,9 +29,11 @@ class SerialDevice {
     // Opens port N for exclusive use. False when the device is missing, held by another
     // process or otherwise not openable; nothing is held then and nothing is raised.
     virtual bool Open(int portNumber) = 0;
-    // Baud rate as given, 8 data bits, no parity, one stop bit, no flow control.
+    // Baud rate and line as given; DTR and RTS are raised when `line` asks for it, and otherwise
+    // left as the driver has them. With 7 data bits every byte read has bit 7 clear; a byte
+    // received with a parity or framing error is kept and counted (LineErrors).
     // Raises CSerialException with the OS error code.
-    virtual void Configure(std::uint32_t baudRate) = 0;
+    virtual void Configure(std::uint32_t baudRate, const LineSettings& line) = 0;
     // Driver queues, a purge of what the driver holds, and the 100 ms read interval.
     // Raises CSerialException with the OS error code.
     virtual void PrepareReceive() = 0;
@@ -53,6 +57,8 @@ class SerialDevice {
     virtual bool IsOpen() const = 0;
     // Why the last Open failed: the port, the device and the OS text.
     virtual std::string OpenFailure() const = 0;
+    // Bytes received with a parity or framing error since Configure; callable from any thread.
+    virtual std::uint64_t LineErrors() const = 0;
     // The name the user knows the port by ("COM5"), for messages.
     virtual std::string PortName() const = 0;
 };

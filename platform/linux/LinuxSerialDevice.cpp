@@ -23,17 +23,49 @@ namespace {
 
 constexpr int kReadIntervalMs = 100;
 
-void MakeRaw8N1(struct termios2& t, std::uint32_t baudRate) {
-    t.c_iflag &=
-        ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+constexpr unsigned char kXon = 0x11;
+constexpr unsigned char kXoff = 0x13;
+
+tcflag_t ParityFlags(Parity parity) {
+    switch (parity) {
+        case Parity::None:
+            return 0;
+        case Parity::Even:
+            return PARENB;
+        case Parity::Odd:
+            return PARENB | PARODD;
+        case Parity::Mark:  // with CMSPAR, PARODD chooses a parity bit that is always 1
+            return PARENB | CMSPAR | PARODD;
+        case Parity::Space:
+            return PARENB | CMSPAR;
+    }
+    return 0;
+}
+
+// Raw bytes in both directions. With parity, errors are checked and marked (PARMRK) so the
+// reader can count them; without, the line reads exactly as it always has. ISTRIP and INPCK
+// also say "7 bits" and "parity" where the line cannot: a pseudo-terminal forces CS8 and clears
+// PARENB, and a simulated scale behind one reads the framing from them.
+void MakeRaw(struct termios2& t, std::uint32_t baudRate, const LineSettings& line) {
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | INPCK | IGNPAR | ISTRIP | INLCR | IGNCR | ICRNL |
+                   IXON | IXOFF | IXANY);
+    if (line.parity != Parity::None) t.c_iflag |= INPCK | PARMRK;
+    if (line.dataBits == 7) t.c_iflag |= ISTRIP;
+    if (line.flow == FlowControl::XonXoff) t.c_iflag |= IXON | IXOFF;
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
-    t.c_cflag |= CS8 | CLOCAL | CREAD | BOTHER | (BOTHER << IBSHIFT);
+    t.c_cflag &=
+        ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= (line.dataBits == 7 ? CS7 : CS8) | ParityFlags(line.parity) | CLOCAL | CREAD |
+                 BOTHER | (BOTHER << IBSHIFT);
+    if (line.stopBits == 2) t.c_cflag |= CSTOPB;
+    if (line.flow == FlowControl::RtsCts) t.c_cflag |= CRTSCTS;
     t.c_ispeed = baudRate;
     t.c_ospeed = baudRate;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
+    t.c_cc[VSTART] = kXon;
+    t.c_cc[VSTOP] = kXoff;
 }
 
 [[noreturn]] void Fail(int code, const std::string& context) {
@@ -86,12 +118,22 @@ bool LinuxSerialDevice::Open(int portNumber) {
     return true;
 }
 
-void LinuxSerialDevice::Configure(std::uint32_t baudRate) {
+void LinuxSerialDevice::Configure(std::uint32_t baudRate, const LineSettings& line) {
     struct termios2 t;
     if (::ioctl(fd_, TCGETS2, &t) != 0) Fail(errno, Where("Configuring"));
     if (baudRate == 0) Fail(EINVAL, Where("Configuring"));
-    MakeRaw8N1(t, baudRate);
+    MakeRaw(t, baudRate, line);
     if (::ioctl(fd_, TCSETS2, &t) != 0) Fail(errno, Where("Configuring"));
+    if (line.raiseDtrRts) RaiseDtrRts();
+    filter_.Reset(line, line.parity != Parity::None);
+}
+
+void LinuxSerialDevice::RaiseDtrRts() {
+    const int lines = TIOCM_DTR | TIOCM_RTS;
+    if (::ioctl(fd_, TIOCMBIS, &lines) == 0) return;
+    // A device without modem lines (a pseudo-terminal) has nothing to raise.
+    if (errno == ENOTTY || errno == EINVAL) return;
+    Fail(errno, Where("Raising DTR and RTS on"));
 }
 
 void LinuxSerialDevice::PrepareReceive() {
@@ -125,7 +167,11 @@ ReadResult LinuxSerialDevice::ReadChunk(std::uint8_t* buffer, std::uint32_t capa
         if (ready == 0) return {ReadResult::Data, count, 0};
         const ssize_t got = ::read(fd_, buffer + count, capacity - count);
         if (got > 0) {
-            count += static_cast<std::uint32_t>(got);
+            // Bytes that end inside an error mark come with the next read.
+            const std::uint32_t kept =
+                filter_.Filter(buffer + count, static_cast<std::uint32_t>(got));
+            if (kept == 0) continue;
+            count += kept;
             if (const std::uint32_t line = chunker_.CutAtLineEnd(buffer, count); line != 0) {
                 return {ReadResult::Data, line, 0};
             }

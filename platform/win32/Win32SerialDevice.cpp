@@ -15,6 +15,45 @@ namespace {
 constexpr DWORD kQueueSize = 4096;
 constexpr DWORD kPurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
 constexpr DWORD kReadIntervalMs = 100;
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
+
+void SetFraming(DCB& dcb, const LineSettings& line) {
+    static constexpr BYTE kParity[kParityCount] = {NOPARITY, EVENPARITY, ODDPARITY, MARKPARITY,
+                                                   SPACEPARITY};
+    dcb.ByteSize = line.dataBits == 7 ? 7 : 8;
+    dcb.Parity = kParity[static_cast<int>(line.parity)];
+    // A byte with a parity error is kept as it came (no error character) and counted; an
+    // error must not stop the reads either.
+    dcb.fParity = line.parity != Parity::None ? 1 : 0;
+    dcb.fErrorChar = 0;
+    dcb.fAbortOnError = 0;
+    dcb.StopBits = line.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
+}
+
+// Without a choice of the user, DTR and RTS stay as the driver has them, except that an RTS
+// handshake left by an earlier opening ends when the flow control is no longer RTS/CTS.
+void SetFlowAndModemLines(DCB& dcb, const LineSettings& line) {
+    const bool rtsCts = line.flow == FlowControl::RtsCts;
+    const bool xonXoff = line.flow == FlowControl::XonXoff;
+    dcb.fOutxCtsFlow = rtsCts ? 1 : 0;
+    dcb.fOutxDsrFlow = 0;
+    dcb.fDsrSensitivity = 0;
+    dcb.fOutX = xonXoff ? 1 : 0;
+    dcb.fInX = xonXoff ? 1 : 0;
+    if (xonXoff) {
+        dcb.XonChar = kXon;
+        dcb.XoffChar = kXoff;
+        dcb.XonLim = kQueueSize / 4;
+        dcb.XoffLim = kQueueSize / 4;
+    }
+    if (rtsCts) {
+        dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    } else if (line.raiseDtrRts || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) {
+        dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    }
+    if (line.raiseDtrRts) dcb.fDtrControl = DTR_CONTROL_ENABLE;
+}
 
 }  // namespace
 
@@ -70,22 +109,16 @@ bool Win32SerialDevice::Open(int portNumber) {
     return true;
 }
 
-void Win32SerialDevice::Configure(std::uint32_t baudRate) {
+void Win32SerialDevice::Configure(std::uint32_t baudRate, const LineSettings& line) {
     std::lock_guard lock(mutex_);
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (!GetCommState(handle_, &dcb)) Fail("Reading the line settings of");
     dcb.BaudRate = baudRate;
-    // No flow control of any kind; DTR, RTS and the rest stay as the driver has them.
-    dcb.fOutxCtsFlow = 0;
-    dcb.fOutxDsrFlow = 0;
-    dcb.fDsrSensitivity = 0;
-    dcb.fOutX = 0;
-    dcb.fInX = 0;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    SetFraming(dcb, line);
+    SetFlowAndModemLines(dcb, line);
     if (!SetCommState(handle_, &dcb)) Fail("Configuring");
+    filter_.Reset(line, false);
 }
 
 void Win32SerialDevice::PrepareReceive() {
@@ -160,7 +193,9 @@ std::uint32_t Win32SerialDevice::QueuedBytes() {
     if (handle_ == INVALID_HANDLE_VALUE) return 0;
     DWORD errors = 0;
     COMSTAT status{};
-    return ClearCommError(handle_, &errors, &status) ? status.cbInQue : 0;
+    if (!ClearCommError(handle_, &errors, &status)) return 0;
+    NoteLineErrors(errors);
+    return status.cbInQue;
 }
 
 bool Win32SerialDevice::UseTimeouts(Timeouts wanted, DWORD& error) {
@@ -230,7 +265,7 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
             ResetEvent(readEvent_);
             DWORD n = 0;
             if (ReadFile(handle_, buffer, capacity, &n, &readOverlapped_)) {
-                if (n > 0 || emptyEnds) return {ReadResult::Data, n, 0};
+                if (n > 0 || emptyEnds) return Delivered(buffer, n);
                 continue;  // an empty completion is no chunk; ask again
             }
             const DWORD error = GetLastError();
@@ -259,10 +294,22 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
                 return {ReadResult::Failed, 0, error};
             }
             readPending_ = false;
-            if (n > 0 || emptyEnds) return {ReadResult::Data, n, 0};
+            if (n > 0 || emptyEnds) return Delivered(buffer, n);
             break;  // an empty completion is no chunk; read again
         }
     }
+}
+
+ReadResult Win32SerialDevice::Delivered(std::uint8_t* buffer, DWORD n) {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (ClearCommError(handle_, &errors, &status)) NoteLineErrors(errors);
+    return {ReadResult::Data, filter_.Filter(buffer, n), 0};
+}
+
+// The driver flags errors, it does not count them: a read that brought any is one error.
+void Win32SerialDevice::NoteLineErrors(DWORD errors) {
+    if ((errors & (CE_RXPARITY | CE_FRAME)) != 0) filter_.AddErrors(1);
 }
 
 void Win32SerialDevice::Wake() {

@@ -1,4 +1,4 @@
-// A serial port on Win32: exclusive overlapped handle, 8N1 without flow control, chunked reads.
+// A serial port on Win32: exclusive overlapped handle, the line as configured, chunked reads.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 
 #include "Win32Api.h"
 #include "serial/LineEnd.h"
+#include "serial/ReceivedByteFilter.h"
 #include "serial/SerialDevice.h"
 
 namespace vantrel {
@@ -20,7 +21,7 @@ class Win32SerialDevice : public SerialDevice {
     Win32SerialDevice& operator=(const Win32SerialDevice&) = delete;
 
     bool Open(int portNumber) override;
-    void Configure(std::uint32_t baudRate) override;
+    void Configure(std::uint32_t baudRate, const LineSettings& line) override;
     void PrepareReceive() override;
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override;
     WriteResult Write(const std::uint8_t* bytes, std::uint32_t count) override;
@@ -31,6 +32,7 @@ class Win32SerialDevice : public SerialDevice {
     void Close() override;
     bool IsOpen() const override;
     std::string OpenFailure() const override { return openFailure_; }
+    std::uint64_t LineErrors() const override { return filter_.errors(); }
     std::string PortName() const override;
 
     // "\\.\COMn": the name CreateFileW takes for port n, also past COM9.
@@ -45,6 +47,10 @@ class Win32SerialDevice : public SerialDevice {
     ReadResult ReadOnce(std::uint8_t* buffer, std::uint32_t capacity, bool emptyEnds);
     // The chunk under the line-end rule, built from reads that return at once.
     ReadResult ReadUpToLineEnd(std::uint8_t* buffer, std::uint32_t capacity);
+    // `n` bytes read into `buffer` as the reader passes them on; with mutex_ held.
+    ReadResult Delivered(std::uint8_t* buffer, DWORD n);
+    // Counts a parity or framing error the driver flagged; with mutex_ held.
+    void NoteLineErrors(DWORD errors);
     // The bytes the driver holds for reading; 0 when it cannot tell.
     std::uint32_t QueuedBytes();
     // Silence: a read ends 100 ms after a byte. FirstByte: it waits as long as it takes for the
@@ -64,6 +70,7 @@ class Win32SerialDevice : public SerialDevice {
     bool writePending_ = false;
     std::atomic<bool> chunkAtLineEnd_{false};
     LineEndChunker chunker_;                 // the reader's alone
+    ReceivedByteFilter filter_;              // set up by Configure before the reader starts
     Timeouts timeouts_ = Timeouts::Silence;  // the reader's alone: what the driver has
     COMMTIMEOUTS silenceTimeouts_{};         // as PrepareReceive set them
     int portNumber_ = 0;

@@ -13,6 +13,7 @@
 #include "MemoryProfile.h"
 #include "RecordingMainView.h"
 #include "RecordingNotificationArea.h"
+#include "RecordingSettingsPlatform.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
 
@@ -165,6 +166,39 @@ TEST_F(CVantrelDlgTest, SuccessfulOpenAtStartHidesFirstThenOwnsThePort) {
     ExpectClosed();
     // The links stay set across closes.
     EXPECT_EQ(dlg->comPort.onData.load(), &TypeReceivedData);
+}
+
+// A new line reaches an open port by opening it again; other settings leave the port alone.
+TEST_F(CVantrelDlgTest, ANewLineReopensAnOpenPort) {
+    lines->present = {3};
+    profile.Set(kScaleComPortEntry, 2);
+    profile.Set(kScaleComBaudEntry, 1);
+    RecordingSettingsPlatform settings;
+    Dlg().AttachSettings(settings);
+    Started();
+    ExpectOpen();
+    UserSettings edited;
+    edited.keyDelayMs = 20;
+    settings.answer = edited;
+    dlg->OnSettings();
+    EXPECT_EQ(lines->log, (Calls{"open 3", "baud 2400"}));
+
+    edited.line = {7, Parity::Even, 1, FlowControl::None, false};
+    settings.answer = edited;
+    dlg->OnSettings();
+    EXPECT_EQ(lines->log, (Calls{"open 3", "baud 2400", "close 3", "open 3", "baud 2400"}));
+    EXPECT_EQ(lines->line.Text(), "7E1");
+    ExpectOpen();
+    EXPECT_TRUE(view.messages.empty());
+
+    // A port that no longer opens is said so and left closed.
+    lines->present.clear();
+    edited.line.parity = Parity::Odd;
+    settings.answer = edited;
+    dlg->OnSettings();
+    EXPECT_EQ(lines->log.back(), "close 3");
+    EXPECT_EQ(view.messages.size(), 1u);
+    ExpectClosed();
 }
 
 TEST_F(CVantrelDlgTest, OpenFromTheButtonStoresTheListsChoicesFirst) {

@@ -18,6 +18,8 @@ struct FakeLines {
     std::set<int> present;
     bool configureFails = false;
     std::vector<std::string> log;  // "open 3", "baud 9600", "close 3"
+    LineSettings line;             // as the last Configure had it
+    std::uint64_t lineErrors = 0;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -40,10 +42,11 @@ class FakeSerialDevice : public SerialDevice {
         open_ = true;
         return true;
     }
-    void Configure(std::uint32_t baudRate) override {
+    void Configure(std::uint32_t baudRate, const LineSettings& line) override {
         {
             std::lock_guard lock(lines_->mutex);
             lines_->log.push_back("baud " + std::to_string(baudRate));
+            lines_->line = line;
         }
         if (lines_->configureFails) {
             ThrowSerialException(22, "Configuring " + PortName(), "Invalid argument");
@@ -86,6 +89,10 @@ class FakeSerialDevice : public SerialDevice {
     bool IsOpen() const override { return open_; }
     std::string OpenFailure() const override {
         return "Opening " + PortName() + ": No such file or directory";
+    }
+    std::uint64_t LineErrors() const override {
+        std::lock_guard lock(lines_->mutex);
+        return lines_->lineErrors;
     }
     std::string PortName() const override { return "COM" + std::to_string(number_); }
 

@@ -6,6 +6,7 @@
 
 #include "FakeSerialDevice.h"
 #include "MemoryProfile.h"
+#include "RecordingSettingsPlatform.h"
 #include "app/SettingsController.h"
 #include "keys/KeystrokeOwner.h"
 #include "serial/CComPort.h"
@@ -14,33 +15,6 @@ namespace vantrel::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingSettingsPlatform : public SettingsPlatform {
-  public:
-    std::optional<UserSettings> EditSettings(const UserSettings& current) override {
-        shown.push_back(current);
-        return answer;
-    }
-    HotKeyStatus RegisterHotKey(const HotKey& hotKey) override {
-        log.push_back("register " + hotKey.Name());
-        return hotKeyStatus;
-    }
-    void UnregisterHotKey() override { log.push_back("unregister"); }
-    bool SetStartWithSession(bool on, std::string& error) override {
-        log.push_back(on ? "session on" : "session off");
-        error = "Permission denied";
-        return sessionWorks;
-    }
-    void ShowSettingsMessage(const std::string& text) override { messages.push_back(text); }
-    std::string SettingsText(TextId id) override { return TextIdName(id); }
-
-    std::optional<UserSettings> answer;
-    HotKeyStatus hotKeyStatus = HotKeyStatus::Registered;
-    bool sessionWorks = true;
-    std::vector<UserSettings> shown;
-    std::vector<std::string> log;
-    std::vector<std::string> messages;
-};
 
 class SettingsControllerTest : public ::testing::Test {
   protected:
@@ -86,11 +60,30 @@ TEST_F(SettingsControllerTest, LoadAppliesTheProfileBeforeThePortOpens) {
     EXPECT_TRUE(platform.log.empty());  // no hot key, no session entry touched
 }
 
+TEST_F(SettingsControllerTest, TheProfilesLineReachesTheDeviceAtTheNextOpening) {
+    profile.Set(kLineDataBitsEntry, 7);
+    profile.Set(kLineParityEntry, 2);
+    profile.Set(kLineFlowEntry, 1);
+    profile.Set(kLineRaiseDtrRtsEntry, 1);
+    controller.Load();
+    ASSERT_EQ(port.Open(4, 1200), 1);
+    EXPECT_EQ(lines->line, (LineSettings{7, Parity::Odd, 1, FlowControl::RtsCts, true}));
+
+    UserSettings s;
+    s.line.stopBits = 2;
+    platform.answer = s;
+    controller.OnSettings();
+    port.Close();
+    ASSERT_EQ(port.Open(4, 1200), 1);
+    EXPECT_EQ(lines->line, (LineSettings{8, Parity::None, 2, FlowControl::None, false}));
+}
+
 TEST_F(SettingsControllerTest, AnEmptyProfileChangesNothing) {
     controller.Load();
     EXPECT_EQ(owner.keyAfterReading.load(), KeyAfterNothing);
     EXPECT_FALSE(owner.stableOnly.load());
     ASSERT_EQ(port.Open(4, 9600), 1);
+    EXPECT_EQ(lines->line, LineSettings{});
     port.AskNow();
     controller.OnHotKey();
     port.Close();

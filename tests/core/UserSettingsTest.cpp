@@ -21,6 +21,9 @@ TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
     EXPECT_EQ(s.askIntervalMs, 1000);
     EXPECT_EQ(s.RequestBytes(), "Q\r\n");
     EXPECT_EQ(s.askHotKey.Name(), "Ctrl+Shift+F9");
+    EXPECT_EQ(s.line.Text(), "8N1");
+    EXPECT_EQ(s.line.flow, FlowControl::None);
+    EXPECT_FALSE(s.line.raiseDtrRts);
 }
 
 TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
@@ -37,8 +40,11 @@ TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
     s.stableOnly = true;
     s.typeAtLineEnd = true;
     s.startWithSession = true;
+    s.line = {7, Parity::Space, 2, FlowControl::XonXoff, true};
     ASSERT_TRUE(SaveUserSettings(profile, s));
     EXPECT_EQ(LoadUserSettings(profile), s);
+    EXPECT_EQ(profile.Get(kLineParityEntry), 4);
+    EXPECT_EQ(profile.Get(kLineFlowEntry), 2);
     EXPECT_EQ(profile.Get(kAskHotKeyEntry), 0x0357);
     EXPECT_EQ(profile.texts["[SET]/AskOwnRequest"], "\\x1BP\\r\\n");
     EXPECT_EQ(LoadUserSettings(profile).RequestBytes(), "\x1BP\r\n");
@@ -79,6 +85,7 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     chosen.stableOnly = true;
     chosen.typeAtLineEnd = true;
     chosen.startWithSession = true;
+    chosen.line = {7, Parity::Odd, 2, FlowControl::RtsCts, true};
     ASSERT_TRUE(SaveUserSettings(profile, chosen));
     profile.Set(GetParam().entry, GetParam().value);
 
@@ -101,6 +108,11 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     if (entry == kStableOnlyEntry) expected.stableOnly = d.stableOnly;
     if (entry == kTypeAtLineEndEntry) expected.typeAtLineEnd = d.typeAtLineEnd;
     if (entry == kStartWithSessionEntry) expected.startWithSession = d.startWithSession;
+    if (entry == kLineDataBitsEntry) expected.line.dataBits = d.line.dataBits;
+    if (entry == kLineParityEntry) expected.line.parity = d.line.parity;
+    if (entry == kLineStopBitsEntry) expected.line.stopBits = d.line.stopBits;
+    if (entry == kLineFlowEntry) expected.line.flow = d.line.flow;
+    if (entry == kLineRaiseDtrRtsEntry) expected.line.raiseDtrRts = d.line.raiseDtrRts;
     EXPECT_EQ(loaded, expected) << entry << "=" << GetParam().value;
 }
 
@@ -120,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{kAskHotKeyEntry, -1}, HostileCase{kRequestPresetEntry, 5},
                       HostileCase{kRequestPresetEntry, -1}, HostileCase{kStableOnlyEntry, 2},
                       HostileCase{kStableOnlyEntry, -1}, HostileCase{kTypeAtLineEndEntry, 7},
-                      HostileCase{kStartWithSessionEntry, INT32_MIN}));
+                      HostileCase{kStartWithSessionEntry, INT32_MIN},
+                      HostileCase{kLineDataBitsEntry, 6}, HostileCase{kLineDataBitsEntry, 9},
+                      HostileCase{kLineDataBitsEntry, 0}, HostileCase{kLineParityEntry, 5},
+                      HostileCase{kLineParityEntry, -1}, HostileCase{kLineStopBitsEntry, 0},
+                      HostileCase{kLineStopBitsEntry, 3}, HostileCase{kLineFlowEntry, 3},
+                      HostileCase{kLineFlowEntry, INT32_MIN},
+                      HostileCase{kLineRaiseDtrRtsEntry, 2}));
 
 TEST(UserSettingsTest, IntervalLimitsAreInside) {
     for (const std::int32_t ms : {kAskIntervalMinMs, kAskIntervalMaxMs}) {

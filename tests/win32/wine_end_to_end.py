@@ -521,7 +521,12 @@ class Harness(WineHarness):
         self.expect_typed(expected, "an AfterReading of 0xFFFFFFFF reads as nothing after a reading")
 
         # The typing values came back with the restart; a pause beyond 1000 ms is brought to it.
-        dialog = self.settings_dialog([1024], texts=[(1025, 5000)])
+        # The line group: 7 data bits, even parity, RTS/CTS, DTR and RTS raised.
+        dialog = self.settings_dialog([1024, 1031], texts=[(1025, 5000)],
+                                      rows=[(1027, 0), (1028, 1), (1030, 1)])
+        check(dialog is not None and self.child(dialog, 1027) == "8" and
+              self.child(dialog, 1028) == "None" and self.child(dialog, 1029) == "1",
+              f"the line group shows 8N1 at first: {dialog!r}")
         check(dialog is not None and self.child(dialog, 1025) == "40" and
               self.child(dialog, 1026) == "As fixed US keys",
               f"after a restart the window shows the 40 ms pause and fixed US keys: {dialog!r}")
@@ -529,6 +534,10 @@ class Harness(WineHarness):
         check(self.run_key() is None, "clearing Start with the session removes the Run value")
         stored = self.wine.reg_query_dword(PROFILE, "KeyDelay")
         check(stored == 1000, f"a pause of 5000 ms is stored as the largest, 1000: {stored!r}")
+        for name, value in (("LineDataBits", 7), ("LineParity", 1), ("LineStopBits", 1),
+                            ("LineFlowControl", 1), ("LineRaiseDtrRts", 1)):
+            stored = self.wine.reg_query_dword(PROFILE, name)
+            check(stored == value, f"OK stores {name} {value}: {stored!r}")
         self.probe("syscommand", MAIN_CAPTION, str(0xF060))
         try:
             program.wait(20)
@@ -537,6 +546,9 @@ class Harness(WineHarness):
         # The later runs type at full speed by the layout.
         self.wine.reg_add(PROFILE, "KeyDelay", 0)
         self.wine.reg_add(PROFILE, "TypingMethod", 0)
+        for name, value in (("LineDataBits", 8), ("LineParity", 0), ("LineFlowControl", 0),
+                            ("LineRaiseDtrRts", 0)):
+            self.wine.reg_add(PROFILE, name, value)
         os.close(master)
         os.close(slave)
 

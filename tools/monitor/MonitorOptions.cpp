@@ -26,11 +26,19 @@ std::int32_t ParseMode(const std::string& text) {
     return ParseNumber<std::int32_t>("--mode", text);
 }
 
+FlowControl ParseFlow(const std::string& text) {
+    if (text == "none") return FlowControl::None;
+    if (text == "rtscts") return FlowControl::RtsCts;
+    if (text == "xonxoff") return FlowControl::XonXoff;
+    throw std::invalid_argument("--flow wants none, rtscts or xonxoff, not \"" + text + "\"");
+}
+
 }  // namespace
 
 const char* const kMonitorUsage =
     "Usage: vantrel-monitor [--mode M] FILE...\n"
-    "       vantrel-monitor [--mode M] --port N [--baud B] [--type [--sink S] [--verbose]]\n"
+    "       vantrel-monitor [--mode M] --port N [--baud B] [--line F] [--flow W] [--dtr-rts]\n"
+    "                       [--type [--sink S] [--verbose]]\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
     "\n"
@@ -43,6 +51,12 @@ const char* const kMonitorUsage =
     "              /dev/ttyS, ttyUSB, ttyACM by number) and print one line per chunk: its size,\n"
     "              its bytes (control bytes as <13>) and the text it types; stop with Ctrl+C\n"
     "  --baud B    the line's baud rate; default 9600\n"
+    "  --line F    data bits, parity (N, E, O, M, S) and stop bits, as 7E1; default 8N1.\n"
+    "              Bytes received with a parity or framing error are kept; their count is\n"
+    "              shown on standard error whenever it grows\n"
+    "  --flow W    flow control: none, rtscts or xonxoff; default none\n"
+    "  --dtr-rts   raise DTR and RTS while the port is open (a handshake scale waits for\n"
+    "              them); without it they stay as the driver has them\n"
     "  --type      with --port: also type the text into the focused window\n"
     "  --sink S    with --type: how keys are typed: auto (by the session), x11 (XTest),\n"
     "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
@@ -66,6 +80,18 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.port = ParseNumber<int>(arg, value());
         } else if (arg == "--baud") {
             options.baud = ParseNumber<std::uint32_t>(arg, value());
+        } else if (arg == "--line") {
+            const std::string text = value();
+            if (!LineSettings::ParseFraming(text, options.line)) {
+                throw std::invalid_argument(
+                    "--line wants data bits, parity and stop bits, as "
+                    "7E1, not \"" +
+                    text + "\"");
+            }
+        } else if (arg == "--flow") {
+            options.line.flow = ParseFlow(value());
+        } else if (arg == "--dtr-rts") {
+            options.line.raiseDtrRts = true;
         } else if (arg == "--type") {
             options.type = true;
         } else if (arg == "--sink") {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "serial/LineSettings.h"
+
 namespace vantrel::monitor {
 
 struct MonitorOptions {
@@ -13,6 +15,7 @@ struct MonitorOptions {
     std::vector<std::string> files;
     std::optional<int> port;
     std::uint32_t baud = 9600;
+    LineSettings line;
     bool type = false;
     std::string sink = "auto";  // the key sink's route with --type
     bool verbose = false;

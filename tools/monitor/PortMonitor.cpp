@@ -32,8 +32,19 @@ struct Session {
 
     KeystrokeOwner keys;
     KeyRecorder recorder;
-    int readerFailed = -1;  // an eventfd the reader's error handler signals
+    const CComPort* port = nullptr;
+    std::uint64_t lineErrorsShown = 0;  // the reader's alone
+    int readerFailed = -1;              // an eventfd the reader's error handler signals
 };
+
+// A count that grows says the line settings differ from the scale's (or the line is noisy).
+void ShowLineErrors(Session& session) {
+    const std::uint64_t errors = session.port->LineErrors();
+    if (errors == session.lineErrorsShown) return;
+    session.lineErrorsShown = errors;
+    std::fprintf(stderr, "vantrel-monitor: %llu bytes with a parity or framing error so far\n",
+                 static_cast<unsigned long long>(errors));
+}
 
 void OnChunk(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     auto* session = static_cast<Session*>(owner);
@@ -43,6 +54,7 @@ void OnChunk(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
                              TypedText(session->recorder.events) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+    ShowLineErrors(*session);
 }
 
 void OnReaderError(void* owner, const CSerialException& error) {
@@ -93,6 +105,8 @@ int RunPortMonitor(const MonitorOptions& options) {
 
     LinuxSerialPlatform serial;
     CComPort port(serial);
+    port.SetLineSettings(options.line);
+    session.port = &port;
     ConnectPortToTranslator(port, OnChunk, &session);
     port.onError = OnReaderError;
     try {
@@ -105,8 +119,8 @@ int RunPortMonitor(const MonitorOptions& options) {
         return 1;
     }
     session.keys.portOpen = 1;
-    std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud; Ctrl+C ends\n", portNumber,
-                 static_cast<unsigned>(baud));
+    std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud, %s; Ctrl+C ends\n", portNumber,
+                 static_cast<unsigned>(baud), options.line.Text().c_str());
 
     pollfd waits[2] = {{signalFd, POLLIN, 0}, {session.readerFailed, POLLIN, 0}};
     while (poll(waits, 2, -1) < 0 && errno == EINTR) {

@@ -1,32 +1,39 @@
-// vantrel-scale-sim: prints scale readings on a pseudo-terminal that the program opens as a port.
-#include <fcntl.h>
+// vantrel-scale-sim: prints scale readings on a pseudo-terminal that the program opens as a port,
+// as a real line would deliver them at the program's settings; beside it silent and noisy ports.
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
-#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "PortDevicePath.h"
 #include "ScaleFormats.h"
+#include "SimulatedPort.h"
 
 namespace {
 
 using vantrel::scalesim::FormatNames;
 using vantrel::scalesim::FormatReading;
+using vantrel::scalesim::LineEnd;
+using vantrel::scalesim::LineSeconds;
 using vantrel::scalesim::Reading;
 using vantrel::scalesim::RequestReader;
+using vantrel::scalesim::SimulatedPort;
 
-volatile sig_atomic_t stopSignal = 0;
+std::atomic<bool> stopping{false};
+
+constexpr int kSetUpMs = 100;
 
 void OnStopSignal(int) {
-    stopSignal = 1;
+    stopping = true;
 }
 
 struct Options {
@@ -38,6 +45,11 @@ struct Options {
     double weight = -1;
     bool unstable = false;
     bool onRequest = false;  // print only when asked, as a scale in its request mode
+    bool parityMeansSevenBits = false;
+    LineEnd line;  // the scale's own rate and framing
+    std::vector<int> silentPorts;
+    std::vector<int> noisePorts;
+    LineEnd noiseLine;
 };
 
 void Usage(FILE* out) {
@@ -45,6 +57,8 @@ void Usage(FILE* out) {
         out,
         "usage: vantrel-scale-sim [--port N] [--format NAME] [--interval MS | --continuous]\n"
         "                         [--count K] [--weight W] [--unstable] [--on-request]\n"
+        "                         [--line BAUD,FRAMING] [--silent-port N]... [--noise-port N]...\n"
+        "                         [--noise-line BAUD,FRAMING] [--parity-means-7-bits]\n"
         "formats:");
     for (const auto& name : FormatNames()) std::fprintf(out, " %s", name.c_str());
     std::fprintf(out,
@@ -52,46 +66,75 @@ void Usage(FILE* out) {
                  "\nwithout --weight the readings settle towards a weight in a repeating cycle;"
                  "\n--on-request prints a reading only when the format's request command"
                  "\n(A&D Q, MT-SICS SI, Sartorius ESC P, Ohaus IP) arrives, and says so on"
-                 "\nstandard output (\"request 1\", ...).\n");
+                 "\nstandard output (\"request 1\", ...);"
+                 "\n--line is the scale's own rate and framing (default 9600,8N1): the program"
+                 "\nreceives what its own settings make of the scale's frames (see the manual);"
+                 "\n--silent-port and --noise-port add ports that send nothing, or random bytes"
+                 "\nat --noise-line (default 9600,8N1);"
+                 "\n--parity-means-7-bits takes a program line with parity as 7 data bits, for"
+                 "\nprograms under Wine (a pseudo-terminal forgets CS7).\n");
+}
+
+bool ParsePort(const char* value, int& port) {
+    port = std::atoi(value);
+    if (port >= 1 && port <= vantrel::kMaxPortNumber) return true;
+    std::fprintf(stderr, "vantrel-scale-sim: port must be 1 to 99\n");
+    return false;
+}
+
+bool ParseLine(const char* value, LineEnd& line) {
+    if (vantrel::scalesim::ParseLineEnd(value, line)) return true;
+    std::fprintf(stderr, "vantrel-scale-sim: %s is no line (BAUD,FRAMING as 2400,7E1)\n", value);
+    return false;
+}
+
+bool ParseValue(const std::string& arg, const char* value, Options& o) {
+    int port = 0;
+    if (arg == "--port") return ParsePort(value, o.port);
+    if (arg == "--silent-port" || arg == "--noise-port") {
+        if (!ParsePort(value, port)) return false;
+        (arg == "--silent-port" ? o.silentPorts : o.noisePorts).push_back(port);
+        return true;
+    }
+    if (arg == "--line") return ParseLine(value, o.line);
+    if (arg == "--noise-line") return ParseLine(value, o.noiseLine);
+    if (arg == "--format") {
+        o.format = value;
+        if (!FormatReading(o.format, {}).empty()) return true;
+        std::fprintf(stderr, "vantrel-scale-sim: unknown format %s\n", value);
+        return false;
+    }
+    if (arg == "--interval") {
+        o.intervalMs = std::atoi(value);
+    } else if (arg == "--count") {
+        o.count = std::atol(value);
+    } else if (arg == "--weight") {
+        o.weight = std::atof(value);
+    } else {
+        std::fprintf(stderr, "vantrel-scale-sim: unknown option %s\n", arg.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* value = nullptr;
         if (arg == "--continuous") {
             o.continuous = true;
         } else if (arg == "--unstable") {
             o.unstable = true;
         } else if (arg == "--on-request") {
             o.onRequest = true;
+        } else if (arg == "--parity-means-7-bits") {
+            o.parityMeansSevenBits = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             std::exit(0);
-        } else if ((value = next()) == nullptr) {
+        } else if (i + 1 >= argc) {
             std::fprintf(stderr, "vantrel-scale-sim: %s needs a value\n", arg.c_str());
             return false;
-        } else if (arg == "--port") {
-            o.port = std::atoi(value);
-            if (o.port < 1 || o.port > vantrel::kMaxPortNumber) {
-                std::fprintf(stderr, "vantrel-scale-sim: port must be 1 to 99\n");
-                return false;
-            }
-        } else if (arg == "--format") {
-            o.format = value;
-            if (FormatReading(o.format, {}).empty()) {
-                std::fprintf(stderr, "vantrel-scale-sim: unknown format %s\n", value);
-                return false;
-            }
-        } else if (arg == "--interval") {
-            o.intervalMs = std::atoi(value);
-        } else if (arg == "--count") {
-            o.count = std::atol(value);
-        } else if (arg == "--weight") {
-            o.weight = std::atof(value);
-        } else {
-            std::fprintf(stderr, "vantrel-scale-sim: unknown option %s\n", arg.c_str());
+        } else if (!ParseValue(arg, argv[++i], o)) {
             return false;
         }
     }
@@ -112,45 +155,92 @@ Reading CycleReading(long n, const Options& o) {
     return r;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR && !stopSignal) continue;
-            return false;
+void Pause(int ms) {
+    if (ms > 0 && !stopping) poll(nullptr, 0, ms);  // a signal ends the wait early
+}
+
+// The time the frames take on the line, so a continuous scale sends no faster than its rate.
+void PauseForLine(const std::string& bytes, const LineEnd& line) {
+    Pause(static_cast<int>(LineSeconds(bytes.size(), line) * 1000));
+}
+
+void ReportWriteFailure(const SimulatedPort& port) {
+    if (stopping) return;
+    std::fprintf(stderr, "vantrel-scale-sim: writing to %s: %s\n", port.device().c_str(),
+                 std::strerror(errno));
+}
+
+// A reading waits for a program that holds the line, so every one counted is delivered. A
+// program that has just opened the port is given the time to set its line up first.
+bool WaitForProgram(const SimulatedPort& port) {
+    if (port.ProgramHolds()) return !stopping;
+    while (!stopping && !port.ProgramHolds()) Pause(50);
+    Pause(kSetUpMs);
+    return !stopping;
+}
+
+// Waits for requests and answers each with the next reading; false on a failed write.
+bool AnswerRequests(const SimulatedPort& port, const Options& o) {
+    RequestReader requests(o.format);
+    long n = 0;
+    while (!stopping && (o.count < 0 || n < o.count)) {
+        std::string accepted;
+        if (!port.Receive(200, accepted)) return stopping;
+        for (int asked = requests.Feed(accepted); asked > 0 && (o.count < 0 || n < o.count);
+             --asked, ++n) {
+            std::printf("request %ld\n", n + 1);
+            std::fflush(stdout);
+            const std::string reading = FormatReading(o.format, CycleReading(n, o));
+            if (!port.Send(reading)) {
+                ReportWriteFailure(port);
+                return false;
+            }
+            PauseForLine(reading, port.own());
         }
-        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-// Waits for requests and answers each with the next reading; false on a failed write.
-bool AnswerRequests(int master, const std::string& device, const Options& o) {
-    RequestReader requests(o.format);
-    long n = 0;
-    while (!stopSignal && (o.count < 0 || n < o.count)) {
-        struct pollfd fd = {master, POLLIN, 0};
-        if (poll(&fd, 1, -1) < 0) continue;  // a signal: the loop condition decides
-        char bytes[256];
-        const ssize_t got = read(master, bytes, sizeof bytes);
-        // Nothing to read while no program holds the line open (EIO on a pty): wait a little.
-        if (got <= 0) {
-            poll(nullptr, 0, 50);
-            continue;
+bool PrintReadings(const SimulatedPort& port, const Options& o) {
+    for (long n = 0; (o.count < 0 || n < o.count) && WaitForProgram(port); ++n) {
+        const std::string reading = FormatReading(o.format, CycleReading(n, o));
+        if (!port.Send(reading)) {
+            ReportWriteFailure(port);
+            return stopping;
         }
-        for (int asked = requests.Feed(std::string(bytes, static_cast<std::size_t>(got)));
-             asked > 0 && (o.count < 0 || n < o.count); --asked, ++n) {
-            std::printf("request %ld\n", n + 1);
-            std::fflush(stdout);
-            if (!WriteAll(master, FormatReading(o.format, CycleReading(n, o)))) {
-                std::fprintf(stderr, "vantrel-scale-sim: writing to %s: %s\n", device.c_str(),
-                             std::strerror(errno));
-                return false;
-            }
-        }
+        PauseForLine(reading, port.own());
+        if (!o.continuous && (o.count < 0 || n + 1 < o.count)) Pause(o.intervalMs);
     }
     return true;
+}
+
+// A port that answers nothing; what the program writes is read and dropped.
+void RunSilent(const SimulatedPort& port) {
+    std::string ignored;
+    while (!stopping && port.Receive(200, ignored)) {
+    }
+}
+
+// Random bytes in bursts, the same on every run for a port.
+void RunNoise(const SimulatedPort& port, int number) {
+    std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(number);
+    std::string ignored;
+    while (!stopping) {
+        std::string burst;
+        for (int i = 0; i < 16; ++i) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            burst.push_back(static_cast<char>(state & 0xFF));
+        }
+        if (!port.Send(burst)) return;
+        PauseForLine(burst, port.own());
+        (void)port.Receive(250, ignored);
+    }
+}
+
+void AnnounceExtraPort(const SimulatedPort& port, int number, const char* kind) {
+    std::printf("%s COM%d %s\n", port.device().c_str(), number, kind);
 }
 
 }  // namespace
@@ -161,72 +251,51 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return 2;
     }
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-        std::fprintf(stderr, "vantrel-scale-sim: no pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
-    }
-    const std::string device = ptsname(master);
-    // Held open so the line keeps its raw settings between the program's openings.
-    const int slave = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw{};
-    if (slave < 0 || tcgetattr(slave, &raw) != 0) {
-        std::fprintf(stderr, "vantrel-scale-sim: %s: %s\n", device.c_str(), std::strerror(errno));
-        return 1;
-    }
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
+    // Only the main thread takes the stop signals; the others see the flag within 250 ms.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, s);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    std::filesystem::path link;
-    if (o.port != 0) {
-        link = vantrel::PortLinkFolder() / ("com" + std::to_string(o.port));
-        std::error_code ec;
-        std::filesystem::create_directories(link.parent_path(), ec);
-        std::filesystem::remove(link, ec);
-        std::filesystem::create_symlink(device, link, ec);
-        if (ec) {
-            std::fprintf(stderr, "vantrel-scale-sim: cannot link %s: %s\n", link.c_str(),
-                         ec.message().c_str());
-            return 1;
-        }
+    std::unique_ptr<SimulatedPort> scale;
+    std::vector<std::unique_ptr<SimulatedPort>> silent, noise;
+    try {
+        scale = std::make_unique<SimulatedPort>(o.port, o.line);
+        for (const int n : o.silentPorts)
+            silent.push_back(std::make_unique<SimulatedPort>(n, LineEnd{}));
+        for (const int n : o.noisePorts)
+            noise.push_back(std::make_unique<SimulatedPort>(n, o.noiseLine));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "vantrel-scale-sim: %s\n", e.what());
+        return 1;
     }
-    std::printf("%s%s%s\n", device.c_str(), link.empty() ? "" : " COM",
-                link.empty() ? "" : std::to_string(o.port).c_str());
+    for (auto* group : {&silent, &noise}) {
+        for (auto& port : *group) port->SetParityMeansSevenBits(o.parityMeansSevenBits);
+    }
+    scale->SetParityMeansSevenBits(o.parityMeansSevenBits);
+    std::printf("%s%s%s\n", scale->device().c_str(), o.port == 0 ? "" : " COM",
+                o.port == 0 ? "" : std::to_string(o.port).c_str());
+    for (std::size_t i = 0; i < silent.size(); ++i)
+        AnnounceExtraPort(*silent[i], o.silentPorts[i], "silent");
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        AnnounceExtraPort(*noise[i], o.noisePorts[i], "noise");
     std::fflush(stdout);
+
+    std::vector<std::thread> others;
+    for (const auto& port : silent) others.emplace_back(RunSilent, std::cref(*port));
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        others.emplace_back(RunNoise, std::cref(*noise[i]), o.noisePorts[i]);
 
     struct sigaction stop {};
     stop.sa_handler = OnStopSignal;
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
-    sigaction(SIGHUP, &stop, nullptr);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 
-    int status = 0;
-    if (o.onRequest) {
-        status = AnswerRequests(master, device, o) ? 0 : 1;
-        o.count = 0;  // no printing of its own
-    }
-    for (long n = 0; !stopSignal && (o.count < 0 || n < o.count); ++n) {
-        if (!WriteAll(master, FormatReading(o.format, CycleReading(n, o)))) {
-            if (stopSignal) break;
-            std::fprintf(stderr, "vantrel-scale-sim: writing to %s: %s\n", device.c_str(),
-                         std::strerror(errno));
-            status = 1;
-            break;
-        }
-        if (o.continuous) {
-            tcdrain(master);
-        } else if (o.count < 0 || n + 1 < o.count) {
-            poll(nullptr, 0, o.intervalMs);  // a signal ends the wait early
-        }
-    }
+    const bool ok = o.onRequest ? AnswerRequests(*scale, o) : PrintReadings(*scale, o);
     // Let the last line reach the reader before the line goes away.
-    if (status == 0) poll(nullptr, 0, 300);
-    if (!link.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(link, ec);
-    }
-    close(slave);
-    close(master);
-    return status;
+    if (ok && !stopping) Pause(300);
+    stopping = true;
+    for (auto& t : others) t.join();
+    return ok ? 0 : 1;
 }

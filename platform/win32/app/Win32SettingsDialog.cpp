@@ -77,6 +77,18 @@ void Win32SettingsDialog::FillLists() {
     for (int i = 0; i < kHotKeyKeyCount; ++i) {
         add(IDC_SET_KEY, Widen(HotKey{0, HotKeyKeyAt(i)}.Name()));
     }
+    for (const wchar_t* bits : {L"7", L"8"}) add(IDC_SET_DATA_BITS, bits);
+    for (const wchar_t* bits : {L"1", L"2"}) add(IDC_SET_STOP_BITS, bits);
+    // Rows in the order of Parity's and FlowControl's values.
+    for (TextId id :
+         {TextId::SettingsParityNone, TextId::SettingsParityEven, TextId::SettingsParityOdd,
+          TextId::SettingsParityMark, TextId::SettingsParitySpace}) {
+        add(IDC_SET_PARITY, ResourceText(id));
+    }
+    for (TextId id :
+         {TextId::SettingsFlowNone, TextId::SettingsFlowRtsCts, TextId::SettingsFlowXonXoff}) {
+        add(IDC_SET_FLOW, ResourceText(id));
+    }
 }
 
 void Win32SettingsDialog::ShowValues() {
@@ -106,6 +118,33 @@ void Win32SettingsDialog::ShowValues() {
     Check(IDC_SET_STABLE, s.stableOnly);
     Check(IDC_SET_LINE_END, s.typeAtLineEnd);
     Check(IDC_SET_SESSION, s.startWithSession);
+    ShowLine(s.line);
+}
+
+void Win32SettingsDialog::ShowLine(const LineSettings& line) {
+    auto choose = [this](int control, int row) {
+        SendDlgItemMessageW(m_hWnd, control, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    };
+    choose(IDC_SET_DATA_BITS, line.dataBits == 7 ? 0 : 1);
+    choose(IDC_SET_STOP_BITS, line.stopBits == 2 ? 1 : 0);
+    choose(IDC_SET_PARITY, static_cast<int>(line.parity));
+    choose(IDC_SET_FLOW, static_cast<int>(line.flow));
+    Check(IDC_SET_DTR_RTS, line.raiseDtrRts);
+}
+
+void Win32SettingsDialog::ReadLine(LineSettings& line) {
+    auto row = [this](int control) {
+        return static_cast<int>(SendDlgItemMessageW(m_hWnd, control, CB_GETCURSEL, 0, 0));
+    };
+    if (const int bits = row(IDC_SET_DATA_BITS); bits >= 0) line.dataBits = bits == 0 ? 7 : 8;
+    if (const int bits = row(IDC_SET_STOP_BITS); bits >= 0) line.stopBits = bits == 1 ? 2 : 1;
+    if (const int parity = row(IDC_SET_PARITY); parity >= 0 && parity < kParityCount) {
+        line.parity = static_cast<Parity>(parity);
+    }
+    if (const int flow = row(IDC_SET_FLOW); flow >= 0 && flow < kFlowControlCount) {
+        line.flow = static_cast<FlowControl>(flow);
+    }
+    line.raiseDtrRts = Checked(IDC_SET_DTR_RTS);
 }
 
 void Win32SettingsDialog::UpdateEnabled() {
@@ -187,6 +226,7 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
     s.stableOnly = Checked(IDC_SET_STABLE);
     s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
     s.startWithSession = Checked(IDC_SET_SESSION);
+    ReadLine(s.line);
     return true;
 }
 

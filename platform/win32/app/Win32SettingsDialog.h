@@ -29,11 +29,14 @@ class Win32SettingsDialog : public CDialog {
     bool OnChoiceChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
     void FillLists();
     void ShowValues();
+    void ShowLine(const LineSettings& line);
     void UpdateEnabled();
     // The values as the controls hold them; false, after telling the user why, when they do not
     // make settings.
     bool ReadValues(UserSettings& settings);
     void ReadTyping(UserSettings& settings);
+    // The line group; a list without a choice keeps the value the window opened with.
+    void ReadLine(LineSettings& line);
     bool Checked(int control) const;
     void Check(int control, bool on);
     void Warn(TextId text);
