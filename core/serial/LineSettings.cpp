@@ -36,7 +36,7 @@ bool LineSettings::ParseFraming(const std::string& text, LineSettings& line) {
 }
 
 std::int32_t FrameBits(const LineSettings& line) {
-    return 1 + line.dataBits + (line.parity == Parity::None ? 0 : 1) + line.stopBits;
+    return 1 + line.dataBits + (line.parity == Parity::NoParity ? 0 : 1) + line.stopBits;
 }
 
 }  // namespace vantrel

@@ -6,9 +6,10 @@
 
 namespace vantrel {
 
-// Stored by number in the profile: keep the values.
-enum class Parity : std::int32_t { None = 0, Even = 1, Odd = 2, Mark = 3, Space = 4 };
-enum class FlowControl : std::int32_t { None = 0, RtsCts = 1, XonXoff = 2 };
+// Stored by number in the profile: keep the values. (No enumerator is called None: Xlib
+// defines that name as a macro, and X11 code includes this header too.)
+enum class Parity : std::int32_t { NoParity = 0, Even = 1, Odd = 2, Mark = 3, Space = 4 };
+enum class FlowControl : std::int32_t { NoFlow = 0, RtsCts = 1, XonXoff = 2 };
 
 inline constexpr std::int32_t kParityCount = 5;
 inline constexpr std::int32_t kFlowControlCount = 3;
@@ -17,9 +18,9 @@ inline constexpr std::int32_t kFlowControlCount = 3;
 // as the driver has them.
 struct LineSettings {
     std::int32_t dataBits = 8;  // 7 or 8
-    Parity parity = Parity::None;
+    Parity parity = Parity::NoParity;
     std::int32_t stopBits = 1;  // 1 or 2
-    FlowControl flow = FlowControl::None;
+    FlowControl flow = FlowControl::NoFlow;
     // Raised while the port is open: a handshake scale sends only while it sees them.
     bool raiseDtrRts = false;
 

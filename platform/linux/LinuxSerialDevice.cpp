@@ -28,7 +28,7 @@ constexpr unsigned char kXoff = 0x13;
 
 tcflag_t ParityFlags(Parity parity) {
     switch (parity) {
-        case Parity::None:
+        case Parity::NoParity:
             return 0;
         case Parity::Even:
             return PARENB;
@@ -49,7 +49,7 @@ tcflag_t ParityFlags(Parity parity) {
 void MakeRaw(struct termios2& t, std::uint32_t baudRate, const LineSettings& line) {
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | INPCK | IGNPAR | ISTRIP | INLCR | IGNCR | ICRNL |
                    IXON | IXOFF | IXANY);
-    if (line.parity != Parity::None) t.c_iflag |= INPCK | PARMRK;
+    if (line.parity != Parity::NoParity) t.c_iflag |= INPCK | PARMRK;
     if (line.dataBits == 7) t.c_iflag |= ISTRIP;
     if (line.flow == FlowControl::XonXoff) t.c_iflag |= IXON | IXOFF;
     t.c_oflag &= ~OPOST;
@@ -125,7 +125,7 @@ void LinuxSerialDevice::Configure(std::uint32_t baudRate, const LineSettings& li
     MakeRaw(t, baudRate, line);
     if (::ioctl(fd_, TCSETS2, &t) != 0) Fail(errno, Where("Configuring"));
     if (line.raiseDtrRts) RaiseDtrRts();
-    filter_.Reset(line, line.parity != Parity::None);
+    filter_.Reset(line, line.parity != Parity::NoParity);
 }
 
 void LinuxSerialDevice::RaiseDtrRts() {

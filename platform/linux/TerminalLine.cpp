@@ -8,7 +8,7 @@ namespace vantrel {
 namespace {
 
 Parity ParityOf(const struct termios2& t) {
-    if ((t.c_cflag & PARENB) == 0 && (t.c_iflag & INPCK) == 0) return Parity::None;
+    if ((t.c_cflag & PARENB) == 0 && (t.c_iflag & INPCK) == 0) return Parity::NoParity;
     const bool odd = (t.c_cflag & PARODD) != 0;
     if ((t.c_cflag & CMSPAR) != 0) return odd ? Parity::Mark : Parity::Space;
     return odd ? Parity::Odd : Parity::Even;
@@ -17,7 +17,7 @@ Parity ParityOf(const struct termios2& t) {
 FlowControl FlowOf(const struct termios2& t) {
     if ((t.c_cflag & CRTSCTS) != 0) return FlowControl::RtsCts;
     if ((t.c_iflag & (IXON | IXOFF)) != 0) return FlowControl::XonXoff;
-    return FlowControl::None;
+    return FlowControl::NoFlow;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void SetFraming(DCB& dcb, const LineSettings& line) {
     dcb.Parity = kParity[static_cast<int>(line.parity)];
     // A byte with a parity error is kept as it came (no error character) and counted; an
     // error must not stop the reads either.
-    dcb.fParity = line.parity != Parity::None ? 1 : 0;
+    dcb.fParity = line.parity != Parity::NoParity ? 1 : 0;
     dcb.fErrorChar = 0;
     dcb.fAbortOnError = 0;
     dcb.StopBits = line.stopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;

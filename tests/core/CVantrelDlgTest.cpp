@@ -183,7 +183,7 @@ TEST_F(CVantrelDlgTest, ANewLineReopensAnOpenPort) {
     dlg->OnSettings();
     EXPECT_EQ(lines->log, (Calls{"open 3", "baud 2400"}));
 
-    edited.line = {7, Parity::Even, 1, FlowControl::None, false};
+    edited.line = {7, Parity::Even, 1, FlowControl::NoFlow, false};
     settings.answer = edited;
     dlg->OnSettings();
     EXPECT_EQ(lines->log, (Calls{"open 3", "baud 2400", "close 3", "open 3", "baud 2400"}));

@@ -75,7 +75,7 @@ TEST_F(SettingsControllerTest, TheProfilesLineReachesTheDeviceAtTheNextOpening) 
     controller.OnSettings();
     port.Close();
     ASSERT_EQ(port.Open(4, 1200), 1);
-    EXPECT_EQ(lines->line, (LineSettings{8, Parity::None, 2, FlowControl::None, false}));
+    EXPECT_EQ(lines->line, (LineSettings{8, Parity::NoParity, 2, FlowControl::NoFlow, false}));
 }
 
 TEST_F(SettingsControllerTest, AnEmptyProfileChangesNothing) {

@@ -22,7 +22,7 @@ TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
     EXPECT_EQ(s.RequestBytes(), "Q\r\n");
     EXPECT_EQ(s.askHotKey.Name(), "Ctrl+Shift+F9");
     EXPECT_EQ(s.line.Text(), "8N1");
-    EXPECT_EQ(s.line.flow, FlowControl::None);
+    EXPECT_EQ(s.line.flow, FlowControl::NoFlow);
     EXPECT_FALSE(s.line.raiseDtrRts);
 }
 

@@ -81,12 +81,12 @@ TEST_P(LineFlagsTest, TheTerminalShowsWhatWasSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineFlagsTest,
-    ::testing::Values(FlagCase{"8N1", FlowControl::None, false, 0, false},
-                      FlagCase{"7E1", FlowControl::None, true, 0, false},
+    ::testing::Values(FlagCase{"8N1", FlowControl::NoFlow, false, 0, false},
+                      FlagCase{"7E1", FlowControl::NoFlow, true, 0, false},
                       FlagCase{"7O1", FlowControl::RtsCts, true, PARODD, false},
                       FlagCase{"8M2", FlowControl::XonXoff, false, PARODD | CMSPAR, true},
-                      FlagCase{"7S2", FlowControl::None, true, CMSPAR, true},
-                      FlagCase{"8E1", FlowControl::None, false, 0, false}),
+                      FlagCase{"7S2", FlowControl::NoFlow, true, CMSPAR, true},
+                      FlagCase{"8E1", FlowControl::NoFlow, false, 0, false}),
     [](const auto& info) { return std::string(info.param.framing); });
 
 TEST(LineRateTest, ARateWithoutAConstantReadsBackAsSet) {

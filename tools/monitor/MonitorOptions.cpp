@@ -27,7 +27,7 @@ std::int32_t ParseMode(const std::string& text) {
 }
 
 FlowControl ParseFlow(const std::string& text) {
-    if (text == "none") return FlowControl::None;
+    if (text == "none") return FlowControl::NoFlow;
     if (text == "rtscts") return FlowControl::RtsCts;
     if (text == "xonxoff") return FlowControl::XonXoff;
     throw std::invalid_argument("--flow wants none, rtscts or xonxoff, not \"" + text + "\"");

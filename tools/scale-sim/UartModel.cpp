@@ -42,7 +42,7 @@ class TimedLevels {
 };
 
 bool ParityHolds(Parity parity, std::uint8_t data, int bit) {
-    return parity == Parity::None || ParityBit(parity, data) == bit;
+    return parity == Parity::NoParity || ParityBit(parity, data) == bit;
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ int ParityBit(Parity parity, std::uint8_t data) {
         case Parity::Mark:
             return 1;
         case Parity::Space:
-        case Parity::None:
+        case Parity::NoParity:
             return 0;
     }
     return 0;
@@ -87,7 +87,7 @@ std::vector<std::uint8_t> Serialise(const std::string& bytes, const LineSettings
         const auto data = static_cast<std::uint8_t>(static_cast<unsigned char>(c) & mask);
         levels.push_back(0);
         for (int bit = 0; bit < line.dataBits; ++bit) levels.push_back((data >> bit) & 1);
-        if (line.parity != Parity::None) {
+        if (line.parity != Parity::NoParity) {
             levels.push_back(static_cast<std::uint8_t>(ParityBit(line.parity, data)));
         }
         for (int stop = 0; stop < line.stopBits; ++stop) levels.push_back(1);
@@ -118,7 +118,7 @@ std::vector<ReceivedFrame> Receive(const std::vector<std::uint8_t>& levels,
             frame.data = static_cast<std::uint8_t>(frame.data | sample(k) << i);
         }
         int parityBit = 0;
-        if (r.parity != Parity::None) parityBit = sample(k++);
+        if (r.parity != Parity::NoParity) parityBit = sample(k++);
         const int stop = sample(k);
         frame.parityError = !ParityHolds(r.parity, frame.data, parityBit);
         frame.framingError = stop == 0;
