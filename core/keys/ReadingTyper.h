@@ -5,7 +5,7 @@
 
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
-#include "ReadingStability.h"
+#include "StableLineFilter.h"
 #include "Translator.h"
 
 namespace vantrel {
