@@ -20,8 +20,11 @@ for target in "$build"/*_fuzz; do
   mkdir -p "$work/$name"
   start=$(date +%s)
   # Crash files go to the work folder; a failing input is printed by libFuzzer itself.
+  # Seeds (real printouts, where a target has them) are read; new inputs go to the work folder.
+  seeds=()
+  [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   if ! "$target" -runs="$runs" -max_len=4096 -print_final_stats=1 \
-      -artifact_prefix="$work/$name/" "$work/$name" >"$work/$name.log" 2>&1; then
+      -artifact_prefix="$work/$name/" "$work/$name" "${seeds[@]}" >"$work/$name.log" 2>&1; then
     tail -n 40 "$work/$name.log"
     echo "FAIL $name"
     exit 1
