@@ -1,6 +1,7 @@
 // The stable-readings filter on printed samples of each scale family, over chunks cut anywhere.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "keys/StableLineFilter.h"
@@ -20,6 +21,10 @@ struct SampleCase {
     std::string line;
     bool typed;
 };
+
+void PrintTo(const SampleCase& c, std::ostream* out) {
+    *out << c.family << (c.typed ? ", typed" : ", left out");
+}
 
 class StableSampleTest : public ::testing::TestWithParam<SampleCase> {};
 
@@ -102,6 +107,10 @@ struct SplitCase {
     bool typed;
     std::string next = "ST,+00001.00  g\r\n";  // a stable line of the same family
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.family << (c.typed ? ", typed" : ", left out");
+}
 
 class LineSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
