@@ -17,6 +17,7 @@
 #include "ChunkText.h"
 #include "KeyRecorder.h"
 #include "KeySinkChoice.h"
+#include "LineReadings.h"
 #include "LinuxSerialPlatform.h"
 #include "PortalToolSink.h"
 #include "keys/KeystrokeOwner.h"
@@ -34,7 +35,8 @@ struct Session {
     KeyRecorder recorder;
     const CComPort* port = nullptr;
     std::uint64_t lineErrorsShown = 0;  // the reader's alone
-    int readerFailed = -1;              // an eventfd the reader's error handler signals
+    LineReadings readings;
+    int readerFailed = -1;  // an eventfd the reader's error handler signals
 };
 
 // A count that grows says the line settings differ from the scale's (or the line is noisy).
@@ -51,7 +53,8 @@ void OnChunk(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     session->recorder.events.clear();
     TypeReceivedData(&session->keys, bytes, count);
     const std::string line = std::to_string(count) + '\t' + VisibleBytes(bytes, count) + '\t' +
-                             TypedText(session->recorder.events) + '\n';
+                             TypedText(session->recorder.events) + '\t' +
+                             session->readings.Feed(bytes, count) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
     ShowLineErrors(*session);
