@@ -48,7 +48,7 @@ std::string Ohaus(const Reading& r) {
 std::string Toledo(const Reading& r) {
     const long weight = std::lround(std::fabs(r.weight) * 10);
     const long tare = std::lround(std::fabs(r.tare) * 10);
-    const char statusA = 0x20 | 0x08 | 0x02;  // x1 increments, one decimal place
+    const char statusA = 0x20 | 0x08 | 0x03;  // x1 increments, one decimal place
     char statusB = 0x20 | 0x10;               // kg
     if (r.weight < 0) statusB |= 0x02;
     if (!r.stable) statusB |= 0x08;

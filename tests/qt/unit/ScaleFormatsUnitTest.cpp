@@ -102,7 +102,7 @@ TEST(Parsed, EachFamilysLinesAsPrinted) {
     }
 }
 
-TEST(Parsed, TheToledoFramesStatusAndSign) {
+TEST(Parsed, TheToledoFramesStatusSignAndValue) {
     for (const double weight : {12.5, -1.5}) {
         for (const bool stable : {true, false}) {
             const auto reading = ParseScaleReading(FormatReading("toledo", {weight, 1.5, stable}));
@@ -111,6 +111,8 @@ TEST(Parsed, TheToledoFramesStatusAndSign) {
             EXPECT_EQ(reading->status, stable ? ReadingStatus::Stable : ReadingStatus::Moving);
             EXPECT_EQ(reading->negative, weight < 0);
             EXPECT_EQ(reading->unit, "kg");
+            // Status word A's decimal code says where the point goes in "000125".
+            EXPECT_EQ(reading->Text(), weight < 0 ? "-1.5" : "12.5");
         }
     }
 }
