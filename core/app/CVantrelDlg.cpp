@@ -102,6 +102,7 @@ void CVantrelDlg::OpenPort() {
     profile_.WriteProfileInt(kProfileSection, kScaleComBaudEntry, baudIndex);
     const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
     const int portNumber = view_.PortListSelection() + 1;
+    readingOutput.SetPortName("COM" + std::to_string(portNumber));
 
     // The reader may fail before Open even returns; its report must find the callback.
     ConnectPortToTranslator(comPort, *this);

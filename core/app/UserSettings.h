@@ -5,6 +5,9 @@
 #include <string>
 
 #include "keys/KeystrokeOwner.h"
+#include "output/NumberForm.h"
+#include "output/ReadingOutput.h"
+#include "output/ReadingTemplate.h"
 #include "serial/ScaleRequest.h"
 
 namespace vantrel {
@@ -47,6 +50,13 @@ struct UserSettings {
     bool typeAtLineEnd = false;
     bool startWithSession = false;
 
+    // What to type and the log of readings.
+    TypeWhat typeWhat = TypeWhat::AsSent;
+    std::string readingTemplate = ReadingTemplate::kDefault;  // UTF-8
+    DecimalMarkChoice decimalMark = DecimalMarkChoice::Desktop;
+    UnparsedLines unparsedLines = UnparsedLines::TypedAsSent;
+    std::string logFolder;  // UTF-8; empty: no log
+
     // The bytes to send when asking the scale.
     std::string RequestBytes() const;
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
@@ -67,6 +77,16 @@ inline constexpr const char* kOwnRequestEntry = "AskOwnRequest";        // text 
 inline constexpr const char* kStableOnlyEntry = "StableOnly";
 inline constexpr const char* kTypeAtLineEndEntry = "TypeAtLineEnd";
 inline constexpr const char* kStartWithSessionEntry = "StartWithSession";
+
+// What to type and the log of readings. The texts are stored with EscapeProfileText.
+inline constexpr const char* kTypeWhatEntry = "TypeWhat";                // TypeWhat
+inline constexpr const char* kReadingTemplateEntry = "ReadingTemplate";  // a template that reads
+inline constexpr const char* kDecimalMarkEntry = "DecimalMark";          // DecimalMarkChoice
+inline constexpr const char* kUnparsedLinesEntry = "UnparsedLines";      // UnparsedLines
+inline constexpr const char* kLogFolderEntry = "LogFolder";              // an absolute path
+
+// True for a folder the log may use: a path that does not depend on the working directory.
+bool IsAbsoluteFolder(const std::string& folder);
 
 // Each value on its own: one that is missing, out of its range or not readable reads as its
 // default, and the others keep theirs.

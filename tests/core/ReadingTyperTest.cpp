@@ -47,8 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AfterCase{KeyAfterNothing, {"12.5\n"}, "12.5"},
                       AfterCase{KeyAfterEnter, {"12.5\n"}, "12.5\n"},
                       AfterCase{KeyAfterTab, {"12.5\n", "7\n"}, "12.5\t7\t"},
-                      // CR already presses Enter; the chosen key still follows, as asked.
-                      AfterCase{KeyAfterEnter, {"12.5\r\n"}, "12.5\n\n"},
+                      // The line's own CR pressed Enter: one Enter a reading, not two.
+                      AfterCase{KeyAfterEnter, {"12.5\r\n"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"12.5\r"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"1\r\n2\r\n", "3\r\n"}, "1\n2\n3\n"},
+                      // An Enter inside the chunk is not its last key: the chunk gets its own.
+                      AfterCase{KeyAfterEnter, {"1\r\n2\n"}, "1\n2\n"},
+                      // A CR cut into the next chunk ends the line whose Enter came already.
+                      AfterCase{KeyAfterEnter, {"12.5", "\r\n"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"12.5", "\r\n7\r\n"}, "12.5\n7\n"},
+                      // Tab stays as it was: after the line's own Enter.
+                      AfterCase{KeyAfterTab, {"12.5\r\n"}, "12.5\n\t"},
+                      // The escape command for Enter counts as the chunk's Enter.
+                      AfterCase{KeyAfterEnter,
+                                {"7\x1b"
+                                 "E."},
+                                "7\n"},
                       // A chunk that types nothing gets no key: LF alone, status bytes.
                       AfterCase{KeyAfterTab, {"\n", "\x01\x02\n", "9\n"}, "9\t"},
                       // One key per chunk, however many lines it holds.
@@ -64,7 +78,7 @@ TEST_F(ReadingTyperTest, NoKeyAfterAReadingThatTheGuardStopped) {
     keys.foreground = 1;
     owner.RDataMode = OnlyNumber;
     Chunk("ST,+00012.50  g\r\n");
-    EXPECT_EQ(keys.Typed(), "+00012.50\n\n");  // the line end, then the chosen key
+    EXPECT_EQ(keys.Typed(), "+00012.50\n");  // the line end is the reading's one Enter
 }
 
 TEST_F(ReadingTyperTest, StableOnlyTypesOnlyStableReadingsAndNoKeyForTheDropped) {
