@@ -10,11 +10,12 @@ namespace vantrel {
 const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, std::size_t count) {
     lines_.clear();
     std::size_t i = 0;
-    if (checksumMayFollow_ && count != 0 && BelongsToFrame(chunk[0])) {
-        // The line went out without it; the checksum only confirms a frame already read.
+    // The line went out without it: the byte only completes a line already read.
+    if (count != 0 && ((afterCr_ == AfterCr::Checksum && BelongsToFrame(chunk[0])) ||
+                       (afterCr_ == AfterCr::Lf && chunk[0] == '\n'))) {
         i = 1;
     }
-    checksumMayFollow_ = false;
+    afterCr_ = AfterCr::No;
     while (i < count) {
         const std::size_t length = ReadingLineLength(chunk + i, count - i);
         const std::string_view piece(reinterpret_cast<const char*>(chunk + i), length);
@@ -22,7 +23,8 @@ const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, s
         i += length;
         const bool ended = piece.find_first_of("\r\n") != std::string_view::npos;
         if (!ended && held_.size() < kLongestLine) break;
-        checksumMayFollow_ = i == count && IsToledoFrame(held_);
+        if (i == count && held_.back() == '\r')
+            afterCr_ = IsToledoFrame(held_) ? AfterCr::Checksum : AfterCr::Lf;
         lines_.push_back(std::move(held_));
         held_.clear();
     }
@@ -37,7 +39,7 @@ std::string LineAssembler::TakeHeld() {
 
 void LineAssembler::Reset() {
     held_.clear();
-    checksumMayFollow_ = false;
+    afterCr_ = AfterCr::No;
 }
 
 }  // namespace vantrel

@@ -23,8 +23,10 @@ class LineAssembler {
   private:
     std::vector<std::string> lines_;
     std::string held_;
-    // The last chunk ended with a Toledo frame's CR: its checksum may open the next one.
-    bool checksumMayFollow_ = false;
+    // The last chunk ended a line with its CR: the LF of a CR LF, or a Toledo frame's
+    // checksum, may open the next one.
+    enum class AfterCr { No, Lf, Checksum };
+    AfterCr afterCr_ = AfterCr::No;
 };
 
 }  // namespace vantrel
