@@ -157,6 +157,9 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             // A platform that has not attached the settings shows the item without effect.
             OnSettings();
             return true;
+        case kCmdOpenLogFolder:
+            if (settings_ != nullptr) settings_->OnOpenLogFolder();
+            return true;
         default:
             return false;
     }

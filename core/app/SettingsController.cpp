@@ -37,6 +37,18 @@ void SettingsController::OnSettings() {
     Apply(true);
 }
 
+void SettingsController::OnOpenLogFolder() {
+    if (settings_.logFolder.empty()) {
+        platform_.ShowSettingsMessage(platform_.SettingsText(TextId::LogFolderNone));
+        return;
+    }
+    std::string error;
+    if (!platform_.OpenFolder(settings_.logFolder, error)) {
+        platform_.ShowSettingsMessage(platform_.SettingsText(TextId::LogFolderNotOpened) + "\n" +
+                                      error);
+    }
+}
+
 void SettingsController::OnHotKey() {
     if (settings_.ask == AskScale::HotKey) port_.AskNow();
 }

@@ -41,6 +41,11 @@ class SettingsPlatform {
     // The desktop's number format, the clock and the log files; null: readings are typed with
     // a point and without time fields, and no log is kept.
     virtual ReadingPlatform* Readings() { return nullptr; }
+    // Shows `folder` in the desktop's file manager; false with the reason in `error`.
+    virtual bool OpenFolder(const std::string& folder, std::string& error) {
+        error = folder;
+        return false;
+    }
 };
 
 class SettingsController {
@@ -52,6 +57,8 @@ class SettingsController {
     void Load();
     // The "Settings..." item: the window, then store and apply what it returns.
     void OnSettings();
+    // The tray's "Open the log folder".
+    void OnOpenLogFolder();
     // The global hot key was pressed.
     void OnHotKey();
     // The desktop's late answer to a registration that was Pending.

@@ -53,6 +53,13 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
                              "無法寫入讀數記錄；輸入照常進行。"};
     t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
                                     "開啟記錄資料夾"};
+    t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
+                                     "日志文件夹必须是完整路径。", "記錄資料夾必須是完整路徑。"};
+    t[TextId::LogFolderNone] = {
+        "LogFolderNone", "No folder is chosen for the log of readings (Settings...).",
+        "尚未选择读数日志文件夹(设置...)。", "尚未選擇讀數記錄資料夾(設定...)。"};
+    t[TextId::LogFolderNotOpened] = {"LogFolderNotOpened", "The log folder could not be opened:",
+                                     "无法打开日志文件夹:", "無法開啟記錄資料夾:"};
 }
 
 void AddSettingsTexts(std::map<TextId, TextRow>& t) {
@@ -170,7 +177,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 77> kAllTextIds = {
+const std::array<TextId, 80> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -248,6 +255,9 @@ const std::array<TextId, 77> kAllTextIds = {
     TextId::ReadingLogNone,
     TextId::LogProblem,
     TextId::MenuOpenLogFolder,
+    TextId::ReadingLogRelative,
+    TextId::LogFolderNone,
+    TextId::LogFolderNotOpened,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -96,10 +96,13 @@ enum class TextId : std::uint16_t {
     ReadingLogNone,          // shown in the empty folder field
     LogProblem,              // the log cannot be written, typing goes on
     MenuOpenLogFolder,       // tray-menu item
+    ReadingLogRelative,      // the folder is no full path
+    LogFolderNone,           // the tray item without a folder chosen
+    LogFolderNotOpened,      // the desktop could not show the folder
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 77> kAllTextIds;
+extern const std::array<TextId, 80> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

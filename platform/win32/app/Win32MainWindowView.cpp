@@ -83,6 +83,7 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[17] = {
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_SETTINGS, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_OPEN_LOG_FOLDER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_HOTKEY, nullptr, 0, 0, &Win32MainWindowView::OnHotKey},
     {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
     {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
