@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
+#include <QUrl>
 #include <filesystem>
 
 #include "AppIcon.h"
@@ -39,6 +41,12 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
       button_(new QPushButton(this)),
       dumpFile_(std::move(dumpFile)),
       keySink_(std::move(keySink)),
+      readings_([this](std::string text) {
+          // From the log's own thread: the message is shown on the UI thread.
+          QMetaObject::invokeMethod(
+              this, [this, text = std::move(text)] { ShowSettingsMessage(text); },
+              Qt::QueuedConnection);
+      }),
       logic(*this, profile, area_, serial) {
     area_.SetTray(&logic.trayIcon);
     logic.AttachSettings(*this);
@@ -166,6 +174,10 @@ void QtMainWindowView::DumpUi() {
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
     out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";
     out << "settingsWindow=" << (settingsDialog_ != nullptr ? 1 : 0) << "\n";
+    if (settingsDialog_ != nullptr) {
+        if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
+            out << "templateCheck=" << check->text() << "\n";
+    }
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
     if (logic.settings() != nullptr) {
@@ -176,6 +188,11 @@ void QtMainWindowView::DumpUi() {
             << ",hotKey:" << QString::fromStdString(s.askHotKey.Name())
             << ",preset:" << static_cast<int>(s.requestPreset) << ",stable:" << s.stableOnly
             << ",lineEnd:" << s.typeAtLineEnd << ",session:" << s.startWithSession << "\n";
+        out << "reading=what:" << static_cast<int>(s.typeWhat)
+            << ",mark:" << static_cast<int>(s.decimalMark)
+            << ",unparsed:" << static_cast<int>(s.unparsedLines)
+            << ",template:" << QString::fromStdString(s.readingTemplate)
+            << ",log:" << QString::fromStdString(s.logFolder) << "\n";
     }
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
@@ -261,7 +278,7 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& current) {
-    QtSettingsDialog dialog(this, language_, current);
+    QtSettingsDialog dialog(this, language_, current, readings_.DesktopDecimalMark());
     settingsDialog_ = &dialog;
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
     const int result = dialog.exec();
@@ -315,6 +332,12 @@ bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
         return false;
     }
     return SetAutostartEntry(AutostartEntryPath(ExecutableBaseName()), program, on, error);
+}
+
+bool QtMainWindowView::OpenFolder(const std::string& folder, std::string& error) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)))) return true;
+    error = folder;
+    return false;
 }
 
 void QtMainWindowView::ShowSettingsMessage(const std::string& text) {

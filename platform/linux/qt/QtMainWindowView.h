@@ -11,6 +11,7 @@
 
 #include "CComboBoxMy.h"
 #include "QtNotificationArea.h"
+#include "LinuxReadingPlatform.h"
 #include "app/CVantrelDlg.h"
 #include "app/SettingsController.h"
 #include "app/UiLanguage.h"
@@ -81,6 +82,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     bool SetStartWithSession(bool on, std::string& error) override;
     void ShowSettingsMessage(const std::string& text) override;
     std::string SettingsText(TextId id) override { return LoadText(id); }
+    ReadingPlatform* Readings() override { return &readings_; }
+    bool OpenFolder(const std::string& folder, std::string& error) override;
 
     // TrayWindowPlatform
     bool MinimizeAnimationOn() override { return false; }
@@ -121,6 +124,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
     KeySinkInUse keySink_;
+    // Before `logic`: the log it holds posts through this until it is gone.
+    LinuxReadingPlatform readings_;
 
   public:
     // The behaviour; constructed after the platform parts it uses.
