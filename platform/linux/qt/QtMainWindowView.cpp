@@ -44,8 +44,7 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
       readings_([this](std::string text) {
           // From the log's own thread: the message is shown on the UI thread.
           QMetaObject::invokeMethod(
-              this, [this, text = std::move(text)] { ShowSettingsMessage(text); },
-              Qt::QueuedConnection);
+              this, [this, text = std::move(text)] { ShowLogProblem(text); }, Qt::QueuedConnection);
       }),
       logic(*this, profile, area_, serial) {
     area_.SetTray(&logic.trayIcon);
@@ -165,6 +164,7 @@ void QtMainWindowView::DumpUi() {
     out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
     out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    out << "logProblem=" << QString::fromStdString(logProblem_).replace('\n', ' ') << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     for (const std::string& item : area_.openMenuItems()) {
@@ -332,6 +332,23 @@ bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
         return false;
     }
     return SetAutostartEntry(AutostartEntryPath(ExecutableBaseName()), program, on, error);
+}
+
+void QtMainWindowView::ShowLogProblem(const std::string& text) {
+    // Typing goes on: the box must not take the focus from the window the readings go to.
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ExecutableBaseName()),
+                                QString::fromStdString(text), QMessageBox::Ok, this);
+    box->setObjectName("vantrel-log-problem");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    logProblem_ = text;
+    connect(box, &QObject::destroyed, this, [this] {
+        logProblem_.clear();
+        DumpUi();
+    });
+    box->show();
+    DumpUi();
 }
 
 bool QtMainWindowView::OpenFolder(const std::string& folder, std::string& error) {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "CComboBoxMy.h"
-#include "QtNotificationArea.h"
 #include "LinuxReadingPlatform.h"
+#include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
 #include "app/SettingsController.h"
 #include "app/UiLanguage.h"
@@ -107,6 +107,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
   private:
     void CloseWhenNothingCanType();
     void ShowHotKeyState(HotKeyStatus status);
+    // A log that cannot be written, said without taking the focus.
+    void ShowLogProblem(const std::string& text);
 
     UiLanguage language_;
     QtNotificationArea area_;
@@ -119,6 +121,7 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     int result_ = kDialogCancel;
     std::string dumpFile_;
     std::string message_;                         // the message box on screen, for the dump
+    std::string logProblem_;                      // the log's box on screen, for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
     std::unique_ptr<GlobalHotKey> hotKey_;
     const char* hotKeyState_ = "none";

@@ -42,10 +42,6 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     auto* columns = new QHBoxLayout;
     auto* layout = new QVBoxLayout;
     columns->addLayout(layout);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ReadingGroup(current, desktopMark));
-    right->addStretch();
-    columns->addLayout(right);
     outer->addLayout(columns);
 
     layout->addWidget(TypingGroup(current));
@@ -72,6 +68,11 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     session_->setObjectName("settings-session");
     session_->setChecked(current.startWithSession);
     for (QWidget* box : {stableOnly_, lineEnd_, session_}) layout->addWidget(box);
+    // Made after the others, so the keyboard reaches it after them.
+    auto* right = new QVBoxLayout;
+    right->addWidget(ReadingGroup(current, desktopMark));
+    right->addStretch();
+    columns->addLayout(right);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -232,9 +233,10 @@ bool QtSettingsDialog::CheckTemplate() {
     const bool reads = !typed.empty() && ReadingTemplate::Parse(typed, &problem).has_value();
     QString say = QString::fromUtf8(Text(language_, TextId::ReadingTemplateHint));
     if (!reads && !typed.empty()) {
-        say = problem.field.empty() ? QString::fromUtf8(Text(language_, TextId::ReadingUnclosedField))
-                                    : QString::fromUtf8(Text(language_, TextId::ReadingUnknownField)) +
-                                          " {" + QString::fromStdString(problem.field) + "}";
+        say = problem.field.empty()
+                  ? QString::fromUtf8(Text(language_, TextId::ReadingUnclosedField))
+                  : QString::fromUtf8(Text(language_, TextId::ReadingUnknownField)) + " {" +
+                        QString::fromStdString(problem.field) + "}";
     }
     templateCheck_->setText(say);
     // The problem stands out from the hint.
@@ -331,7 +333,8 @@ bool QtSettingsDialog::Check() {
         problem = TextId::ReadingGroup;
         detail = templateCheck_->text();
     }
-    if (!s.logFolder.empty() && !IsAbsoluteFolder(s.logFolder)) problem = TextId::ReadingLogRelative;
+    if (!s.logFolder.empty() && !IsAbsoluteFolder(s.logFolder))
+        problem = TextId::ReadingLogRelative;
     if (problem == TextId{}) return true;
     QString say = QString::fromUtf8(Text(language_, problem));
     if (problem == TextId::ReadingGroup) say += ":\n" + template_->text() + "\n" + detail;
