@@ -100,6 +100,14 @@ bool Win32SettingsPlatform::SetStartWithSession(bool on, std::string& error) {
     return false;
 }
 
+bool Win32SettingsPlatform::OpenFolder(const std::string& folder, std::string& error) {
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(window_, L"open", Widen(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return true;
+    error = folder + ": " + SystemErrorText(GetLastError());
+    return false;
+}
+
 void Win32SettingsPlatform::ShowSettingsMessage(const std::string& text) {
     MessageBoxW(window_, Widen(text).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
 }
