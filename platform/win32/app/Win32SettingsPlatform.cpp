@@ -33,7 +33,7 @@ std::optional<UserSettings> Win32SettingsPlatform::EditSettings(const UserSettin
         SetForegroundWindow(open_);
         return std::nullopt;
     }
-    Win32SettingsDialog dialog(window_, current);
+    Win32SettingsDialog dialog(window_, current, readings_.DesktopDecimalMark());
     struct Forget {
         HWND& open;
         ~Forget() { open = nullptr; }
