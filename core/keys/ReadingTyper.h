@@ -7,7 +7,7 @@
 
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
-#include "ReadingStability.h"
+#include "StableLineFilter.h"
 #include "TextTyper.h"
 #include "Translator.h"
 #include "output/LineAssembler.h"

@@ -2,12 +2,6 @@
 #include "ReadingLine.h"
 
 namespace vantrel {
-namespace {
-
-constexpr std::size_t kToledoFrameLength = 17;  // STX, three status words, 12 digits, CR
-
-}  // namespace
-
 bool IsToledoFrame(std::string_view line) {
     return line.size() == kToledoFrameLength && line.front() == '\x02' && line.back() == '\r';
 }

@@ -8,6 +8,9 @@
 
 namespace vantrel {
 
+// STX, three status words, six weight and six tare digits, CR.
+constexpr std::size_t kToledoFrameLength = 17;
+
 // A Toledo continuous frame from its STX to its CR, without the checksum.
 bool IsToledoFrame(std::string_view lineThroughCr);
 

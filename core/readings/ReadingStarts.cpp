@@ -4,7 +4,7 @@
 namespace vantrel {
 namespace {
 
-// Whether one byte is in a class such as "[+- ]" or "[A-Za-z%#]", given without its brackets.
+// Whether one byte is in a class such as "[ +-]" or "[A-Za-z%#]", given without its brackets.
 bool InClass(std::string_view members, char c) {
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (i + 2 < members.size() && members[i + 1] == '-') {
@@ -87,8 +87,8 @@ constexpr std::string_view kUnstableStarts[] = {
     "S[ ][ ]*[DI+-]",
     "E[STL]",
     // Sartorius without a unit (moving), with or without its identifier; Low, High, Err.
-    "[+- ][ 0-9.]*$",
-    "[A-Za-z][A-Za-z# ][A-Za-z# ][A-Za-z# ][A-Za-z# ][A-Za-z# ][+- ][ 0-9.]*$",
+    "[ +-][ 0-9.]*$",
+    "[A-Za-z][A-Za-z# ][A-Za-z# ][A-Za-z# ][A-Za-z# ][A-Za-z# ][ +-][ 0-9.]*$",
     "[ ]*Low",
     "[ ]*High",
     "[ ]*Err",
@@ -105,6 +105,10 @@ constexpr std::string_view kUnstableStarts[] = {
 }  // namespace
 
 bool MayBecomeUnstableReading(std::string_view lineStart) {
+    // Line ends in front belong to no layout (SMA's LF, the rest of the line before).
+    while (!lineStart.empty() && (lineStart.front() == '\r' || lineStart.front() == '\n')) {
+        lineStart.remove_prefix(1);
+    }
     for (std::string_view shape : kUnstableStarts) {
         if (MayStartWith(lineStart, shape)) return true;
     }

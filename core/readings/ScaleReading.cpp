@@ -32,6 +32,7 @@ double ScaleReading::Value() const {
 std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
     using namespace printout;
     if (line.size() > kLongestReadingLine + 3) return std::nullopt;
+    while (!line.empty() && (line.front() == '\r' || line.front() == '\n')) line.remove_prefix(1);
     // A Toledo frame carries its CR, and the checksum after it, as part of the line.
     if (!line.empty() && line[0] == '\x02') return ParseToledo(line);
     const std::string_view text = WithoutLineEnds(line);

@@ -24,6 +24,8 @@ enum class ReadingStatus { Stable, Moving, Overload, Underload, Error };
 // What the printout says the weight is; Unsaid when it says nothing.
 enum class WeightKind { Unsaid, Gross, Net, Tare, Difference };
 
+// The line itself stays with the caller, who has it: the reading holds only what was read out of
+// it, in short strings.
 struct ScaleReading {
     ReadingFamily family = ReadingFamily::AandD;
     ReadingStatus status = ReadingStatus::Stable;

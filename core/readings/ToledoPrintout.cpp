@@ -7,7 +7,6 @@
 namespace vantrel::printout {
 namespace {
 
-constexpr std::size_t kFrameLength = 17;  // STX to CR
 constexpr unsigned char kAlwaysSet = 0x20;
 
 // Status word A, bits 0-2: where the point goes in the six digits. 0 and 1 mean the digits
@@ -48,10 +47,11 @@ ReadingStatus Status(unsigned char b) {
 }  // namespace
 
 std::optional<ScaleReading> ParseToledo(std::string_view line) {
-    if (line.size() < kFrameLength || line[0] != '\x02' || line[kFrameLength - 1] != '\r') {
+    if (line.size() < kToledoFrameLength || line[0] != '\x02' ||
+        line[kToledoFrameLength - 1] != '\r') {
         return std::nullopt;
     }
-    if (line.size() > kFrameLength + 1) return std::nullopt;
+    if (line.size() > kToledoFrameLength + 1) return std::nullopt;
     const auto a = static_cast<unsigned char>(line[1]);
     const auto b = static_cast<unsigned char>(line[2]);
     const auto c = static_cast<unsigned char>(line[3]);
@@ -67,9 +67,9 @@ std::optional<ScaleReading> ParseToledo(std::string_view line) {
     reading.kind = (b & 0x01) != 0 ? WeightKind::Net : WeightKind::Gross;
     reading.unit = Unit(b, c);
     reading.status = Status(b);
-    const std::string_view frame = line.substr(0, kFrameLength);
-    if (line.size() > kFrameLength &&
-        CheckByteAfterLine(frame) != static_cast<unsigned char>(line[kFrameLength] & 0x7F)) {
+    const std::string_view frame = line.substr(0, kToledoFrameLength);
+    if (line.size() > kToledoFrameLength &&
+        CheckByteAfterLine(frame) != static_cast<unsigned char>(line[kToledoFrameLength] & 0x7F)) {
         reading.status = ReadingStatus::Error;
         reading.error = "checksum";
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "readings/ReadingLine.h"
+#include "readings/ReadingStarts.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel::test {
@@ -48,6 +49,19 @@ TEST_P(PrintoutTest, ReadsAsTheScaleMeantIt) {
     EXPECT_EQ(reading->Text(), c.text);
     EXPECT_EQ(reading->unit, c.unit);
     EXPECT_EQ(reading->error, c.error);
+}
+
+// A filter of stable readings may type a line's start early only when the start rules out an
+// unsettled reading; so every start of such a line must say it may still become one.
+TEST_P(PrintoutTest, EveryStartOfAnUnsettledLineMayStillBecomeOne) {
+    const PrintoutCase& c = GetParam();
+    if (c.status == S::Stable) return;
+    std::size_t body = 0;
+    while (body < c.line.size() && c.line[body] == '\n') ++body;
+    for (std::size_t end = body + 1; end < c.line.size() && c.line[end - 1] != '\r'; ++end) {
+        EXPECT_TRUE(MayBecomeUnstableReading(std::string_view(c.line).substr(0, end)))
+            << c.line.substr(0, end);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,6 +97,18 @@ TEST_F(SettingsDesktop, StableOnlyTypesOnlyEachFamilysStableReadings) {
     EXPECT_TRUE(TypedIs(expected + "12.5\n")) << Typed();
 }
 
+TEST_F(SettingsDesktop, StableOnlyLeavesOutTheUnsettledLinesOfRealPrintouts) {
+    PtyPort scale(kPort, session.configHome());
+    StartWith("StableOnly=1\n");
+    // An indicator's address, MT-SICS refusals and errors, Sartorius' specials, an Ohaus label
+    // after the mark, an SMA line in motion: none of them a weight to use.
+    ASSERT_NO_THROW(
+        scale.Write("01US,GS,+00012.60,kg\r\nS I\r\nEL\r\n    Low\r\nErr 101\r\n"
+                    "     12.4 g ?          Net\r\n\n 1GM     12.345 kg\r"));
+    ASSERT_NO_THROW(scale.Write("01ST,GS,+00012.50,kg\r\n"));
+    EXPECT_TRUE(TypedIs("01ST,GS,+00012.50,kg\n")) << Typed();
+}
+
 TEST_F(SettingsDesktop, TabAfterEachReadingAndTwoLinesOfOneBurstAtTheirLineEnds) {
     PtyPort scale(kPort, session.configHome());
     StartWith("AfterReading=2\nTypeAtLineEnd=1\n");

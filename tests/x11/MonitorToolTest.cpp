@@ -114,12 +114,24 @@ class PortMode : public ::testing::Test {
 TEST_F(PortMode, PrintsOneLinePerChunkUntilInterrupted) {
     auto monitor = Start();
     pty.Write("GS,  +12.5kg\r\n");
-    EXPECT_EQ(monitor->ReadLine(10s), "14\tGS,  +12.5kg<13><10>\t  +12.5kg<Enter>");
+    EXPECT_EQ(monitor->ReadLine(10s), "14\tGS,  +12.5kg<13><10>\t  +12.5kg<Enter>\t");
     pty.Write("\x1bU.\x80 1");
-    EXPECT_EQ(monitor->ReadLine(10s), "6\t<27>U.<128> 1\t<Up> 1");
+    EXPECT_EQ(monitor->ReadLine(10s), "6\t<27>U.<128> 1\t<Up> 1\t");
     monitor->Signal(SIGINT);
     EXPECT_EQ(monitor->Wait(10s), 0);
     EXPECT_EQ(monitor->RestOfOutput(), "");
+}
+
+TEST_F(PortMode, ReadsTheLinesThatEndInEachChunk) {
+    auto monitor = Start();
+    pty.Write("US,GS,+0001");
+    EXPECT_EQ(monitor->ReadLine(10s), "11\tUS,GS,+0001\t+0001\t");
+    pty.Write("2.00,kg\r\nS S     -0.042 g\r\n");
+    EXPECT_EQ(monitor->ReadLine(10s),
+              "27\t2.00,kg<13><10>S S     -0.042 g<13><10>\t2.00,kg<Enter>S S     -0.042 g<Enter>"
+              "\tA&D moving gross 12.00 kg; MT-SICS stable -0.042 g");
+    monitor->Signal(SIGINT);
+    EXPECT_EQ(monitor->Wait(10s), 0);
 }
 
 TEST_F(PortMode, ReportsALostDeviceAndEnds) {
@@ -145,7 +157,8 @@ TEST_F(PortMode, TypesIntoTheFocusedXWindow) {
     auto monitor = Start({"--type"});
     pty.Write("ST,+00123.45  G\r\n");
     EXPECT_EQ(window.WaitForText(13, 10s), "+00123.45  G\r");
-    EXPECT_EQ(monitor->ReadLine(10s), "17\tST,+00123.45  G<13><10>\t+00123.45  G<Enter>");
+    EXPECT_EQ(monitor->ReadLine(10s),
+              "17\tST,+00123.45  G<13><10>\t+00123.45  G<Enter>\tA&D stable 123.45 G");
     monitor->Signal(SIGTERM);
     EXPECT_EQ(monitor->Wait(10s), 0);
 }

@@ -17,6 +17,7 @@
 #include "ChunkText.h"
 #include "KeyRecorder.h"
 #include "KeySinkChoice.h"
+#include "LineReadings.h"
 #include "LinuxSerialPlatform.h"
 #include "PortalToolSink.h"
 #include "keys/KeystrokeOwner.h"
@@ -32,6 +33,7 @@ struct Session {
 
     KeystrokeOwner keys;
     KeyRecorder recorder;
+    LineReadings readings;
     int readerFailed = -1;  // an eventfd the reader's error handler signals
 };
 
@@ -40,7 +42,8 @@ void OnChunk(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     session->recorder.events.clear();
     TypeReceivedData(&session->keys, bytes, count);
     const std::string line = std::to_string(count) + '\t' + VisibleBytes(bytes, count) + '\t' +
-                             TypedText(session->recorder.events) + '\n';
+                             TypedText(session->recorder.events) + '\t' +
+                             session->readings.Feed(bytes, count) + '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }

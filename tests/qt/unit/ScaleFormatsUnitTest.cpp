@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScaleFormats.h"
-#include "keys/ReadingStability.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel::scalesim {
 namespace {
@@ -85,15 +85,32 @@ INSTANTIATE_TEST_SUITE_P(
 namespace vantrel::scalesim {
 namespace {
 
-// The stable-readings filter reads the simulator's lines of every family as the scales mean them.
-TEST(Stability, OfEachFamilysLinesAsPrinted) {
+// The core's reader of printouts reads the simulator's lines of every family as the scales mean
+// them: the status, the sign and the value.
+TEST(Parsed, EachFamilysLinesAsPrinted) {
     for (const char* format : {"and", "and-gs", "sics", "sbi", "ohaus"}) {
         for (const double weight : {0.0, 12.5, 302.4, -1.3}) {
-            EXPECT_EQ(ClassifyReading(FormatReading(format, {weight, 0, true})), Stability::Stable)
-                << format << " " << weight;
-            EXPECT_EQ(ClassifyReading(FormatReading(format, {weight, 0, false})),
-                      Stability::Unstable)
-                << format << " " << weight;
+            for (const bool stable : {true, false}) {
+                const std::string line = FormatReading(format, {weight, 0, stable});
+                const auto reading = ParseScaleReading(line);
+                ASSERT_TRUE(reading.has_value()) << format << " " << line;
+                EXPECT_EQ(reading->status, stable ? ReadingStatus::Stable : ReadingStatus::Moving)
+                    << format << " " << line;
+                EXPECT_NEAR(reading->Value(), weight, 0.05) << format << " " << line;
+            }
+        }
+    }
+}
+
+TEST(Parsed, TheToledoFramesStatusAndSign) {
+    for (const double weight : {12.5, -1.5}) {
+        for (const bool stable : {true, false}) {
+            const auto reading = ParseScaleReading(FormatReading("toledo", {weight, 1.5, stable}));
+            ASSERT_TRUE(reading.has_value()) << weight;
+            EXPECT_EQ(reading->family, ReadingFamily::Toledo);
+            EXPECT_EQ(reading->status, stable ? ReadingStatus::Stable : ReadingStatus::Moving);
+            EXPECT_EQ(reading->negative, weight < 0);
+            EXPECT_EQ(reading->unit, "kg");
         }
     }
 }

@@ -1,0 +1,53 @@
+// Lets through only the lines a scale marks as stable readings; other lines pass as they are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "readings/ReadingStarts.h"
+
+namespace vantrel {
+
+// Drops the lines that read as a moving, overloaded, underloaded or error reading of a known
+// format (ParseScaleReading); every other byte passes in order. A line cut by a chunk end is held
+// back while its start could still become such a line, so its fate never depends on where the
+// chunks were cut; a line is typed at the latest with the chunk that brings its end.
+class StableLineFilter {
+  public:
+    StableLineFilter() {
+        kept_.reserve(2048 + kLongestReadingLine);
+        held_.reserve(2048 + kLongestReadingLine);
+    }
+
+    // The bytes of `chunk` to type; valid until the next call.
+    const std::vector<std::uint8_t>& Filter(const std::uint8_t* chunk, std::size_t count);
+    // Forgets a line in progress, held bytes included (a port opened anew starts at a line start).
+    void Reset() {
+        keepingLine_ = false;
+        lineEndRest_ = LineEndRest::None;
+        held_.clear();
+    }
+    bool holding() const { return !held_.empty(); }
+    // The bytes held back, to be typed when the filter is switched off; the filter starts afresh.
+    std::vector<std::uint8_t> TakeHeld();
+
+  private:
+    // What may still belong to the line that the last chunk ended: the LF of its CR LF, or the
+    // checksum after a Toledo frame's CR.
+    enum class LineEndRest { None, LineFeed, CheckByte };
+
+    std::size_t TakeLineEndRest(const std::uint8_t* chunk, std::size_t count);
+    std::size_t PassLine(const std::uint8_t* bytes, std::size_t count);
+    std::size_t HoldLine(const std::uint8_t* bytes, std::size_t count);
+    // Types the held bytes and forgets them.
+    void TypeHeld();
+
+    std::vector<std::uint8_t> kept_;
+    std::vector<std::uint8_t> held_;  // the start of a line whose fate is not known yet
+    bool keepingLine_ = false;        // the line in progress is typed as it comes
+    bool lineTyped_ = false;          // the fate of the line that ended last
+    LineEndRest lineEndRest_ = LineEndRest::None;
+};
+
+}  // namespace vantrel

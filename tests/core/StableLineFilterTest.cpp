@@ -1,0 +1,201 @@
+// The stable-readings filter on printed samples of each scale family, over chunks cut anywhere.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "keys/StableLineFilter.h"
+#include "readings/ReadingLine.h"
+
+namespace vantrel::test {
+namespace {
+
+std::string Filtered(StableLineFilter& filter, const std::string& chunk) {
+    const auto& kept =
+        filter.Filter(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+    return std::string(kept.begin(), kept.end());
+}
+
+struct SampleCase {
+    const char* family;
+    std::string line;
+    bool typed;
+};
+
+void PrintTo(const SampleCase& c, std::ostream* out) {
+    *out << c.family << (c.typed ? ", typed" : ", left out");
+}
+
+class StableSampleTest : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(StableSampleTest, IsTypedOnlyWhenItIsNoUnsettledReading) {
+    StableLineFilter filter;
+    EXPECT_EQ(Filtered(filter, GetParam().line), GetParam().typed ? GetParam().line : "")
+        << GetParam().family << ": " << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, StableSampleTest,
+    ::testing::Values(
+        SampleCase{"A&D", "ST,+00123.45  g\r\n", true},
+        SampleCase{"A&D", "US,+00123.40  g\r\n", false},
+        SampleCase{"A&D", "US,-00000.02  g\r\n", false},
+        SampleCase{"A&D", "OL,+9999999E+19\r\n", false},
+        SampleCase{"A&D", "QT,+00000125 PC\r\n", true},
+        SampleCase{"A&D gross", "ST,GS,   123.4,kg\r\n", true},
+        SampleCase{"A&D gross", "US,GS,   124.7,kg\r\n", false},
+        SampleCase{"A&D address", "01US,GS,+00124.70,kg\r\n", false},
+        SampleCase{"A&D address", "01ST,GS,+00124.70,kg\r\n", true},
+        SampleCase{"A&D no line end", "US,+00123.40  g", false},
+        SampleCase{"MT-SICS", "S S     100.00 g\r\n", true},
+        SampleCase{"MT-SICS", "S D     100.02 g\r\n", false},
+        SampleCase{"MT-SICS", "S +\r\n", false}, SampleCase{"MT-SICS", "S -\r\n", false},
+        SampleCase{"MT-SICS", "S I\r\n", false}, SampleCase{"MT-SICS", "EL\r\n", false},
+        SampleCase{"MT-SICS", "SI\r\n", true},
+        SampleCase{"Sartorius 16", "+    123.45 g  \r\n", true},
+        SampleCase{"Sartorius 16", "+    123.45    \r\n", false},
+        SampleCase{"Sartorius 16", "-      0.20 g  \r\n", true},
+        SampleCase{"Sartorius 16", "+   1.23456 kg \r\n", true},
+        SampleCase{"Sartorius 16", "   High\r\n", false},
+        SampleCase{"Sartorius 16", "Err 101\r\n", false},
+        SampleCase{"Sartorius 22", "N     +    123.45 g  \r\n", true},
+        SampleCase{"Sartorius 22", "N     +    123.48    \r\n", false},
+        SampleCase{"Sartorius 22", "G#    +    250.00 g  \r\n", true},
+        SampleCase{"Ohaus", "     123.4 g  \r\n", true},
+        SampleCase{"Ohaus", "     123.9 g ?\r\n", false},
+        SampleCase{"Ohaus", "   12.345 kg ? \r\n", false},
+        SampleCase{"Ohaus", "-     2.05 lb ?\r\n", false},
+        SampleCase{"Ohaus", "    50.00 %\r\n", true},
+        SampleCase{"Ohaus label", "     123.4 g ?          Net\r\n", false},
+        SampleCase{"Ohaus label", "Net:     123.4 g ?\r\n", false},
+        SampleCase{"SMA", " 1GM     12.345 kg\r", false},
+        SampleCase{"SMA", " 1G      12.345 kg\r", true}, SampleCase{"unknown", "12.34\r\n", true},
+        SampleCase{"unknown", "+12.5\r\n", true}, SampleCase{"unknown", "Hello, world\r\n", true},
+        SampleCase{"unknown", "12.3 g extra\r\n", true}, SampleCase{"unknown", "ABC?\r\n", true},
+        SampleCase{"empty", "\r\n", true}, SampleCase{"empty", "", true}));
+
+TEST(StableLineFilterTest, DropsMovingAndOverloadedLinesOfAChunk) {
+    StableLineFilter filter;
+    EXPECT_EQ(Filtered(filter, "US,+00123.40  g\r\nST,+00123.45  g\r\nOL,+9999999E+19\r\n"),
+              "ST,+00123.45  g\r\n");
+    EXPECT_EQ(Filtered(filter, "S D     100.02 g\r\nS S     100.00 g\r\n"), "S S     100.00 g\r\n");
+    EXPECT_EQ(Filtered(filter, "     123.9 g ?\r\n"), "");
+    EXPECT_EQ(Filtered(filter, "hello\r\n12.3\r\n"), "hello\r\n12.3\r\n");
+}
+
+TEST(StableLineFilterTest, ALineCutByAChunkEndIsJudgedWhole) {
+    StableLineFilter filter;
+    EXPECT_EQ(Filtered(filter, "US,+0012"), "");
+    // The rest of the moving line is dropped, the next line judged on its own; a start that can
+    // no longer become a moving line is typed at once.
+    EXPECT_EQ(Filtered(filter, "3.40  g\r\nST,+0012"), "ST,+0012");
+    EXPECT_EQ(Filtered(filter, "3.45  g\r\n"), "3.45  g\r\n");
+    EXPECT_EQ(Filtered(filter, "Hello,"), "Hello,");
+    EXPECT_EQ(Filtered(filter, " world\r\n"), " world\r\n");
+}
+
+// STX, status words A, B, C, weight and tare digits, CR, and the checksum when asked for.
+std::string ToledoFrame(char statusB, bool checksum) {
+    std::string frame = std::string(1, '\x02') + '\x24' + statusB + ' ' + "001234000000\r";
+    if (checksum) frame += static_cast<char>(CheckByteAfterLine(frame));
+    return frame;
+}
+
+struct SplitCase {
+    const char* family;
+    std::string line;
+    bool typed;
+    std::string next = "ST,+00001.00  g\r\n";  // a stable line of the same family
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.family << (c.typed ? ", typed" : ", left out");
+}
+
+class LineSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+// Wherever a chunk end cuts the line, the line is typed whole or not at all, and a typed line is
+// complete once the chunk with its end has been filtered.
+TEST_P(LineSplitTest, TheLinesFateDoesNotDependOnTheCut) {
+    const SplitCase& c = GetParam();
+    const std::string expected = c.typed ? c.line : "";
+    for (std::size_t cut = 0; cut <= c.line.size(); ++cut) {
+        StableLineFilter filter;
+        std::string typed = Filtered(filter, c.line.substr(0, cut));
+        typed += Filtered(filter, c.line.substr(cut));
+        EXPECT_EQ(typed, expected) << c.family << " cut after " << cut;
+        // The next line is judged on its own.
+        EXPECT_EQ(Filtered(filter, c.next), c.next) << c.family << " cut after " << cut;
+    }
+    StableLineFilter filter;
+    std::string typed;
+    for (char ch : c.line) typed += Filtered(filter, std::string(1, ch));
+    EXPECT_EQ(typed, expected) << c.family << " byte by byte";
+}
+
+const std::string kStableToledo = ToledoFrame('\x30', true);
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFamily, LineSplitTest,
+    ::testing::Values(SplitCase{"A&D", "ST,+00123.45  g\r\n", true},
+                      SplitCase{"A&D", "US,+00123.40  g\r\n", false},
+                      SplitCase{"A&D", "OL,+9999999E+19\r\n", false},
+                      SplitCase{"A&D gross", "ST,GS,+00123.40,kg\r\n", true},
+                      SplitCase{"A&D gross", "US,GS,+00124.70,kg\r\n", false},
+                      SplitCase{"A&D address", "01ST,NT,+00123.40,kg\r\n", true},
+                      SplitCase{"A&D address", "01US,NT,+00124.70,kg\r\n", false},
+                      SplitCase{"MT-SICS", "S S     100.00 g\r\n", true},
+                      SplitCase{"MT-SICS", "S D     100.02 g\r\n", false},
+                      SplitCase{"MT-SICS", "S +\r\n", false},
+                      SplitCase{"MT-SICS", "S I\r\n", false}, SplitCase{"MT-SICS", "ES\r\n", false},
+                      SplitCase{"Sartorius 16", "+   123.45 g  \r\n", true},
+                      SplitCase{"Sartorius 16", "+   123.45    \r\n", false},
+                      SplitCase{"Sartorius 16", "    123.45    \r\n", false},
+                      SplitCase{"Sartorius 16", "    Low\r\n", false},
+                      SplitCase{"Sartorius 16", "Err 123\r\n", false},
+                      SplitCase{"Sartorius 22", "N     +   123.45 g  \r\n", true},
+                      SplitCase{"Sartorius 22", "N     +   123.48    \r\n", false},
+                      SplitCase{"Sartorius 22", "Diff  -     3.10    \r\n", false},
+                      SplitCase{"Ohaus", "     123.4 g  \r\n", true},
+                      SplitCase{"Ohaus", "     123.9 g ?\r\n", false},
+                      SplitCase{"Ohaus", "-     2.05 lb ?\r\n", false},
+                      SplitCase{"Ohaus label", "     123.4 g ?          Net\r\n", false},
+                      SplitCase{"Ohaus label", "     123.4 g            Net\r\n", true},
+                      SplitCase{"Ohaus label", "Net:     12.34 kg ?\r\n", false},
+                      SplitCase{"Toledo", kStableToledo, true, kStableToledo},
+                      SplitCase{"Toledo", ToledoFrame('\x38', true), false, kStableToledo},
+                      SplitCase{"Toledo", ToledoFrame('\x34', true), false, kStableToledo},
+                      SplitCase{"Toledo", ToledoFrame('\x30', false), true, kStableToledo},
+                      SplitCase{"Toledo", ToledoFrame('\x38', false), false, kStableToledo},
+                      SplitCase{"SMA", "\n 1G      12.345 kg\r", true, "\n 1G      12.345 kg\r"},
+                      SplitCase{"SMA", "\n 1GM     12.345 kg\r", false, "\n 1G      12.345 kg\r"},
+                      SplitCase{"SMA", "\nO1G  ----------kg \r", false, "\n 1G      12.345 kg\r"},
+                      SplitCase{"unknown", "12.5 kg net\r\n", true},
+                      SplitCase{"unknown", "Hello, world\r\n", true}));
+
+TEST(StableLineFilterTest, ALoneCrEndsTheLineAndItsLateLfFollowsIt) {
+    StableLineFilter filter;
+    EXPECT_EQ(Filtered(filter, "US,+00123.40  g\r"), "");
+    EXPECT_EQ(Filtered(filter, "\nST,+00123.45  g\r"), "ST,+00123.45  g\r");
+    // An LF that ends no line starts the next one (SMA sends one in front of each line).
+    EXPECT_EQ(Filtered(filter, "\n\n"), "\n");
+    EXPECT_EQ(Filtered(filter, "12\r\n"), "\n12\r\n");
+}
+
+TEST(StableLineFilterTest, ALongLineWithoutAnEndIsNotHeldForever) {
+    StableLineFilter filter;
+    const std::string blanks(kLongestReadingLine + 1, ' ');
+    EXPECT_EQ(Filtered(filter, "+"), "");
+    EXPECT_EQ(Filtered(filter, blanks), "+" + blanks);
+    EXPECT_EQ(Filtered(filter, "1\r\n"), "1\r\n");
+}
+
+TEST(StableLineFilterTest, ResetForgetsALineInProgress) {
+    StableLineFilter filter;
+    EXPECT_EQ(Filtered(filter, "US,+0012"), "");
+    filter.Reset();
+    EXPECT_EQ(Filtered(filter, "12.5\r\n"), "12.5\r\n");
+}
+
+}  // namespace
+}  // namespace vantrel::test
