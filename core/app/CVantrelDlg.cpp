@@ -113,6 +113,7 @@ void CVantrelDlg::OpenPort() {
     profile_.WriteProfileInt(kProfileSection, kScaleComBaudEntry, baudIndex);
     const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
     const int portNumber = view_.PortListSelection() + 1;
+    readingOutput.SetPortName("COM" + std::to_string(portNumber));
 
     // The reader may fail before Open even returns; its report must find the callback.
     ConnectPortToTranslator(comPort, *this);
@@ -166,6 +167,9 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
         case kCmdSettings:
             // A platform that has not attached the settings shows the item without effect.
             OnSettings();
+            return true;
+        case kCmdOpenLogFolder:
+            if (settings_ != nullptr) settings_->OnOpenLogFolder();
             return true;
         default:
             return false;

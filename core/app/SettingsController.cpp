@@ -2,6 +2,9 @@
 #include "SettingsController.h"
 
 #include "keys/KeystrokeOwner.h"
+#include "output/ReadingLog.h"
+#include "output/ReadingOutput.h"
+#include "output/ReadingPlatform.h"
 #include "serial/CComPort.h"
 
 namespace vantrel {
@@ -34,6 +37,18 @@ void SettingsController::OnSettings() {
     Apply(true);
 }
 
+void SettingsController::OnOpenLogFolder() {
+    if (settings_.logFolder.empty()) {
+        platform_.ShowSettingsMessage(platform_.SettingsText(TextId::LogFolderNone));
+        return;
+    }
+    std::string error;
+    if (!platform_.OpenFolder(settings_.logFolder, error)) {
+        platform_.ShowSettingsMessage(platform_.SettingsText(TextId::LogFolderNotOpened) + "\n" +
+                                      error);
+    }
+}
+
 void SettingsController::OnHotKey() {
     if (settings_.ask == AskScale::HotKey) port_.AskNow();
 }
@@ -54,6 +69,7 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     owner_.stableOnly = settings_.stableOnly;
     port_.SetChunkAtLineEnd(settings_.typeAtLineEnd);
     port_.SetLineSettings(settings_.line);
+    ApplyReadingOutput();
     const bool timer = settings_.ask == AskScale::Timer;
     const bool onKey = settings_.ask == AskScale::HotKey;
     port_.SetRequest(settings_.ask == AskScale::Off ? std::string() : settings_.RequestBytes(),
@@ -69,6 +85,29 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     hotKeyHeld_ = status == HotKeyStatus::Registered || pending;
     tellLateFailure_ = pending && tellHotKeyFailure;
     if (tellHotKeyFailure && !hotKeyHeld_) TellHotKeyFailure(status);
+}
+
+void SettingsController::ApplyReadingOutput() {
+    ReadingPlatform* readings = platform_.Readings();
+    auto output = std::make_shared<ReadingOutput>();
+    output->typeWhat = settings_.typeWhat;
+    if (auto parsed = ReadingTemplate::Parse(settings_.readingTemplate)) {
+        output->readingTemplate = std::move(*parsed);
+    }
+    output->form = NumberForm::Of(settings_.decimalMark,
+                                  readings != nullptr ? readings->DesktopDecimalMark() : ".");
+    output->unparsed = settings_.unparsedLines;
+    output->platform = readings;
+    const bool logWanted = readings != nullptr && !settings_.logFolder.empty();
+    if (!logWanted) {
+        log_.reset();
+    } else if (log_ == nullptr || log_->folder() != settings_.logFolder ||
+               log_->form().decimalMark() != output->form.decimalMark()) {
+        log_ = std::make_shared<ReadingLog>(*readings, settings_.logFolder, output->form,
+                                            platform_.SettingsText(TextId::LogProblem));
+    }
+    output->log = log_;
+    owner_.readingOutput.Set(std::move(output));
 }
 
 void SettingsController::TellHotKeyFailure(HotKeyStatus status) {

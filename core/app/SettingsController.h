@@ -1,6 +1,7 @@
 // The settings window's behaviour: load, edit, store and apply the settings; ask on the hot key.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace vantrel {
 
 class CComPort;
 class ProfileStore;
+class ReadingLog;
+class ReadingPlatform;
 struct KeystrokeOwner;
 
 // Pending: the desktop answers later, through SettingsController::OnHotKeyAnswer.
@@ -35,6 +38,14 @@ class SettingsPlatform {
     virtual void ShowSettingsMessage(const std::string& text) = 0;
     // The text of `id` in the UI language in force.
     virtual std::string SettingsText(TextId id) = 0;
+    // The desktop's number format, the clock and the log files; null: readings are typed with
+    // a point and without time fields, and no log is kept.
+    virtual ReadingPlatform* Readings() { return nullptr; }
+    // Shows `folder` in the desktop's file manager; false with the reason in `error`.
+    virtual bool OpenFolder(const std::string& folder, std::string& error) {
+        error = folder;
+        return false;
+    }
 };
 
 class SettingsController {
@@ -46,6 +57,8 @@ class SettingsController {
     void Load();
     // The "Settings..." item: the window, then store and apply what it returns.
     void OnSettings();
+    // The tray's "Open the log folder".
+    void OnOpenLogFolder();
     // The global hot key was pressed.
     void OnHotKey();
     // The desktop's late answer to a registration that was Pending.
@@ -55,6 +68,7 @@ class SettingsController {
 
   private:
     void Apply(bool tellHotKeyFailure);
+    void ApplyReadingOutput();
     void TellHotKeyFailure(HotKeyStatus status);
 
     ProfileStore& profile_;
@@ -62,6 +76,8 @@ class SettingsController {
     KeystrokeOwner& owner_;
     SettingsPlatform& platform_;
     UserSettings settings_;
+    // Kept while its folder and number form stay, so a settings change does not reopen it.
+    std::shared_ptr<ReadingLog> log_;
     bool hotKeyHeld_ = false;
     // A pending registration made from the settings window: a refusal is worth a message.
     bool tellLateFailure_ = false;

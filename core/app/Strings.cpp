@@ -20,6 +20,48 @@ TextRow Once(const char* name, const std::string& text) {
     return {name, text, text, text};
 }
 
+void AddReadingTexts(std::map<TextId, TextRow>& t) {
+    t[TextId::ReadingGroup] = {"ReadingGroup", "What to type", "输入内容", "輸入內容"};
+    t[TextId::ReadingAsSent] = {"ReadingAsSent", "As the scale sends it", "按秤发送的原样",
+                                "按秤傳送的原樣"};
+    t[TextId::ReadingTemplate] = {"ReadingTemplate",
+                                  "The reading, as:", "读数，格式:", "讀數，格式:"};
+    t[TextId::ReadingTemplateHint] = {
+        "ReadingTemplateHint", "{value} {unit} {status} {date} {time} {raw}, keys {tab} {enter}",
+        "{value} {unit} {status} {date} {time} {raw}，按键 {tab} {enter}",
+        "{value} {unit} {status} {date} {time} {raw}，按鍵 {tab} {enter}"};
+    t[TextId::ReadingUnknownField] = {"ReadingUnknownField",
+                                      "Unknown field:", "未知字段:", "未知欄位:"};
+    t[TextId::ReadingUnclosedField] = {"ReadingUnclosedField", "A '{' without its '}'",
+                                       "'{' 缺少对应的 '}'", "'{' 缺少對應的 '}'"};
+    t[TextId::ReadingDecimalMark] = {"ReadingDecimalMark", "Decimal mark:", "小数点:", "小數點:"};
+    t[TextId::ReadingDecimalDesktop] = {"ReadingDecimalDesktop", "The desktop's", "跟随系统",
+                                        "跟隨系統"};
+    t[TextId::ReadingDecimalPoint] = {"ReadingDecimalPoint", "Point (.)", "句点 (.)", "句點 (.)"};
+    t[TextId::ReadingDecimalComma] = {"ReadingDecimalComma", "Comma (,)", "逗号 (,)", "逗號 (,)"};
+    t[TextId::ReadingUnparsed] = {"ReadingUnparsed",
+                                  "Lines that are no reading:", "不是读数的行:", "不是讀數的行:"};
+    t[TextId::ReadingUnparsedTyped] = {"ReadingUnparsedTyped", "Typed as sent", "按原样输入",
+                                       "按原樣輸入"};
+    t[TextId::ReadingUnparsedLeftOut] = {"ReadingUnparsedLeftOut", "Left out", "忽略", "略過"};
+    t[TextId::ReadingLogFolder] = {
+        "ReadingLogFolder", "Log of readings, folder:", "读数日志文件夹:", "讀數記錄資料夾:"};
+    t[TextId::ReadingLogChoose] = {"ReadingLogChoose", "Choose...", "选择...", "選擇..."};
+    t[TextId::ReadingLogNone] = {"ReadingLogNone", "No log", "不记录", "不記錄"};
+    t[TextId::LogProblem] = {"LogProblem", "The log of readings cannot be written; typing goes on.",
+                             "无法写入读数日志；输入照常进行。",
+                             "無法寫入讀數記錄；輸入照常進行。"};
+    t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
+                                    "開啟記錄資料夾"};
+    t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
+                                     "日志文件夹必须是完整路径。", "記錄資料夾必須是完整路徑。"};
+    t[TextId::LogFolderNone] = {
+        "LogFolderNone", "No folder is chosen for the log of readings (Settings...).",
+        "尚未选择读数日志文件夹(设置...)。", "尚未選擇讀數記錄資料夾(設定...)。"};
+    t[TextId::LogFolderNotOpened] = {"LogFolderNotOpened", "The log folder could not be opened:",
+                                     "无法打开日志文件夹:", "無法開啟記錄資料夾:"};
+}
+
 void AddSettingsTexts(std::map<TextId, TextRow>& t) {
     t[TextId::SettingsItem] = {"SettingsItem", "Settings...", "设置...", "設定..."};
     t[TextId::SettingsCaption] = {"SettingsCaption", "Settings", "设置", "設定"};
@@ -154,6 +196,7 @@ const std::map<TextId, TextRow>& Table() {
                 "詢問時允許 " +
                 brand + " 輸入。"};
         AddSettingsTexts(t);
+        AddReadingTexts(t);
         return t;
     }();
     return table;
@@ -168,7 +211,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 74> kAllTextIds = {
+const std::array<TextId, 95> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -243,6 +286,27 @@ const std::array<TextId, 74> kAllTextIds = {
     TextId::SettingsFlowRtsCts,
     TextId::SettingsFlowXonXoff,
     TextId::SettingsRaiseDtrRts,
+    TextId::ReadingGroup,
+    TextId::ReadingAsSent,
+    TextId::ReadingTemplate,
+    TextId::ReadingTemplateHint,
+    TextId::ReadingUnknownField,
+    TextId::ReadingUnclosedField,
+    TextId::ReadingDecimalMark,
+    TextId::ReadingDecimalDesktop,
+    TextId::ReadingDecimalPoint,
+    TextId::ReadingDecimalComma,
+    TextId::ReadingUnparsed,
+    TextId::ReadingUnparsedTyped,
+    TextId::ReadingUnparsedLeftOut,
+    TextId::ReadingLogFolder,
+    TextId::ReadingLogChoose,
+    TextId::ReadingLogNone,
+    TextId::LogProblem,
+    TextId::MenuOpenLogFolder,
+    TextId::ReadingLogRelative,
+    TextId::LogFolderNone,
+    TextId::LogFolderNotOpened,
 };
 
 TextId BaudRateText(std::size_t index) {

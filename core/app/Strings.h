@@ -93,10 +93,32 @@ enum class TextId : std::uint16_t {
     SettingsFlowRtsCts,
     SettingsFlowXonXoff,
     SettingsRaiseDtrRts,  // DTR and RTS high while open; else as the driver has them
+
+    ReadingGroup = 1600,    // group: what to type
+    ReadingAsSent,          // as the scale sends it
+    ReadingTemplate,        // the reading, in the form of a template
+    ReadingTemplateHint,    // the fields and keys a template knows
+    ReadingUnknownField,    // followed by the field's name
+    ReadingUnclosedField,   // a '{' without its '}'
+    ReadingDecimalMark,     // which decimal mark
+    ReadingDecimalDesktop,  // the desktop's
+    ReadingDecimalPoint,
+    ReadingDecimalComma,
+    ReadingUnparsed,         // lines that are no reading
+    ReadingUnparsedTyped,    // ... typed as sent
+    ReadingUnparsedLeftOut,  // ... left out
+    ReadingLogFolder,        // the log's folder
+    ReadingLogChoose,        // button that opens a folder chooser
+    ReadingLogNone,          // shown in the empty folder field
+    LogProblem,              // the log cannot be written, typing goes on
+    MenuOpenLogFolder,       // tray-menu item
+    ReadingLogRelative,      // the folder is no full path
+    LogFolderNone,           // the tray item without a folder chosen
+    LogFolderNotOpened,      // the desktop could not show the folder
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 74> kAllTextIds;
+extern const std::array<TextId, 95> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

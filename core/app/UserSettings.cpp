@@ -2,6 +2,7 @@
 #include "UserSettings.h"
 
 #include "Profile.h"
+#include "ProfileText.h"
 
 namespace vantrel {
 namespace {
@@ -44,7 +45,48 @@ LineSettings LoadLineSettings(ProfileStore& profile) {
     return line;
 }
 
+// The reading's own values, in a block of their own.
+void LoadReadingOutput(ProfileStore& profile, UserSettings& s) {
+    const UserSettings d;
+    s.typeWhat = static_cast<TypeWhat>(
+        ReadChoice(profile, kTypeWhatEntry, 2, static_cast<std::int32_t>(d.typeWhat)));
+    const std::optional<std::string> text = UnescapeProfileText(
+        profile.GetProfileText(kProfileSection, kReadingTemplateEntry, d.readingTemplate));
+    s.readingTemplate =
+        text && !text->empty() && ReadingTemplate::Parse(*text) ? *text : d.readingTemplate;
+    s.decimalMark = static_cast<DecimalMarkChoice>(
+        ReadChoice(profile, kDecimalMarkEntry, 3, static_cast<std::int32_t>(d.decimalMark)));
+    s.unparsedLines = static_cast<UnparsedLines>(
+        ReadChoice(profile, kUnparsedLinesEntry, 2, static_cast<std::int32_t>(d.unparsedLines)));
+    const std::optional<std::string> folder =
+        UnescapeProfileText(profile.GetProfileText(kProfileSection, kLogFolderEntry, d.logFolder));
+    s.logFolder = folder && IsAbsoluteFolder(*folder) ? *folder : d.logFolder;
+}
+
+bool SaveReadingOutput(ProfileStore& profile, const UserSettings& s) {
+    auto writeInt = [&profile](const char* entry, std::int32_t value) {
+        return profile.WriteProfileInt(kProfileSection, entry, value);
+    };
+    auto writeText = [&profile](const char* entry, const std::string& value) {
+        return profile.WriteProfileText(kProfileSection, entry, EscapeProfileText(value));
+    };
+    bool ok = writeInt(kTypeWhatEntry, static_cast<std::int32_t>(s.typeWhat));
+    ok = writeText(kReadingTemplateEntry, s.readingTemplate) && ok;
+    ok = writeInt(kDecimalMarkEntry, static_cast<std::int32_t>(s.decimalMark)) && ok;
+    ok = writeInt(kUnparsedLinesEntry, static_cast<std::int32_t>(s.unparsedLines)) && ok;
+    ok = writeText(kLogFolderEntry, s.logFolder) && ok;
+    return ok;
+}
+
 }  // namespace
+
+bool IsAbsoluteFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (folder[0] == '/' || folder.rfind("\\\\", 0) == 0) return true;
+    const bool drive = folder.size() >= 3 && ((folder[0] >= 'A' && folder[0] <= 'Z') ||
+                                              (folder[0] >= 'a' && folder[0] <= 'z'));
+    return drive && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/');
+}
 
 bool HotKey::Unpack(std::int32_t packed, HotKey& hotKey) {
     if (packed < 0 || packed > 0xFFFF) return false;
@@ -108,6 +150,7 @@ UserSettings LoadUserSettings(ProfileStore& profile) {
     s.typeAtLineEnd = ReadFlag(profile, kTypeAtLineEndEntry, d.typeAtLineEnd);
     s.startWithSession = ReadFlag(profile, kStartWithSessionEntry, d.startWithSession);
     s.line = LoadLineSettings(profile);
+    LoadReadingOutput(profile, s);
     return s;
 }
 
@@ -137,6 +180,7 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     ok = writeInt(kLineStopBitsEntry, s.line.stopBits) && ok;
     ok = writeInt(kLineFlowEntry, static_cast<std::int32_t>(s.line.flow)) && ok;
     ok = writeInt(kLineRaiseDtrRtsEntry, s.line.raiseDtrRts ? 1 : 0) && ok;
+    ok = SaveReadingOutput(profile, s) && ok;
     return ok;
 }
 

@@ -6,6 +6,9 @@
 
 #include "keys/KeystrokeOwner.h"
 #include "serial/LineSettings.h"
+#include "output/NumberForm.h"
+#include "output/ReadingOutput.h"
+#include "output/ReadingTemplate.h"
 #include "serial/ScaleRequest.h"
 
 namespace vantrel {
@@ -49,6 +52,13 @@ struct UserSettings {
     bool startWithSession = false;
     LineSettings line;
 
+    // What to type and the log of readings.
+    TypeWhat typeWhat = TypeWhat::AsSent;
+    std::string readingTemplate = ReadingTemplate::kDefault;  // UTF-8
+    DecimalMarkChoice decimalMark = DecimalMarkChoice::Desktop;
+    UnparsedLines unparsedLines = UnparsedLines::TypedAsSent;
+    std::string logFolder;  // UTF-8; empty: no log
+
     // The bytes to send when asking the scale.
     std::string RequestBytes() const;
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
@@ -74,6 +84,16 @@ inline constexpr const char* kLineParityEntry = "LineParity";      // Parity
 inline constexpr const char* kLineStopBitsEntry = "LineStopBits";  // 1 or 2
 inline constexpr const char* kLineFlowEntry = "LineFlowControl";   // FlowControl
 inline constexpr const char* kLineRaiseDtrRtsEntry = "LineRaiseDtrRts";
+
+// What to type and the log of readings. The texts are stored with EscapeProfileText.
+inline constexpr const char* kTypeWhatEntry = "TypeWhat";                // TypeWhat
+inline constexpr const char* kReadingTemplateEntry = "ReadingTemplate";  // a template that reads
+inline constexpr const char* kDecimalMarkEntry = "DecimalMark";          // DecimalMarkChoice
+inline constexpr const char* kUnparsedLinesEntry = "UnparsedLines";      // UnparsedLines
+inline constexpr const char* kLogFolderEntry = "LogFolder";              // an absolute path
+
+// True for a folder the log may use: a path that does not depend on the working directory.
+bool IsAbsoluteFolder(const std::string& folder);
 
 // Each value on its own: one that is missing, out of its range or not readable reads as its
 // default, and the others keep theirs.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "KeySink.h"
+#include "output/ReadingOutput.h"
 
 namespace vantrel {
 
@@ -28,6 +29,8 @@ struct KeystrokeOwner {
     // Milliseconds between two typed keys; 0 types as fast as the platform takes keys.
     std::atomic<std::int32_t> keyDelay{0};
     std::atomic<std::int32_t> typingMethod{TypeByLayout};
+    // What is typed of a line (as sent or the reading's template), the log, the port's name.
+    SharedReadingOutput readingOutput;
 };
 
 }  // namespace vantrel

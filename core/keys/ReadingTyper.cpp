@@ -1,15 +1,64 @@
-// ReadingTyper: the chunk's way from the port to the key sink.
+// ReadingTyper: the chunk's way from the port to the key sink, and each reading's to the log.
 #include "ReadingTyper.h"
 
 #include <chrono>
 #include <vector>
 
 #include "TypingPause.h"
+#include "output/ReadingPlatform.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel {
+namespace {
+
+LocalTime NowOf(const ReadingOutput& output) {
+    return output.platform != nullptr ? output.platform->Now() : LocalTime{};
+}
+
+bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
+    return reading.IsStable() || !owner.stableOnly.load(std::memory_order_acquire);
+}
+
+}  // namespace
+
+void ReadingTyper::KeyCounter::Note(const KeyEvent& event) {
+    sent = true;
+    if (event.IsRelease() || event.virtualKey == Vk::Shift) return;
+    lastKey = event.virtualKey;
+    if (!keepText_) return;
+    if (event.character != 0) {
+        AppendUtf8(typed, event.character);
+    } else if (event.virtualKey == Vk::Return) {
+        typed += "{enter}";
+    } else if (event.virtualKey == Vk::Tab) {
+        typed += "{tab}";
+    }
+}
 
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                              std::uint32_t count) {
+    const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
+    if (output != nullptr && output->typeWhat == TypeWhat::Reading) {
+        TypeReadings(owner, *output, bytes, count);
+        return;
+    }
+    if (readingLines_.holding()) {
+        // A line's start held for a template that was switched off is typed ahead of its rest.
+        std::string line = readingLines_.TakeHeld();
+        line.append(reinterpret_cast<const char*>(bytes), count);
+        TypeAsSent(owner, output.get(), reinterpret_cast<const std::uint8_t*>(line.data()),
+                   static_cast<std::uint32_t>(line.size()));
+        return;
+    }
+    TypeAsSent(owner, output.get(), bytes, count);
+}
+
+void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* output,
+                              const std::uint8_t* bytes, std::uint32_t count) {
+    const bool logging = output != nullptr && output->log != nullptr;
+    counter_.Start(logging);
+    if (owner.keyAfterReading.load(std::memory_order_acquire) != KeyAfterEnter)
+        counter_.dropLeadingEnter = false;
     if (owner.stableOnly.load(std::memory_order_acquire)) {
         const auto& kept = filter_.Filter(bytes, count);
         TypeBytes(owner, kept.data(), static_cast<std::uint32_t>(kept.size()));
@@ -23,16 +72,25 @@ void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* by
         filter_.Reset();
         TypeBytes(owner, bytes, count);
     }
+    if (logging) {
+        LogAsSent(owner, *output, bytes, count);
+    } else {
+        loggedLines_.Reset();
+    }
 }
 
 void ReadingTyper::TypeBytes(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                              std::uint32_t count) {
-    counter_.sent = false;
     translator_.TypeChunk(owner, bytes, count);
-    if (!counter_.sent) return;
+    if (counter_.sent) PressKeyAfterReading(owner);
+}
+
+void ReadingTyper::PressKeyAfterReading(const KeystrokeOwner& owner) {
     std::uint8_t key = 0;
     switch (owner.keyAfterReading.load(std::memory_order_acquire)) {
         case KeyAfterEnter:
+            // The line's own CR (or an escape command) pressed it already: one Enter a reading.
+            if (counter_.lastKey == Vk::Return) return;
             key = Vk::Return;
             break;
         case KeyAfterTab:
@@ -49,6 +107,48 @@ void ReadingTyper::TypeBytes(const KeystrokeOwner& owner, const std::uint8_t* by
     }
     KeyEvent events[2] = {{key, 0, 0, 0}, {key, 0, KeyFlag::KeyUp, 0}};
     counter_.SendKeySequence(events, 2);
+    counter_.dropLeadingEnter = key == Vk::Return;
+}
+
+void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
+                             const std::uint8_t* bytes, std::uint32_t count) {
+    std::string typed = std::move(counter_.typed);
+    for (const std::string& line : loggedLines_.Take(bytes, count)) {
+        const std::optional<ScaleReading> reading = ParseScaleReading(line);
+        if (!reading || !Logged(owner, *reading)) continue;
+        output.log->Add(
+            {NowOf(output), owner.readingOutput.PortName(), *reading, std::move(typed), line});
+        typed.clear();
+    }
+}
+
+void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
+                                const std::uint8_t* bytes, std::uint32_t count) {
+    // The filter of the other way holds nothing once lines are read whole here.
+    filter_.Reset();
+    counter_.dropLeadingEnter = false;
+    loggedLines_.Reset();
+    for (const std::string& line : readingLines_.Take(bytes, count)) TypeLine(owner, output, line);
+}
+
+void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
+                            const std::string& line) {
+    const std::optional<ScaleReading> reading = ParseScaleReading(line);
+    if (!reading) {
+        if (output.unparsed == UnparsedLines::TypedAsSent) {
+            translator_.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(line.data()),
+                                  static_cast<std::uint32_t>(line.size()));
+        }
+        return;
+    }
+    if (!Logged(owner, *reading)) return;
+    const LocalTime now = NowOf(output);
+    const std::vector<TypedPiece> pieces =
+        output.readingTemplate.Render(*reading, line, output.form, now);
+    const bool typed = textTyper_.Type(owner, pieces);
+    if (output.log == nullptr) return;
+    output.log->Add({now, owner.readingOutput.PortName(), *reading,
+                     typed ? PiecesAsText(pieces) : std::string(), line});
 }
 
 }  // namespace vantrel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeReadingPlatform.h"
 #include "RecordingKeys.h"
 #include "keys/ReadingTyper.h"
 
@@ -47,8 +48,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AfterCase{KeyAfterNothing, {"12.5\n"}, "12.5"},
                       AfterCase{KeyAfterEnter, {"12.5\n"}, "12.5\n"},
                       AfterCase{KeyAfterTab, {"12.5\n", "7\n"}, "12.5\t7\t"},
-                      // CR already presses Enter; the chosen key still follows, as asked.
-                      AfterCase{KeyAfterEnter, {"12.5\r\n"}, "12.5\n\n"},
+                      // The line's own CR pressed Enter: one Enter a reading, not two.
+                      AfterCase{KeyAfterEnter, {"12.5\r\n"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"12.5\r"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"1\r\n2\r\n", "3\r\n"}, "1\n2\n3\n"},
+                      // An Enter inside the chunk is not its last key: the chunk gets its own.
+                      AfterCase{KeyAfterEnter, {"1\r\n2\n"}, "1\n2\n"},
+                      // A CR cut into the next chunk ends the line whose Enter came already.
+                      AfterCase{KeyAfterEnter, {"12.5", "\r\n"}, "12.5\n"},
+                      AfterCase{KeyAfterEnter, {"12.5", "\r\n7\r\n"}, "12.5\n7\n"},
+                      // Tab stays as it was: after the line's own Enter.
+                      AfterCase{KeyAfterTab, {"12.5\r\n"}, "12.5\n\t"},
+                      // The escape command for Enter counts as the chunk's Enter.
+                      AfterCase{KeyAfterEnter,
+                                {"7\x1b"
+                                 "E."},
+                                "7\n"},
                       // A chunk that types nothing gets no key: LF alone, status bytes.
                       AfterCase{KeyAfterTab, {"\n", "\x01\x02\n", "9\n"}, "9\t"},
                       // One key per chunk, however many lines it holds.
@@ -64,7 +79,7 @@ TEST_F(ReadingTyperTest, NoKeyAfterAReadingThatTheGuardStopped) {
     keys.foreground = 1;
     owner.RDataMode = OnlyNumber;
     Chunk("ST,+00012.50  g\r\n");
-    EXPECT_EQ(keys.Typed(), "+00012.50\n\n");  // the line end, then the chosen key
+    EXPECT_EQ(keys.Typed(), "+00012.50\n");  // the line end is the reading's one Enter
 }
 
 TEST_F(ReadingTyperTest, StableOnlyTypesOnlyStableReadingsAndNoKeyForTheDropped) {
@@ -95,6 +110,132 @@ TEST_F(ReadingTyperTest, ALineHeldWhenStableOnlyIsSwitchedOffIsTypedWhole) {
     owner.stableOnly = true;
     Chunk("     123.9 g ?\r\n");
     EXPECT_EQ(keys.Typed(), "     123.4 g  \n");
+}
+
+// "The reading": each whole line read, typed in the template's form.
+class TemplateTypingTest : public ReadingTyperTest {
+  protected:
+    void Use(const char* text, const char* mark = ",",
+             UnparsedLines unparsed = UnparsedLines::TypedAsSent, bool log = false) {
+        auto output = std::make_shared<ReadingOutput>();
+        output->typeWhat = TypeWhat::Reading;
+        output->readingTemplate = *ReadingTemplate::Parse(text);
+        output->form = NumberForm(mark);
+        output->unparsed = unparsed;
+        output->platform = &platform;
+        if (log) output->log = std::make_shared<ReadingLog>(platform, "/l", output->form, "x");
+        this->log = output->log;
+        owner.readingOutput.Set(output);
+        owner.readingOutput.SetPortName("COM4");
+    }
+    std::string LogText() {
+        log->WaitUntilWritten();
+        return platform.FileText("/l/vantrel-2026-12-16.csv");
+    }
+
+    FakeReadingPlatform platform;
+    std::shared_ptr<ReadingLog> log;
+};
+
+struct TemplateCase {
+    const char* text;
+    std::vector<std::string> chunks;
+    std::string typed;
+};
+
+class TemplateTableTest : public TemplateTypingTest,
+                          public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(TemplateTableTest, TypesEachReadingInTheTemplatesForm) {
+    Use(GetParam().text);
+    for (const auto& chunk : GetParam().chunks) Chunk(chunk);
+    EXPECT_EQ(keys.Typed(), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateTableTest,
+    ::testing::Values(
+        TemplateCase{"{value}{enter}", {"ST,+00012.30  g\r\n"}, "12,30\n"},
+        TemplateCase{"{value}{tab}{unit}{enter}", {"S S     -0.042 kg\r\n"}, "-0,042\tkg\n"},
+        // A line cut by a chunk end is typed once its end comes, whole.
+        TemplateCase{
+            "{value}{enter}", {"ST,+000", "12.30  g\r", "\nST,+00001.5   g\r\n"}, "12,30\n1,5\n"},
+        // Several readings in one chunk, each with its keys; the line end types nothing more.
+        TemplateCase{"{value}{tab}", {"ST,+00001.00  g\r\nST,+00002.00  g\r\n"}, "1,00\t2,00\t"},
+        // A line that is no reading is typed as the scale sent it.
+        TemplateCase{"{value}{enter}", {"Hello\r\nST,+00003.00  g\r\n"}, "Hello\n3,00\n"},
+        TemplateCase{"{date} {time}", {"ST,+00003.00  g\r\n"}, "2026-12-16 14:05:09"}));
+
+TEST_F(TemplateTypingTest, LinesThatAreNoReadingCanBeLeftOut) {
+    Use("{value}{enter}", ",", UnparsedLines::LeftOut);
+    Chunk("Hello\r\nST,+00003.00  g\r\n\r\n");
+    EXPECT_EQ(keys.Typed(), "3,00\n");
+}
+
+TEST_F(TemplateTypingTest, TheTemplateSaysTheKeysNotTheKeyAfterEachReading) {
+    Use("{value}");
+    owner.keyAfterReading = KeyAfterEnter;
+    Chunk("ST,+00003.00  g\r\n");
+    EXPECT_EQ(keys.Typed(), "3,00");
+}
+
+TEST_F(TemplateTypingTest, StableOnlyLeavesMovingReadingsOut) {
+    Use("{value}{enter}");
+    owner.stableOnly = true;
+    Chunk("US,+00012.40  g\r\nS D     100.02 g\r\nST,+00012.50  g\r\n");
+    EXPECT_EQ(keys.Typed(), "12,50\n");
+}
+
+TEST_F(TemplateTypingTest, CharactersKeepTheTypingMethod) {
+    Use("\xE9\x87\x8D{value}");
+    owner.typingMethod = TypeAsUnicode;
+    Chunk("ST,+00001.5   g\r\n");
+    ASSERT_FALSE(keys.events.empty());
+    for (const KeyEvent& e : keys.events) EXPECT_TRUE(e.AsUnicode()) << keys.Trace();
+    EXPECT_EQ(keys.events[0].character, U'\u91CD');
+    keys.events.clear();
+    owner.typingMethod = TypeByLayout;
+    Chunk("ST,+00001.5   g\r\n");
+    ASSERT_FALSE(keys.events.empty());
+    // The layout's key for a character it has; the sink decides for the one it lacks.
+    EXPECT_EQ(keys.events[0].virtualKey, 0);
+    EXPECT_EQ(keys.events[0].character, U'\u91CD');
+    EXPECT_FALSE(keys.events[0].AsUnicode());
+    EXPECT_EQ(keys.events[2].character, U'1');
+    EXPECT_EQ(keys.events[2].virtualKey, '1');
+}
+
+TEST_F(TemplateTypingTest, TheLogGetsEveryReadingWithWhatWasTyped) {
+    Use("{value}{enter}", ",", UnparsedLines::TypedAsSent, true);
+    Chunk("ST,+00012.30  g\r\nHello\r\n");
+    keys.foreground = 7;  // the program's own window: nothing typed, the reading still logged
+    Chunk("ST,+00012.40  g\r\n");
+    const std::string text = LogText();
+    EXPECT_NE(text.find("\r\n2026-12-16T14:05:09+01:00;COM4;A&D;12,30;g;stable;12,30{enter};"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(";12,40;g;stable;;"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Hello"), std::string::npos) << text;
+}
+
+TEST_F(TemplateTypingTest, AsSentTheLogGetsTheChunksTypedText) {
+    Use("{value}", ".", UnparsedLines::TypedAsSent, true);
+    auto output = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
+    output->typeWhat = TypeWhat::AsSent;
+    owner.readingOutput.Set(output);
+    owner.RDataMode = OnlyNumber;
+    Chunk("ST,+00012.30  g\r\n");
+    EXPECT_EQ(keys.Typed(), "+00012.30\n");
+    EXPECT_NE(LogText().find(",12.30,g,stable,'+00012.30{enter},"), std::string::npos) << LogText();
+}
+
+TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {
+    Use("{value}");
+    Chunk("ST,+000");
+    EXPECT_EQ(keys.Typed(), "");
+    owner.readingOutput.Set(std::make_shared<ReadingOutput>());
+    Chunk("12.30  g\r\n");
+    EXPECT_EQ(keys.Typed(), "ST,+00012.30  g\n");
 }
 
 }  // namespace

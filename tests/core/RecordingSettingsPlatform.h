@@ -7,6 +7,7 @@
 
 #include "app/SettingsController.h"
 #include "app/Strings.h"
+#include "FakeReadingPlatform.h"
 
 namespace vantrel::test {
 
@@ -28,10 +29,18 @@ class RecordingSettingsPlatform : public SettingsPlatform {
     }
     void ShowSettingsMessage(const std::string& text) override { messages.push_back(text); }
     std::string SettingsText(TextId id) override { return TextIdName(id); }
+    ReadingPlatform* Readings() override { return &readings; }
+    bool OpenFolder(const std::string& folder, std::string& error) override {
+        log.push_back("open " + folder);
+        error = "no file manager";
+        return folderOpens;
+    }
 
     std::optional<UserSettings> answer;
     HotKeyStatus hotKeyStatus = HotKeyStatus::Registered;
     bool sessionWorks = true;
+    bool folderOpens = true;
+    FakeReadingPlatform readings;
     std::vector<UserSettings> shown;
     std::vector<std::string> log;
     std::vector<std::string> messages;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "FakeReadingPlatform.h"
 #include "FakeSerialDevice.h"
 #include "MemoryProfile.h"
 #include "RecordingSettingsPlatform.h"
@@ -192,6 +193,53 @@ TEST_F(SettingsControllerTest, AFailedSessionEntryIsSaidAndNotStoredAsDone) {
     EXPECT_EQ(profile.Get(kStartWithSessionEntry), 0);
     EXPECT_EQ(profile.Get(kAfterReadingEntry), 1);  // the rest is kept
     EXPECT_FALSE(controller.settings().startWithSession);
+}
+
+TEST_F(SettingsControllerTest, TheReadingsChoicesReachTheTypingPathWithTheDesktopsMark) {
+    platform.readings.desktopMark = ",";
+    profile.Set(kTypeWhatEntry, 1);
+    profile.SetText(kReadingTemplateEntry, "{value}{tab}{unit}");
+    profile.Set(kUnparsedLinesEntry, 1);
+    controller.Load();
+    auto output = owner.readingOutput.Get();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->typeWhat, TypeWhat::Reading);
+    EXPECT_EQ(output->readingTemplate.parts().size(), 3u);
+    EXPECT_EQ(output->form.decimalMark(), ",");
+    EXPECT_EQ(output->unparsed, UnparsedLines::LeftOut);
+    EXPECT_EQ(output->log, nullptr);
+
+    UserSettings edited = controller.settings();
+    edited.decimalMark = DecimalMarkChoice::Point;
+    edited.logFolder = "/logs";
+    platform.answer = edited;
+    controller.OnSettings();
+    output = owner.readingOutput.Get();
+    EXPECT_EQ(output->form.decimalMark(), ".");
+    ASSERT_NE(output->log, nullptr);
+    EXPECT_EQ(output->log->folder(), "/logs");
+    // The same folder and form keep the log that is open.
+    const ReadingLog* log = output->log.get();
+    edited.readingTemplate = "{value}";
+    platform.answer = edited;
+    controller.OnSettings();
+    EXPECT_EQ(owner.readingOutput.Get()->log.get(), log);
+}
+
+TEST_F(SettingsControllerTest, OpenTheLogFolderSaysWhyWhenItCannot) {
+    controller.Load();
+    controller.OnOpenLogFolder();
+    EXPECT_EQ(platform.messages, std::vector<std::string>{"LogFolderNone"});
+    UserSettings edited = controller.settings();
+    edited.logFolder = "/logs";
+    platform.answer = edited;
+    controller.OnSettings();
+    controller.OnOpenLogFolder();
+    EXPECT_EQ(platform.log.back(), "open /logs");
+    EXPECT_EQ(platform.messages.size(), 1u);
+    platform.folderOpens = false;
+    controller.OnOpenLogFolder();
+    EXPECT_EQ(platform.messages.back(), "LogFolderNotOpened\nno file manager");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(UserSettingsTest, AnOwnRequestThatDoesNotReadIsNotStored) {
     UserSettings s;
     s.ownRequestText = "\\q";
     EXPECT_FALSE(SaveUserSettings(profile, s));
-    EXPECT_TRUE(profile.texts.empty());
+    EXPECT_EQ(profile.texts.count(std::string(kProfileSection) + "/" + kOwnRequestEntry), 0u);
 }
 
 struct HostileCase {
@@ -86,6 +86,11 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     chosen.typeAtLineEnd = true;
     chosen.startWithSession = true;
     chosen.line = {7, Parity::Odd, 2, FlowControl::RtsCts, true};
+    chosen.typeWhat = TypeWhat::Reading;
+    chosen.readingTemplate = "{date}{tab}{value}{enter}";
+    chosen.decimalMark = DecimalMarkChoice::Comma;
+    chosen.unparsedLines = UnparsedLines::LeftOut;
+    chosen.logFolder = "/var/log/scale";
     ASSERT_TRUE(SaveUserSettings(profile, chosen));
     profile.Set(GetParam().entry, GetParam().value);
 
@@ -113,6 +118,9 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     if (entry == kLineStopBitsEntry) expected.line.stopBits = d.line.stopBits;
     if (entry == kLineFlowEntry) expected.line.flow = d.line.flow;
     if (entry == kLineRaiseDtrRtsEntry) expected.line.raiseDtrRts = d.line.raiseDtrRts;
+    if (entry == kTypeWhatEntry) expected.typeWhat = d.typeWhat;
+    if (entry == kDecimalMarkEntry) expected.decimalMark = d.decimalMark;
+    if (entry == kUnparsedLinesEntry) expected.unparsedLines = d.unparsedLines;
     EXPECT_EQ(loaded, expected) << entry << "=" << GetParam().value;
 }
 
@@ -138,7 +146,62 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{kLineParityEntry, -1}, HostileCase{kLineStopBitsEntry, 0},
                       HostileCase{kLineStopBitsEntry, 3}, HostileCase{kLineFlowEntry, 3},
                       HostileCase{kLineFlowEntry, INT32_MIN},
-                      HostileCase{kLineRaiseDtrRtsEntry, 2}));
+                      HostileCase{kLineRaiseDtrRtsEntry, 2},
+                      HostileCase{kTypeWhatEntry, 2}, HostileCase{kTypeWhatEntry, -1},
+                      HostileCase{kDecimalMarkEntry, 3}, HostileCase{kDecimalMarkEntry, INT32_MIN},
+                      HostileCase{kUnparsedLinesEntry, 2}, HostileCase{kUnparsedLinesEntry, -1}));
+
+struct TextCase {
+    const char* entry;
+    const char* stored;
+    std::string UserSettings::*field;
+    std::string loaded;
+};
+
+class StoredTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(StoredTextTest, ReadsAsStoredOrAsTheDefault) {
+    MemoryProfile profile;
+    profile.SetText(GetParam().entry, GetParam().stored);
+    EXPECT_EQ(LoadUserSettings(profile).*GetParam().field, GetParam().loaded)
+        << GetParam().entry << "=" << GetParam().stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredTextTest,
+    ::testing::Values(
+        TextCase{kReadingTemplateEntry, "{value}{tab}{unit}", &UserSettings::readingTemplate,
+                 "{value}{tab}{unit}"},
+        TextCase{kReadingTemplateEntry, "{value}\\u{5428}", &UserSettings::readingTemplate,
+                 "{value}\xE5\x90\xA8"},
+        // An unknown field, an open brace, an empty template, a byte no store writes.
+        TextCase{kReadingTemplateEntry, "{vlaue}", &UserSettings::readingTemplate, "{value}"},
+        TextCase{kReadingTemplateEntry, "{value", &UserSettings::readingTemplate, "{value}"},
+        TextCase{kReadingTemplateEntry, "", &UserSettings::readingTemplate, "{value}"},
+        TextCase{kReadingTemplateEntry, "{value}\x01", &UserSettings::readingTemplate, "{value}"},
+        TextCase{kLogFolderEntry, "/home/ana/scale logs", &UserSettings::logFolder,
+                 "/home/ana/scale logs"},
+        TextCase{kLogFolderEntry, "C:\\Logs", &UserSettings::logFolder, "C:\\Logs"},
+        TextCase{kLogFolderEntry, "\\\\server\\share", &UserSettings::logFolder,
+                 "\\\\server\\share"},
+        // A folder that depends on the working directory is no folder the log uses.
+        TextCase{kLogFolderEntry, "logs", &UserSettings::logFolder, ""},
+        TextCase{kLogFolderEntry, "C:logs", &UserSettings::logFolder, ""}));
+
+TEST(UserSettingsTest, TextsPastAsciiGoBackAndForthThroughTheStore) {
+    MemoryProfile profile;
+    UserSettings chosen;
+    chosen.readingTemplate = "\xE9\x87\x8D\xE9\x87\x8F {value}\\";
+    // A backslash that looks like the start of an escape is written out itself.
+    chosen.logFolder = "/home/\xE6\x9D\x8E/\xE7\xA7\xA4\\u{41}";
+    ASSERT_TRUE(SaveUserSettings(profile, chosen));
+    for (const auto& [entry, text] : profile.texts) {
+        for (const char c : text) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << entry << "=" << text;
+    }
+    const UserSettings loaded = LoadUserSettings(profile);
+    EXPECT_EQ(loaded.readingTemplate, chosen.readingTemplate);
+    EXPECT_EQ(loaded.logFolder, chosen.logFolder);
+}
 
 TEST(UserSettingsTest, IntervalLimitsAreInside) {
     for (const std::int32_t ms : {kAskIntervalMinMs, kAskIntervalMaxMs}) {

@@ -16,10 +16,7 @@ class SettingsDesktop : public VantrelDesktop {
   protected:
     // The profile's port entry plus `values`, then the text window and the program, port open.
     void StartWith(const std::string& values) {
-        WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n" + values);
-        StartTextWindow();
-        vantrel = StartVantrel();
-        ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+        ASSERT_TRUE(StartOnOpenPort(values, vantrel)) << ReadFile(dumpFile());
     }
 
     // Starts the simulator in its request mode and waits for its port link.
@@ -30,10 +27,6 @@ class SettingsDesktop : public VantrelDesktop {
         EXPECT_TRUE(WaitFor(
             [&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
         return pid;
-    }
-
-    bool TypedIs(const std::string& want) {
-        return WaitFor([&] { return Typed() == want; });
     }
 
     // How often `line` was typed; the text window also shows the hot key's own modifiers.
@@ -216,7 +209,8 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
                             "preset:0,stable:1,lineEnd:0,session:1"}}))
         << ReadFile(dumpFile());
     ASSERT_NO_THROW(scale.Write("US,+00012.40  g\r\nST,+00012.50  g\r\n"));
-    EXPECT_TRUE(TypedIs("ST,+00012.50  g\n\n")) << Typed() << ReadFile(dumpFile());
+    // Enter after each reading: the line's CR pressed it, so no second one follows.
+    EXPECT_TRUE(TypedIs("ST,+00012.50  g\n")) << Typed() << ReadFile(dumpFile());
 
     ChooseTrayMenuItem(5);
     ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}}));

@@ -64,6 +64,18 @@ class VantrelDesktop : public ::testing::Test {
         return pid;
     }
     std::string Typed() { return ReadFile(session.output("text")); }
+    bool TypedIs(const std::string& want) {
+        return WaitFor([&] { return Typed() == want; });
+    }
+
+    // The profile's port entry plus `values`, then the text window and the program; true once
+    // its port is open.
+    bool StartOnOpenPort(const std::string& values, pid_t& vantrel) {
+        WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n" + values);
+        StartTextWindow();
+        vantrel = StartVantrel();
+        return WaitForUi({{"portOpen", "1"}});
+    }
 
     // The tray icon's centre: trayer's panel holds only our icon.
     bool TrayIconCentre(int& x, int& y) {

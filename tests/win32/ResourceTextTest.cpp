@@ -150,7 +150,7 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     ASSERT_NE(dialogTemplate, nullptr);
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
-    EXPECT_EQ(texts.size(), 37u);
+    EXPECT_EQ(texts.size(), 49u);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), Expected(TextId::SettingsTyping)) << "the typing group comes first";
     for (TextId id : {TextId::SettingsTyping,      TextId::SettingsKeyDelay,
@@ -163,7 +163,11 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
                       TextId::SettingsOk,          TextId::SettingsCancel,
                       TextId::SettingsLine,        TextId::SettingsDataBits,
                       TextId::SettingsParity,      TextId::SettingsStopBits,
-                      TextId::SettingsFlow,        TextId::SettingsRaiseDtrRts}) {
+                      TextId::SettingsFlow,        TextId::SettingsRaiseDtrRts,
+                      TextId::ReadingGroup,        TextId::ReadingAsSent,
+                      TextId::ReadingTemplate,     TextId::ReadingDecimalMark,
+                      TextId::ReadingUnparsed,     TextId::ReadingLogFolder,
+                      TextId::ReadingLogChoose}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), Expected(id)), texts.end())
             << TextIdName(id);
     }

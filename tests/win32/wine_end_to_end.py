@@ -231,7 +231,7 @@ class Harness(WineHarness):
         os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
-        self.tray_menu(6)  # "Exit", after "Settings..."
+        self.tray_menu(7)  # "Exit", after "Settings..." and "Open the log folder"
         try:
             program.wait(20)
             check(True, "Exit from the tray menu ends the program")
@@ -552,6 +552,55 @@ class Harness(WineHarness):
         os.close(master)
         os.close(slave)
 
+    def scenario_reading(self):
+        """The reading in a template's form with a decimal comma, its log in a folder of the
+        prefix, and the settings window's check of the template as it is typed."""
+        for name, value in (("AskScale", 0), ("StableOnly", 0), ("AfterReading", 1),
+                            ("TypeAtLineEnd", 0), ("TypeWhat", 1), ("DecimalMark", 2)):
+            self.wine.reg_add(PROFILE, name, value)
+        self.wine.reg_add(PROFILE, "ReadingTemplate", "{value}{tab}{unit}{enter}", "REG_SZ")
+        logs = os.path.join(self.wine.prefix, "drive_c", "vantrel-logs")
+        os.makedirs(logs, exist_ok=True)
+        self.wine.reg_add(PROFILE, "LogFolder", "C:\\vantrel-logs", "REG_SZ")
+        master, slave = self.new_pty()
+        program = self.wine.start(self.args.program)
+        wait_for("the port to open", lambda: self.button() == "Close", 40)
+        self.focus_target()
+        expected = self.typed() + "12,35\tg\r\n-0,042\tkg\r\n"
+        os.write(master, b"ST,+00012.35  g\r\nS S     -0.042 kg\r\n")
+        self.expect_typed(expected, "each reading typed as {value}{tab}{unit}{enter} with a comma, "
+                                    "the template's Enter the only one")
+        rows = ""
+        try:
+            wait_for("the log's rows", lambda: any(
+                "-0,042" in open(os.path.join(logs, f), encoding="utf-8").read()
+                for f in os.listdir(logs)), 15)
+            rows = "".join(open(os.path.join(logs, f), encoding="utf-8", newline="").read()
+                           for f in os.listdir(logs))
+        except AssertionError:
+            pass
+        check(rows.startswith("time;port;family;value;unit;status;typed;raw\r\n") and
+              ";COM5;A&D;12,35;g;stable;12,35{tab}g{enter};" in rows and
+              ";MT-SICS;-0,042;kg;stable;" in rows,
+              f"the log of readings in C:\\vantrel-logs, ';' beside the comma: {rows!r}")
+
+        self.settings_dialog([], texts=[(1034, "{vlaue}")])
+        time.sleep(0.3)
+        dialog = self.window(SETTINGS_CAPTION)
+        check(dialog is not None and self.child(dialog, 1035) == "Unknown field: {vlaue}",
+              f"the template is checked as it is typed: {dialog and self.child(dialog, 1035)!r}")
+        self.shot_of(SETTINGS_CAPTION, os.path.join(self.args.shots, "win32-settings-reading.png"))
+        self.probe("click", SETTINGS_CAPTION, "2")
+        wait_for("the settings window to close", lambda: not self.window(SETTINGS_CAPTION), 15)
+
+        self.probe("syscommand", MAIN_CAPTION, str(0xF060))
+        program.wait(20)
+        self.wine.reg_add(PROFILE, "TypeWhat", 0)
+        self.wine.reg_add(PROFILE, "AfterReading", 0)
+        self.wine.reg_add(PROFILE, "LogFolder", "", "REG_SZ")
+        os.close(master)
+        os.close(slave)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -563,6 +612,7 @@ def main():
     try:
         harness.scenario_typing_tray_unplug()
         harness.scenario_settings()
+        harness.scenario_reading()
         harness.scenario_language_while_open()
         harness.scenario_languages()
         harness.scenario_150_percent()

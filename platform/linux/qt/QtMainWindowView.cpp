@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
+#include <QUrl>
 #include <filesystem>
 
 #include "AppIcon.h"
@@ -39,6 +41,11 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
       button_(new QPushButton(this)),
       dumpFile_(std::move(dumpFile)),
       keySink_(std::move(keySink)),
+      readings_([this](std::string text) {
+          // From the log's own thread: the message is shown on the UI thread.
+          QMetaObject::invokeMethod(
+              this, [this, text = std::move(text)] { ShowLogProblem(text); }, Qt::QueuedConnection);
+      }),
       logic(*this, profile, area_, serial) {
     area_.SetTray(&logic.trayIcon);
     logic.AttachSettings(*this);
@@ -182,6 +189,7 @@ void QtMainWindowView::DumpUi() {
     out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
     out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    out << "logProblem=" << QString::fromStdString(logProblem_).replace('\n', ' ') << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     for (const std::string& item : area_.openMenuItems()) {
@@ -191,6 +199,10 @@ void QtMainWindowView::DumpUi() {
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
     out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";
     out << "settingsWindow=" << (settingsDialog_ != nullptr ? 1 : 0) << "\n";
+    if (settingsDialog_ != nullptr) {
+        if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
+            out << "templateCheck=" << check->text() << "\n";
+    }
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
     if (logic.settings() != nullptr) {
@@ -204,6 +216,11 @@ void QtMainWindowView::DumpUi() {
         out << "line=" << QString::fromStdString(s.line.Text())
             << ",flow:" << static_cast<int>(s.line.flow) << ",dtrRts:" << s.line.raiseDtrRts
             << "\n";
+        out << "reading=what:" << static_cast<int>(s.typeWhat)
+            << ",mark:" << static_cast<int>(s.decimalMark)
+            << ",unparsed:" << static_cast<int>(s.unparsedLines)
+            << ",template:" << QString::fromStdString(s.readingTemplate)
+            << ",log:" << QString::fromStdString(s.logFolder) << "\n";
     }
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
@@ -289,7 +306,7 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& current) {
-    QtSettingsDialog dialog(this, language_, current);
+    QtSettingsDialog dialog(this, language_, current, readings_.DesktopDecimalMark());
     settingsDialog_ = &dialog;
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
     const int result = dialog.exec();
@@ -340,6 +357,29 @@ bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
     if (program.empty()) return false;
     const std::string name = ExecutableBaseName();
     return SetAutostartEntry(AutostartEntryPath(name), AutostartLinkPath(name), program, on, error);
+}
+
+void QtMainWindowView::ShowLogProblem(const std::string& text) {
+    // Typing goes on: the box must not take the focus from the window the readings go to.
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ExecutableBaseName()),
+                                QString::fromStdString(text), QMessageBox::Ok, this);
+    box->setObjectName("vantrel-log-problem");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    logProblem_ = text;
+    connect(box, &QObject::destroyed, this, [this] {
+        logProblem_.clear();
+        DumpUi();
+    });
+    box->show();
+    DumpUi();
+}
+
+bool QtMainWindowView::OpenFolder(const std::string& folder, std::string& error) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)))) return true;
+    error = folder;
+    return false;
 }
 
 void QtMainWindowView::ShowSettingsMessage(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CComboBoxMy.h"
+#include "LinuxReadingPlatform.h"
 #include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
 #include "app/SettingsController.h"
@@ -85,6 +86,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     bool SetStartWithSession(bool on, std::string& error) override;
     void ShowSettingsMessage(const std::string& text) override;
     std::string SettingsText(TextId id) override { return LoadText(id); }
+    ReadingPlatform* Readings() override { return &readings_; }
+    bool OpenFolder(const std::string& folder, std::string& error) override;
 
     // TrayWindowPlatform
     bool MinimizeAnimationOn() override { return false; }
@@ -110,6 +113,8 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     void ClosePortAndShowWindow();
     void BeforeOpen();
     void ShowHotKeyState(HotKeyStatus status);
+    // A log that cannot be written, said without taking the focus.
+    void ShowLogProblem(const std::string& text);
 
     UiLanguage language_;
     QtNotificationArea area_;
@@ -122,11 +127,14 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     int result_ = kDialogCancel;
     std::string dumpFile_;
     std::string message_;                         // the message box on screen, for the dump
+    std::string logProblem_;                      // the log's box on screen, for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
     std::unique_ptr<GlobalHotKey> hotKey_;
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
     KeySinkInUse keySink_;
+    // Before `logic`: the log it holds posts through this until it is gone.
+    LinuxReadingPlatform readings_;
 
   public:
     // The behaviour; constructed after the platform parts it uses.

@@ -2,6 +2,7 @@
 #include "QtSettingsDialog.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,12 +33,16 @@ std::vector<std::uint8_t> HotKeyKeys() {
 }  // namespace
 
 QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
-                                   const UserSettings& current)
+                                   const UserSettings& current, const std::string& desktopMark)
     : QDialog(parent), language_(language), base_(current) {
     auto text = [language](TextId id) { return QString::fromUtf8(Text(language, id)); };
     setObjectName("vantrel-settings");
     setWindowTitle(text(TextId::SettingsCaption));
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* layout = new QVBoxLayout;
+    columns->addLayout(layout);
+    outer->addLayout(columns);
 
     layout->addWidget(TypingGroup(current));
     auto* afterRow = new QFormLayout;
@@ -63,8 +68,13 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     session_->setObjectName("settings-session");
     session_->setChecked(current.startWithSession);
     for (QWidget* box : {stableOnly_, lineEnd_, session_}) layout->addWidget(box);
-    // Last, so the keys that reach the settings above stay as they were.
-    layout->addWidget(LineGroup(current.line));
+    // Made after the others, so the keyboard reaches them after the settings above; the line
+    // first, so the keys that reach it stay as they were.
+    auto* right = new QVBoxLayout;
+    right->addWidget(LineGroup(current.line));
+    right->addWidget(ReadingGroup(current, desktopMark));
+    right->addStretch();
+    columns->addLayout(right);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -73,7 +83,7 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
         ->setObjectName("settings-cancel");
     connect(buttons, &QDialogButtonBox::accepted, this, &QtSettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QtSettingsDialog::reject);
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
     UpdateEnabled();
 }
 
@@ -194,6 +204,89 @@ QWidget* QtSettingsDialog::LineGroup(const LineSettings& current) {
     return group;
 }
 
+QWidget* QtSettingsDialog::ReadingGroup(const UserSettings& current,
+                                        const std::string& desktopMark) {
+    auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
+    auto* group = new QGroupBox(text(TextId::ReadingGroup), this);
+    auto* column = new QVBoxLayout(group);
+    asSent_ = new QRadioButton(text(TextId::ReadingAsSent), group);
+    asSent_->setObjectName("settings-as-sent");
+    column->addWidget(asSent_);
+    auto* templateRow = new QHBoxLayout;
+    reading_ = new QRadioButton(text(TextId::ReadingTemplate), group);
+    reading_->setObjectName("settings-reading");
+    template_ = new QLineEdit(QString::fromStdString(current.readingTemplate), group);
+    template_->setObjectName("settings-template");
+    template_->setPlaceholderText(ReadingTemplate::kDefault);
+    templateRow->addWidget(reading_);
+    templateRow->addWidget(template_, 1);
+    column->addLayout(templateRow);
+    templateCheck_ = new QLabel(group);
+    templateCheck_->setObjectName("settings-template-check");
+    templateCheck_->setWordWrap(true);
+    column->addWidget(templateCheck_);
+    (current.typeWhat == TypeWhat::Reading ? reading_ : asSent_)->setChecked(true);
+
+    auto* form = new QFormLayout;
+    decimalMark_ = new QComboBox(group);
+    decimalMark_->setObjectName("settings-decimal-mark");
+    // Rows in the order of DecimalMarkChoice's values.
+    decimalMark_->addItem(text(TextId::ReadingDecimalDesktop) + " (" +
+                          QString::fromStdString(desktopMark) + ")");
+    decimalMark_->addItem(text(TextId::ReadingDecimalPoint));
+    decimalMark_->addItem(text(TextId::ReadingDecimalComma));
+    decimalMark_->setCurrentIndex(static_cast<int>(current.decimalMark));
+    form->addRow(text(TextId::ReadingDecimalMark), decimalMark_);
+    unparsed_ = new QComboBox(group);
+    unparsed_->setObjectName("settings-unparsed");
+    unparsed_->addItem(text(TextId::ReadingUnparsedTyped));
+    unparsed_->addItem(text(TextId::ReadingUnparsedLeftOut));
+    unparsed_->setCurrentIndex(static_cast<int>(current.unparsedLines));
+    form->addRow(text(TextId::ReadingUnparsed), unparsed_);
+    column->addLayout(form);
+
+    column->addWidget(new QLabel(text(TextId::ReadingLogFolder), group));
+    auto* folderRow = new QHBoxLayout;
+    logFolder_ = new QLineEdit(QString::fromStdString(current.logFolder), group);
+    logFolder_->setObjectName("settings-log-folder");
+    logFolder_->setPlaceholderText(text(TextId::ReadingLogNone));
+    logFolder_->setClearButtonEnabled(true);
+    auto* choose = new QPushButton(text(TextId::ReadingLogChoose), group);
+    choose->setObjectName("settings-log-choose");
+    folderRow->addWidget(logFolder_, 1);
+    folderRow->addWidget(choose);
+    column->addLayout(folderRow);
+
+    connect(template_, &QLineEdit::textChanged, this, &QtSettingsDialog::CheckTemplate);
+    connect(reading_, &QRadioButton::toggled, this, &QtSettingsDialog::UpdateEnabled);
+    connect(choose, &QPushButton::clicked, this, &QtSettingsDialog::ChooseLogFolder);
+    CheckTemplate();
+    return group;
+}
+
+bool QtSettingsDialog::CheckTemplate() {
+    ReadingTemplate::Problem problem;
+    const std::string typed = template_->text().toStdString();
+    const bool reads = !typed.empty() && ReadingTemplate::Parse(typed, &problem).has_value();
+    QString say = QString::fromUtf8(Text(language_, TextId::ReadingTemplateHint));
+    if (!reads && !typed.empty()) {
+        say = problem.field.empty()
+                  ? QString::fromUtf8(Text(language_, TextId::ReadingUnclosedField))
+                  : QString::fromUtf8(Text(language_, TextId::ReadingUnknownField)) + " {" +
+                        QString::fromStdString(problem.field) + "}";
+    }
+    templateCheck_->setText(say);
+    // The problem stands out from the hint.
+    templateCheck_->setStyleSheet(reads || typed.empty() ? QString() : "color: #c00000;");
+    return reads;
+}
+
+void QtSettingsDialog::ChooseLogFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QString::fromUtf8(Text(language_, TextId::ReadingLogFolder)), logFolder_->text());
+    if (!folder.isEmpty()) logFolder_->setText(folder);
+}
+
 void QtSettingsDialog::UpdateEnabled() {
     interval_->setEnabled(askTimer_->isChecked());
     for (QWidget* w : {static_cast<QWidget*>(control_), static_cast<QWidget*>(alt_),
@@ -205,6 +298,8 @@ void QtSettingsDialog::UpdateEnabled() {
     preset_->setEnabled(asking);
     ownRequest_->setEnabled(asking &&
                             preset_->currentIndex() == static_cast<int>(RequestPreset::Own));
+    template_->setEnabled(reading_->isChecked());
+    unparsed_->setEnabled(reading_->isChecked());
 }
 
 QWidget* QtSettingsDialog::TypingGroup(const UserSettings& current) {
@@ -251,6 +346,11 @@ UserSettings QtSettingsDialog::Values() const {
     s.line.stopBits = stopBits_->currentIndex() == 1 ? 2 : 1;
     s.line.flow = static_cast<FlowControl>(flow_->currentIndex());
     s.line.raiseDtrRts = dtrRts_->isChecked();
+    s.typeWhat = reading_->isChecked() ? TypeWhat::Reading : TypeWhat::AsSent;
+    s.readingTemplate = template_->text().toStdString();
+    s.decimalMark = static_cast<DecimalMarkChoice>(decimalMark_->currentIndex());
+    s.unparsedLines = static_cast<UnparsedLines>(unparsed_->currentIndex());
+    s.logFolder = logFolder_->text().trimmed().toStdString();
     return s;
 }
 
@@ -268,8 +368,19 @@ bool QtSettingsDialog::Check() {
     if (s.ask == AskScale::HotKey && !HotKey::Unpack(s.askHotKey.Packed(), key)) {
         problem = TextId::SettingsHotKeyRule;
     }
+    QString detail;
+    // A template not in use may stay as it was, but only one that reads is stored.
+    if ((s.typeWhat == TypeWhat::Reading || s.readingTemplate != base_.readingTemplate) &&
+        !CheckTemplate()) {
+        problem = TextId::ReadingGroup;
+        detail = templateCheck_->text();
+    }
+    if (!s.logFolder.empty() && !IsAbsoluteFolder(s.logFolder))
+        problem = TextId::ReadingLogRelative;
     if (problem == TextId{}) return true;
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(Text(language_, problem)));
+    QString say = QString::fromUtf8(Text(language_, problem));
+    if (problem == TextId::ReadingGroup) say += ":\n" + template_->text() + "\n" + detail;
+    QMessageBox::warning(this, windowTitle(), say);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,7 +17,9 @@ namespace vantrel {
 class QtSettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    QtSettingsDialog(QWidget* parent, UiLanguage language, const UserSettings& current);
+    // `desktopMark` is the desktop's decimal mark, shown beside its choice.
+    QtSettingsDialog(QWidget* parent, UiLanguage language, const UserSettings& current,
+                     const std::string& desktopMark = ".");
 
     // The values as the window shows them; valid after the dialog was accepted.
     UserSettings Values() const;
@@ -28,6 +31,10 @@ class QtSettingsDialog : public QDialog {
     QWidget* TypingGroup(const UserSettings& current);
     QWidget* AskGroup(const UserSettings& current);
     QWidget* LineGroup(const LineSettings& current);
+    QWidget* ReadingGroup(const UserSettings& current, const std::string& desktopMark);
+    // Says under the template, as it is typed, whether it reads; true when it does.
+    bool CheckTemplate();
+    void ChooseLogFolder();
     void UpdateEnabled();
     // True when the values may be stored; otherwise says why.
     bool Check();
@@ -56,6 +63,13 @@ class QtSettingsDialog : public QDialog {
     QComboBox* stopBits_;
     QComboBox* flow_;
     QCheckBox* dtrRts_;
+    QRadioButton* asSent_;
+    QRadioButton* reading_;
+    QLineEdit* template_;
+    QLabel* templateCheck_;
+    QComboBox* decimalMark_;
+    QComboBox* unparsed_;
+    QLineEdit* logFolder_;
 };
 
 }  // namespace vantrel

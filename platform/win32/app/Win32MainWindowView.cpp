@@ -14,6 +14,7 @@ namespace {
 
 // The reader thread's reports reach the window through this posted message.
 constexpr UINT kReaderErrorMessage = WM_APP + 1;
+constexpr UINT kLogProblemMessage = WM_APP + 2;
 constexpr UINT kRedrawAll =
     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
@@ -70,7 +71,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[17] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[19] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -83,11 +84,13 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[17] = {
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_WEIGHT, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_SETTINGS, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_OPEN_LOG_FOLDER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_HOTKEY, nullptr, 0, 0, &Win32MainWindowView::OnHotKey},
     {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
     {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
     {WM_DESTROY, nullptr, 0, 0, &Win32MainWindowView::OnDestroy},
     {kReaderErrorMessage, nullptr, 0, 0, &Win32MainWindowView::OnReaderErrorMessage},
+    {kLogProblemMessage, nullptr, 0, 0, &Win32MainWindowView::OnLogProblemMessage},
 };
 
 Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial)
@@ -95,6 +98,14 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
       appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       logic(*this, profile, notificationArea_, serial) {
     notificationArea_.Bind(&logic.trayIcon);
+    settingsPlatform_.SetLogProblemPoster([this](std::string text) {
+        {
+            std::lock_guard lock(errorsMutex_);
+            logProblems_.push_back(std::move(text));
+        }
+        const HWND window = reinterpret_cast<HWND>(logic.window.load());
+        if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
+    });
     logic.AttachSettings(settingsPlatform_);
 }
 
@@ -207,6 +218,17 @@ bool Win32MainWindowView::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) 
         errors.swap(readerErrors_);
     }
     for (const std::string& message : errors) logic.OnReaderError(message);
+    result = 0;
+    return true;
+}
+
+bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
+    std::vector<std::string> problems;
+    {
+        std::lock_guard lock(errorsMutex_);
+        problems.swap(logProblems_);
+    }
+    for (const std::string& text : problems) settingsPlatform_.ShowSettingsMessage(text);
     result = 0;
     return true;
 }

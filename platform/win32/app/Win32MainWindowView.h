@@ -79,9 +79,10 @@ class Win32MainWindowView : public CDialog, public MainWindowView, public Notifi
     bool OnClose(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnLogProblemMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[17];
+    static const MessageEntry<Win32MainWindowView> messageMap[19];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;
@@ -90,6 +91,7 @@ class Win32MainWindowView : public CDialog, public MainWindowView, public Notifi
     HWND baudList = nullptr;
     std::mutex errorsMutex_;
     std::vector<std::string> readerErrors_;
+    std::vector<std::string> logProblems_;  // under errorsMutex_
 
   public:
     // The behaviour; constructed after the platform parts it uses.

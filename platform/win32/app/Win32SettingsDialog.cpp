@@ -8,6 +8,9 @@
 #include "AppContext.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+// clang-format off
+#include <shlobj.h>
+// clang-format on
 #include "app/Profile.h"
 #include "app/Strings.h"
 #include "resource.h"
@@ -33,7 +36,11 @@ std::wstring ResourceText(TextId id) {
 
 }  // namespace
 
-const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[5] = {
+const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[9] = {
+    {WM_COMMAND, nullptr, IDC_SET_AS_SENT, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_READING, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_TEMPLATE, EN_CHANGE, &Win32SettingsDialog::OnTemplateChanged},
+    {WM_COMMAND, nullptr, IDC_SET_LOG_CHOOSE, BN_CLICKED, &Win32SettingsDialog::OnChooseLogFolder},
     {WM_COMMAND, nullptr, IDOK, BN_CLICKED, &Win32SettingsDialog::OnOk},
     {WM_COMMAND, nullptr, IDC_SET_ASK_OFF, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_ASK_TIMER, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
@@ -41,8 +48,9 @@ const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[5] = {
     {WM_COMMAND, nullptr, IDC_SET_REQUEST, CBN_SELCHANGE, &Win32SettingsDialog::OnChoiceChanged},
 };
 
-Win32SettingsDialog::Win32SettingsDialog(HWND parent, const UserSettings& current)
-    : CDialog(IDD_SETTINGS, parent), current_(current) {}
+Win32SettingsDialog::Win32SettingsDialog(HWND parent, const UserSettings& current,
+                                         std::string desktopMark)
+    : CDialog(IDD_SETTINGS, parent), current_(current), desktopMark_(std::move(desktopMark)) {}
 
 BOOL Win32SettingsDialog::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -89,6 +97,13 @@ void Win32SettingsDialog::FillLists() {
          {TextId::SettingsFlowNone, TextId::SettingsFlowRtsCts, TextId::SettingsFlowXonXoff}) {
         add(IDC_SET_FLOW, ResourceText(id));
     }
+    // Rows in the order of DecimalMarkChoice's values.
+    add(IDC_SET_DECIMAL,
+        ResourceText(TextId::ReadingDecimalDesktop) + L" (" + Widen(desktopMark_) + L")");
+    add(IDC_SET_DECIMAL, ResourceText(TextId::ReadingDecimalPoint));
+    add(IDC_SET_DECIMAL, ResourceText(TextId::ReadingDecimalComma));
+    add(IDC_SET_UNPARSED, ResourceText(TextId::ReadingUnparsedTyped));
+    add(IDC_SET_UNPARSED, ResourceText(TextId::ReadingUnparsedLeftOut));
 }
 
 void Win32SettingsDialog::ShowValues() {
@@ -119,6 +134,15 @@ void Win32SettingsDialog::ShowValues() {
     Check(IDC_SET_LINE_END, s.typeAtLineEnd);
     Check(IDC_SET_SESSION, s.startWithSession);
     ShowLine(s.line);
+    CheckRadioButton(m_hWnd, IDC_SET_AS_SENT, IDC_SET_READING,
+                     s.typeWhat == TypeWhat::Reading ? IDC_SET_READING : IDC_SET_AS_SENT);
+    SetDlgItemTextW(m_hWnd, IDC_SET_TEMPLATE, Widen(s.readingTemplate).c_str());
+    SendDlgItemMessageW(m_hWnd, IDC_SET_DECIMAL, CB_SETCURSEL, static_cast<WPARAM>(s.decimalMark),
+                        0);
+    SendDlgItemMessageW(m_hWnd, IDC_SET_UNPARSED, CB_SETCURSEL,
+                        static_cast<WPARAM>(s.unparsedLines), 0);
+    SetDlgItemTextW(m_hWnd, IDC_SET_LOG_FOLDER, Widen(s.logFolder).c_str());
+    CheckTemplate();
 }
 
 void Win32SettingsDialog::ShowLine(const LineSettings& line) {
@@ -159,6 +183,79 @@ void Win32SettingsDialog::UpdateEnabled() {
     enable(IDC_SET_REQUEST, timer || hotKey);
     const auto preset = SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_GETCURSEL, 0, 0);
     enable(IDC_SET_OWN, (timer || hotKey) && preset == static_cast<LRESULT>(RequestPreset::Own));
+    enable(IDC_SET_TEMPLATE, Checked(IDC_SET_READING));
+    enable(IDC_SET_UNPARSED, Checked(IDC_SET_READING));
+}
+
+bool Win32SettingsDialog::OnTemplateChanged(WPARAM, LPARAM, LRESULT& result) {
+    CheckTemplate();
+    result = 0;
+    return true;
+}
+
+bool Win32SettingsDialog::CheckTemplate() {
+    const std::string typed = ControlText(IDC_SET_TEMPLATE);
+    ReadingTemplate::Problem problem;
+    const bool reads = !typed.empty() && ReadingTemplate::Parse(typed, &problem).has_value();
+    std::wstring say = ResourceText(TextId::ReadingTemplateHint);
+    if (!reads && !typed.empty()) {
+        say = problem.field.empty()
+                  ? ResourceText(TextId::ReadingUnclosedField)
+                  : ResourceText(TextId::ReadingUnknownField) + L" {" + Widen(problem.field) + L"}";
+    }
+    SetDlgItemTextW(m_hWnd, IDC_SET_TEMPLATE_CHECK, say.c_str());
+    return reads;
+}
+
+bool Win32SettingsDialog::OnChooseLogFolder(WPARAM, LPARAM, LRESULT& result) {
+    result = 0;
+    const std::wstring title = ResourceText(TextId::ReadingLogFolder);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = m_hWnd;
+    browse.lpszTitle = title.c_str();
+    browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    if (chosen == nullptr) return true;
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetPathFromIDListW(chosen, path)) SetDlgItemTextW(m_hWnd, IDC_SET_LOG_FOLDER, path);
+    CoTaskMemFree(chosen);
+    return true;
+}
+
+std::string Win32SettingsDialog::ControlText(int control) const {
+    const HWND item = GetDlgItem(m_hWnd, control);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+bool Win32SettingsDialog::ReadReadingValues(UserSettings& s) {
+    s.typeWhat = Checked(IDC_SET_READING) ? TypeWhat::Reading : TypeWhat::AsSent;
+    const std::string typed = ControlText(IDC_SET_TEMPLATE);
+    // A template not in use may stay as it was, but only one that reads is stored.
+    if (!typed.empty() && ReadingTemplate::Parse(typed)) {
+        s.readingTemplate = typed;
+    } else if (s.typeWhat == TypeWhat::Reading || typed != current_.readingTemplate) {
+        CheckTemplate();
+        Warn(TextId::ReadingGroup);
+        SetFocus(GetDlgItem(m_hWnd, IDC_SET_TEMPLATE));
+        return false;
+    }
+    const auto mark = SendDlgItemMessageW(m_hWnd, IDC_SET_DECIMAL, CB_GETCURSEL, 0, 0);
+    if (mark >= 0 && mark <= 2) s.decimalMark = static_cast<DecimalMarkChoice>(mark);
+    const auto unparsed = SendDlgItemMessageW(m_hWnd, IDC_SET_UNPARSED, CB_GETCURSEL, 0, 0);
+    if (unparsed >= 0 && unparsed <= 1) s.unparsedLines = static_cast<UnparsedLines>(unparsed);
+    std::string folder = ControlText(IDC_SET_LOG_FOLDER);
+    while (!folder.empty() && folder.back() == ' ') folder.pop_back();
+    while (!folder.empty() && folder.front() == ' ') folder.erase(folder.begin());
+    if (!folder.empty() && !IsAbsoluteFolder(folder)) {
+        Warn(TextId::ReadingLogRelative);
+        SetFocus(GetDlgItem(m_hWnd, IDC_SET_LOG_FOLDER));
+        return false;
+    }
+    s.logFolder = folder;
+    return true;
 }
 
 bool Win32SettingsDialog::OnChoiceChanged(WPARAM, LPARAM, LRESULT& result) {
@@ -227,7 +324,7 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
     s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
     s.startWithSession = Checked(IDC_SET_SESSION);
     ReadLine(s.line);
-    return true;
+    return ReadReadingValues(s);
 }
 
 // Out-of-range numbers are brought into range, as a spin box would; text that is no number keeps

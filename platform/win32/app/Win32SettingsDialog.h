@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "CDialog.h"
 #include "MessageTable.h"
@@ -13,7 +14,8 @@ namespace vantrel::win32 {
 
 class Win32SettingsDialog : public CDialog {
   public:
-    Win32SettingsDialog(HWND parent, const UserSettings& current);
+    // `desktopMark` is the regional settings' decimal mark, shown beside its choice.
+    Win32SettingsDialog(HWND parent, const UserSettings& current, std::string desktopMark = ".");
 
     // The edited values after OK; nothing after Cancel.
     const std::optional<UserSettings>& result() const { return result_; }
@@ -27,6 +29,13 @@ class Win32SettingsDialog : public CDialog {
   private:
     bool OnOk(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnChoiceChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnTemplateChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnChooseLogFolder(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Says under the template whether it reads; true when it does.
+    bool CheckTemplate();
+    // The "What to type" group's values; false, after telling why, when they make none.
+    bool ReadReadingValues(UserSettings& settings);
+    std::string ControlText(int control) const;
     void FillLists();
     void ShowValues();
     void ShowLine(const LineSettings& line);
@@ -41,9 +50,10 @@ class Win32SettingsDialog : public CDialog {
     void Check(int control, bool on);
     void Warn(TextId text);
 
-    static const MessageEntry<Win32SettingsDialog> messageMap[5];
+    static const MessageEntry<Win32SettingsDialog> messageMap[9];
 
     UserSettings current_;
+    std::string desktopMark_;
     std::optional<UserSettings> result_;
 };
 

@@ -33,7 +33,7 @@ std::optional<UserSettings> Win32SettingsPlatform::EditSettings(const UserSettin
         SetForegroundWindow(open_);
         return std::nullopt;
     }
-    Win32SettingsDialog dialog(window_, current);
+    Win32SettingsDialog dialog(window_, current, readings_.DesktopDecimalMark());
     struct Forget {
         HWND& open;
         ~Forget() { open = nullptr; }
@@ -129,6 +129,14 @@ bool Win32SettingsPlatform::ForgetStartWithSession(std::string& error) {
     if (status == ERROR_SUCCESS) return true;
     error = "HKEY_CURRENT_USER\\" + Narrow(kRunKey) + "\\" + Narrow(name) + ": " +
             SystemErrorText(static_cast<std::uint32_t>(status));
+    return false;
+}
+
+bool Win32SettingsPlatform::OpenFolder(const std::string& folder, std::string& error) {
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(window_, L"open", Widen(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) return true;
+    error = folder + ": " + SystemErrorText(GetLastError());
     return false;
 }
 

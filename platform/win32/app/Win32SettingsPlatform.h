@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Win32Api.h"
+#include "Win32ReadingPlatform.h"
 #include "app/SettingsController.h"
 
 namespace vantrel::win32 {
@@ -22,6 +23,12 @@ class Win32SettingsPlatform : public SettingsPlatform {
     bool SetStartWithSession(bool on, std::string& error) override;
     void ShowSettingsMessage(const std::string& text) override;
     std::string SettingsText(TextId id) override;
+    ReadingPlatform* Readings() override { return &readings_; }
+    bool OpenFolder(const std::string& folder, std::string& error) override;
+    // How the log's problems reach the UI thread.
+    void SetLogProblemPoster(std::function<void(std::string)> post) {
+        readings_.SetPoster(std::move(post));
+    }
 
     // The value of the Run key that starts this program: the executable's full path, quoted so
     // that a path with blanks cannot start another program.
@@ -36,6 +43,7 @@ class Win32SettingsPlatform : public SettingsPlatform {
     HWND window_ = nullptr;
     bool registered_ = false;
     HWND open_ = nullptr;  // the settings window while it is shown
+    Win32ReadingPlatform readings_;
 };
 
 }  // namespace vantrel::win32

@@ -40,6 +40,14 @@
 #define IDC_SET_STOP_BITS 1029
 #define IDC_SET_FLOW 1030
 #define IDC_SET_DTR_RTS 1031
+#define IDC_SET_AS_SENT 1032
+#define IDC_SET_READING 1033
+#define IDC_SET_TEMPLATE 1034
+#define IDC_SET_TEMPLATE_CHECK 1035
+#define IDC_SET_DECIMAL 1036
+#define IDC_SET_UNPARSED 1037
+#define IDC_SET_LOG_FOLDER 1038
+#define IDC_SET_LOG_CHOOSE 1039
 
 #define ID_TRAY_RECOVERY 32773
 #define ID_TRAY_MINIMIZE 32775
@@ -48,6 +56,7 @@
 #define ID_TRAY_ONLY_WEIGHT 32781
 #define ID_TRAY_ONLY_NUMBER 32782
 #define ID_TRAY_SETTINGS 32783
+#define ID_TRAY_OPEN_LOG_FOLDER 32784
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240

@@ -1,0 +1,92 @@
+// LinuxReadingPlatform: newlocale for the decimal mark, localtime_r, O_APPEND files.
+#include "LinuxReadingPlatform.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "SystemErrorText.h"
+
+namespace vantrel {
+namespace {
+
+class PosixLogFile : public LogFile {
+  public:
+    PosixLogFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~PosixLogFile() override { ::close(fd_); }
+    PosixLogFile(const PosixLogFile&) = delete;
+    PosixLogFile& operator=(const PosixLogFile&) = delete;
+
+    bool Append(std::string_view row, std::string& error) override {
+        // O_APPEND puts the whole row at the end in one step: no other writer splits it.
+        ssize_t written;
+        do {
+            written = ::write(fd_, row.data(), row.size());
+        } while (written < 0 && errno == EINTR);
+        if (written < 0) return Fail("Writing ", errno, error);
+        if (static_cast<std::size_t>(written) != row.size()) return Fail("Writing ", ENOSPC, error);
+        // On the disk before the next row: a pulled plug leaves whole rows only.
+        if (::fdatasync(fd_) != 0 && errno != EINVAL) return Fail("Writing ", errno, error);
+        return true;
+    }
+
+  private:
+    bool Fail(const char* what, int code, std::string& error) const {
+        error = what + path_ + ": " + SystemErrorText(static_cast<std::uint32_t>(code));
+        return false;
+    }
+    int fd_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::string LinuxReadingPlatform::DesktopDecimalMark() {
+    const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (numeric == static_cast<locale_t>(nullptr)) return ".";
+    const char* mark = ::nl_langinfo_l(RADIXCHAR, numeric);
+    std::string text = mark != nullptr ? mark : ".";
+    ::freelocale(numeric);
+    return text;
+}
+
+LocalTime LinuxReadingPlatform::Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    LocalTime time;
+    time.year = local.tm_year + 1900;
+    time.month = local.tm_mon + 1;
+    time.day = local.tm_mday;
+    time.hour = local.tm_hour;
+    time.minute = local.tm_min;
+    time.second = local.tm_sec;
+    time.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+    return time;
+}
+
+std::unique_ptr<LogFile> LinuxReadingPlatform::OpenLogFile(const std::string& folder,
+                                                           const std::string& name, bool& empty,
+                                                           std::string& error) {
+    const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = "Opening " + path + ": " + SystemErrorText(static_cast<std::uint32_t>(errno));
+        return nullptr;
+    }
+    struct stat status {};
+    empty = ::fstat(fd, &status) == 0 && status.st_size == 0;
+    return std::make_unique<PosixLogFile>(fd, path);
+}
+
+void LinuxReadingPlatform::PostLogProblem(std::string text) {
+    if (postProblem_) postProblem_(std::move(text));
+}
+
+}  // namespace vantrel

@@ -1,0 +1,70 @@
+// A reading platform with a set clock, log files in memory and a record of what it was told.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "output/ReadingPlatform.h"
+
+namespace vantrel::test {
+
+class FakeReadingPlatform : public ReadingPlatform {
+  public:
+    std::string DesktopDecimalMark() override { return desktopMark; }
+    LocalTime Now() override {
+        std::lock_guard lock(mutex);
+        return now;
+    }
+    std::unique_ptr<LogFile> OpenLogFile(const std::string& folder, const std::string& name,
+                                         bool& empty, std::string& error) override {
+        std::lock_guard lock(mutex);
+        if (!writable) {
+            error = "Opening " + folder + "/" + name + ": Permission denied";
+            return nullptr;
+        }
+        const std::string path = folder + "/" + name;
+        empty = files[path].empty();
+        return std::make_unique<File>(*this, path);
+    }
+    void PostLogProblem(std::string text) override {
+        std::lock_guard lock(mutex);
+        problems.push_back(std::move(text));
+    }
+
+    std::string FileText(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return files[path];
+    }
+    std::vector<std::string> Problems() {
+        std::lock_guard lock(mutex);
+        return problems;
+    }
+
+    std::mutex mutex;
+    std::string desktopMark = ".";
+    LocalTime now{2026, 12, 16, 14, 5, 9, 60};
+    bool writable = true;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> problems;
+
+  private:
+    struct File : LogFile {
+        File(FakeReadingPlatform& p, std::string path) : platform(p), path(std::move(path)) {}
+        bool Append(std::string_view row, std::string& error) override {
+            std::lock_guard lock(platform.mutex);
+            if (!platform.writable) {
+                error = "Writing " + path + ": No space left on device";
+                return false;
+            }
+            platform.files[path] += row;
+            return true;
+        }
+        FakeReadingPlatform& platform;
+        std::string path;
+    };
+};
+
+}  // namespace vantrel::test

@@ -1,0 +1,162 @@
+// The reading log in a real folder, a folder the user may not write, and the locale's mark.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LinuxReadingPlatform.h"
+#include "output/ReadingLog.h"
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogFolder : public ::testing::Test {
+  protected:
+    LogFolder() {
+        folder_ = fs::temp_directory_path() /
+                  ("vantrel-log-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~LogFolder() override {
+        chmod(folder_.c_str(), 0700);
+        fs::remove_all(folder_);
+    }
+    static LogEntry Entry(const LocalTime& time, const std::string& line,
+                          const std::string& typed) {
+        return {time, "COM7", *ParseScaleReading(line), typed, line};
+    }
+    std::string Contents(const std::string& name) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(LogFolder, RowsGoIntoTheDaysFileUnderItsHeader) {
+    LinuxReadingPlatform platform;
+    const LocalTime now{2026, 12, 16, 9, 30, 0, 60};
+    {
+        ReadingLog log(platform, folder_.string(), NumberForm(","), "cannot");
+        log.Add(Entry(now, "ST,+00012.30  g\r\n", "\xE9\x87\x8D 12,30{enter}"));
+        log.Add(Entry(now, "S S     -0.042 kg\r\n", "-0,042"));
+    }
+    EXPECT_EQ(Contents("vantrel-2026-12-16.csv"),
+              "time;port;family;value;unit;status;typed;raw\r\n"
+              "2026-12-16T09:30:00+01:00;COM7;A&D;12,30;g;stable;\xE9\x87\x8D 12,30{enter};"
+              "ST,+00012.30  g\\r\\n\r\n"
+              "2026-12-16T09:30:00+01:00;COM7;MT-SICS;-0,042;kg;stable;-0,042;"
+              "S S     -0.042 kg\\r\\n\r\n");
+    // A log opened again on the same day adds rows, no second header.
+    {
+        ReadingLog log(platform, folder_.string(), NumberForm(","), "cannot");
+        log.Add(Entry(now, "ST,+00001.00  g\r\n", ""));
+    }
+    const std::string text = Contents("vantrel-2026-12-16.csv");
+    EXPECT_EQ(text.find("time;", 1), std::string::npos);
+    EXPECT_NE(text.find(";1,00;g;stable;;"), std::string::npos);
+}
+
+// A user who may not write the folder: said once, with the path and the system's reason.
+TEST_F(LogFolder, AFolderTheUserMayNotWriteIsSaidOnce) {
+    chmod(folder_.c_str(), 0555);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::atomic<int> said{0};
+        std::string first;
+        LinuxReadingPlatform platform([&](std::string text) {
+            if (said++ == 0) first = std::move(text);
+        });
+        {
+            ReadingLog log(platform, folder_.string(), NumberForm("."),
+                           "The log cannot be written.");
+            for (int i = 0; i < 5; ++i)
+                log.Add(Entry(platform.Now(), "ST,+00012.30  g\r\n", "12.30"));
+        }
+        const ssize_t written = write(pipeEnds[1], first.data(), first.size());
+        _exit(said == 1 && written == static_cast<ssize_t>(first.size()) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    char buffer[512] = {};
+    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer - 1);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not said exactly once, 3: no user to run as";
+    const std::string said(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(
+        said.rfind("The log cannot be written.\nOpening " + folder_.string() + "/vantrel-", 0), 0u)
+        << said;
+    EXPECT_NE(said.find(": Permission denied"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(LogFolder, AFolderThatIsAFileIsSaid) {
+    std::ofstream(folder_ / "file") << "x";
+    std::string said;
+    LinuxReadingPlatform platform([&](std::string text) { said = std::move(text); });
+    {
+        ReadingLog log(platform, (folder_ / "file").string(), NumberForm("."), "cannot");
+        log.Add(Entry(platform.Now(), "ST,+00012.30  g\r\n", ""));
+    }
+    EXPECT_NE(said.find(": Not a directory"), std::string::npos) << said;
+}
+
+TEST(LinuxReadingPlatform, NowCarriesTheZonesOffset) {
+    const char* old = std::getenv("TZ");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
+    const LocalTime now = LinuxReadingPlatform().Now();
+    if (old != nullptr) {
+        setenv("TZ", kept.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    EXPECT_EQ(now.utcOffsetMinutes, 330);
+}
+
+// The mark comes from a locale compiled here for the test, found through LOCPATH.
+TEST(LinuxReadingPlatform, DecimalMarkFollowsTheEnvironmentsNumberLocale) {
+    const fs::path locales =
+        fs::temp_directory_path() / ("vantrel-locales-" + std::to_string(getpid()));
+    fs::create_directories(locales);
+    const std::string compile =
+        "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << "localedef (Debian package locales) is needed";
+    setenv("LOCPATH", locales.c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+    EXPECT_EQ(LinuxReadingPlatform().DesktopDecimalMark(), ",");
+    setenv("LC_NUMERIC", "C.UTF-8", 1);
+    EXPECT_EQ(LinuxReadingPlatform().DesktopDecimalMark(), ".");
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(LinuxReadingPlatform().DesktopDecimalMark(), ",");
+    unsetenv("LC_ALL");
+    unsetenv("LC_NUMERIC");
+    unsetenv("LOCPATH");
+    fs::remove_all(locales);
+}
+
+}  // namespace
+}  // namespace vantrel
