@@ -14,7 +14,7 @@ using Kind = TemplatePart::Kind;
 constexpr std::array<std::pair<std::string_view, Kind>, 8> kFields{{
     {"value", Kind::Value},
     {"unit", Kind::Unit},
-    {"status", Kind::Status},
+    {"status", Kind::State},
     {"date", Kind::Date},
     {"time", Kind::Time},
     {"raw", Kind::Raw},
@@ -116,7 +116,7 @@ std::vector<TypedPiece> ReadingTemplate::Render(const ScaleReading& reading,
             case Kind::Unit:
                 text(reading.unit);
                 break;
-            case Kind::Status:
+            case Kind::State:
                 text(StatusName(reading.status));
                 break;
             case Kind::Date:

@@ -13,7 +13,8 @@ namespace vantrel {
 
 // One piece of a template, or of what it renders to.
 struct TemplatePart {
-    enum class Kind { Text, Value, Unit, Status, Date, Time, Raw, Tab, Enter };
+    // State is the {status} field (Xlib, which X11 code includes beside this, defines Status).
+    enum class Kind { Text, Value, Unit, State, Date, Time, Raw, Tab, Enter };
     Kind kind = Kind::Text;
     std::string text;  // Kind::Text only
     friend bool operator==(const TemplatePart&, const TemplatePart&) = default;
