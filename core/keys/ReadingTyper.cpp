@@ -2,6 +2,7 @@
 #include "ReadingTyper.h"
 
 #include <chrono>
+#include <vector>
 
 #include "TypingPause.h"
 
@@ -11,12 +12,21 @@ void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* by
                              std::uint32_t count) {
     if (owner.stableOnly.load(std::memory_order_acquire)) {
         const auto& kept = filter_.Filter(bytes, count);
-        bytes = kept.data();
-        count = static_cast<std::uint32_t>(kept.size());
+        TypeBytes(owner, kept.data(), static_cast<std::uint32_t>(kept.size()));
+    } else if (filter_.holding()) {
+        // A line held back when the filter was switched off is typed whole, ahead of its rest.
+        std::vector<std::uint8_t> line = filter_.TakeHeld();
+        line.insert(line.end(), bytes, bytes + count);
+        TypeBytes(owner, line.data(), static_cast<std::uint32_t>(line.size()));
     } else {
         // Switching the filter on later starts it at a line start.
         filter_.Reset();
+        TypeBytes(owner, bytes, count);
     }
+}
+
+void ReadingTyper::TypeBytes(const KeystrokeOwner& owner, const std::uint8_t* bytes,
+                             std::uint32_t count) {
     counter_.sent = false;
     translator_.TypeChunk(owner, bytes, count);
     if (!counter_.sent) return;

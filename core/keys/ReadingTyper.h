@@ -18,9 +18,15 @@ class ReadingTyper {
     // the reading is pressed once, and only when the chunk typed at least one key.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
+    // Forgets a line in progress: the next chunk comes from a port opened anew.
+    void StartAtLineStart() { filter_.Reset(); }
+
     const Translator& translator() const { return translator_; }
 
   private:
+    // The translator and the key after the reading, for the bytes the filter let through.
+    void TypeBytes(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
+
     // Passes every call through and notes whether a key was handed on.
     class KeyCounter : public KeySink {
       public:

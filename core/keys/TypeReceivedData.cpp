@@ -20,7 +20,8 @@ namespace {
 struct Door {
     std::mutex mutex;
     std::condition_variable left;
-    bool inside = false;  // a reader is translating
+    bool inside = false;       // a reader is translating
+    bool portOpening = false;  // the next reader starts at a line start
     std::unique_ptr<ReadingTyper> typer;
 };
 
@@ -37,6 +38,11 @@ ReadingTyper* Enter() {
     door.left.wait(lock, [&] { return !door.inside; });
     if (door.typer == nullptr || KeysRevokedOnThisThread()) return nullptr;
     door.inside = true;
+    if (door.portOpening) {
+        // What the last port left half-way is forgotten before the new port's first chunk.
+        door.typer->StartAtLineStart();
+        door.portOpening = false;
+    }
     return door.typer.get();
 }
 
@@ -80,6 +86,12 @@ void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner) {
 }
 
 void ConnectPortToTranslator(CComPort& port, DataReceivedCallback onData, void* callbackOwner) {
+    {
+        // A reader of the last port may still be inside: the reset waits for the next reader.
+        Door& door = TheDoor();
+        std::lock_guard lock(door.mutex);
+        door.portOpening = true;
+    }
     port.owner = callbackOwner;
     port.onData = onData;
 }

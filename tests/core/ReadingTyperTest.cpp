@@ -85,5 +85,17 @@ TEST_F(ReadingTyperTest, StableOnlyOffTypesMovingReadingsAsBefore) {
     EXPECT_EQ(keys.Typed(), "US,+00012.40  g\n");
 }
 
+TEST_F(ReadingTyperTest, ALineHeldWhenStableOnlyIsSwitchedOffIsTypedWhole) {
+    owner.stableOnly = true;
+    Chunk("     123.4 g");
+    EXPECT_EQ(keys.Typed(), "");
+    owner.stableOnly = false;
+    Chunk("  \r\n");
+    EXPECT_EQ(keys.Typed(), "     123.4 g  \n");
+    owner.stableOnly = true;
+    Chunk("     123.9 g ?\r\n");
+    EXPECT_EQ(keys.Typed(), "     123.4 g  \n");
+}
+
 }  // namespace
 }  // namespace vantrel::test

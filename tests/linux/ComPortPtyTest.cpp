@@ -15,6 +15,7 @@
 #include "PtyPort.h"
 #include "RecordingKeys.h"
 #include "keys/Translator.h"
+#include "keys/TypeReceivedData.h"
 #include "serial/CComPort.h"
 #include "serial/CSerialException.h"
 
@@ -254,6 +255,38 @@ TEST_F(ComPortPtyTest, CloseWithAStuckSinkKeepsItsBoundsAndNothingIsTypedAfter) 
     for (std::size_t i = 1; i < keys.events.size(); ++i) {
         EXPECT_TRUE(keys.events[i].IsRelease()) << "typed after Close: " << keys.Trace();
     }
+}
+
+// The program's own path from the port to the keys, with the stable-readings filter on.
+struct TypingSession {
+    KeystrokeOwner owner;
+    Receiver receiver;  // told after the chunk has been typed
+    static void OnData(void* self, const std::uint8_t* bytes, std::uint32_t count) {
+        auto* session = static_cast<TypingSession*>(self);
+        TypeReceivedData(&session->owner, bytes, count);
+        Receiver::OnData(&session->receiver, bytes, count);
+    }
+};
+
+TEST_F(ComPortPtyTest, AMovingLineCutByCloseCostsTheNextOpeningNothing) {
+    RecordingKeys keys;
+    InstallKeySink(keys);
+    TypingSession session;
+    session.owner.stableOnly = true;
+    session.owner.portOpen = 1;
+    ConnectPortToTranslator(port, &TypingSession::OnData, &session);
+    ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
+    pty.Write("US,+0012");
+    ASSERT_TRUE(session.receiver.WaitForBytes(8));
+    port.Close();
+
+    ConnectPortToTranslator(port, &TypingSession::OnData, &session);
+    ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
+    pty.Write("ST,+00012.50  g\r\n");
+    ASSERT_TRUE(session.receiver.WaitForBytes(8 + 17));
+    port.Close();
+    EXPECT_TRUE(UninstallKeySink(3000ms));
+    EXPECT_EQ(keys.Typed(), "ST,+00012.50  g\n");
 }
 
 }  // namespace

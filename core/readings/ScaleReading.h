@@ -1,0 +1,67 @@
+// One reading as a scale printed it: family, status, sign, value, unit, gross/net/tare.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The print formats this program understands.
+enum class ReadingFamily {
+    AandD,        // "ST,+00123.45  g", "01US,GS,+00012.34,kg"
+    MtSics,       // "S S     12.345 g", "S D ...", "ES"
+    Sartorius16,  // "+    123.45 g  "
+    Sartorius22,  // "N     +    123.45 g  "
+    Ohaus,        // "     123.4 g ?   Net"
+    Toledo,       // STX, status words A B C, weight and tare digits, CR, checksum
+    Sma,          // LF, status, range, G/N/T, motion, value, unit, CR
+};
+
+// Only a stable reading is a weight to use; the others say why there is none yet.
+enum class ReadingStatus { Stable, Moving, Overload, Underload, Error };
+
+// What the printout says the weight is; Unsaid when it says nothing.
+enum class WeightKind { Unsaid, Gross, Net, Tare, Difference };
+
+struct ScaleReading {
+    ReadingFamily family = ReadingFamily::AandD;
+    ReadingStatus status = ReadingStatus::Stable;
+    WeightKind kind = WeightKind::Unsaid;
+    bool negative = false;
+    // The value's digits as printed, without sign, blanks or leading zeros, with the scale's own
+    // decimals and '.' for the point: "123.45", "0.042", "12.30", "1200". Empty when the line
+    // carries no value (an overload mark, an error answer).
+    std::string number;
+    // As printed, blanks trimmed: "g", "kg", "lb", "PC", "%". Empty when the line names none
+    // (a moving Sartorius line, an error).
+    std::string unit;
+    // The tare a Toledo frame carries beside the weight, in the same form as `number`.
+    std::string tare;
+    // The printout's own error or status code: "ES", "ET", "EL", "I" (MT-SICS), "Err 12"
+    // (Sartorius), "E", "I", "T" (SMA), "checksum" (a Toledo frame whose checksum is wrong).
+    std::string error;
+
+    bool HasValue() const { return !number.empty(); }
+    bool IsStable() const { return status == ReadingStatus::Stable; }
+    // The number with its minus and `decimalMark` for the point: "-0.042", "12,30".
+    std::string Text(char decimalMark = '.') const;
+    // Digits after the point as printed: 2 for "12.30", 0 for "1200".
+    int Decimals() const;
+    // The value as a double; 0 without a value.
+    double Value() const;
+};
+
+// Reads one line of a known format. The line may carry its line end (CR, LF, CR LF, a leading
+// LF for SMA, the checksum byte after a Toledo CR). No value when the line is of no known
+// format; the caller then treats it as text.
+std::optional<ScaleReading> ParseScaleReading(std::string_view line);
+
+// "A&D", "MT-SICS", ...: for the monitor and messages.
+const char* FamilyName(ReadingFamily family);
+// "stable", "moving", "overload", "underload", "error".
+const char* StatusName(ReadingStatus status);
+// "gross", "net", "tare", "difference"; "" when unsaid.
+const char* KindName(WeightKind kind);
+
+}  // namespace vantrel
