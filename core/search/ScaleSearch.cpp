@@ -8,6 +8,12 @@
 
 namespace vantrel {
 
+const char* FoundFamilyName(ReadingFamily family) {
+    if (family == ReadingFamily::Sartorius16 || family == ReadingFamily::Sartorius22)
+        return "Sartorius";
+    return FamilyName(family);
+}
+
 ScaleSearch::ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing)
     : platform_(platform), ports_(std::move(ports)), timing_(timing) {}
 

@@ -64,6 +64,10 @@ struct SearchResult {
     std::vector<PortSearchReport> ports;
 };
 
+// The family as the search's result names it: "A&D", "MT-SICS", "Sartorius" (both print
+// widths), "Ohaus", "Toledo", "SMA"; one word-like name a script can take as the line's last field.
+const char* FoundFamilyName(ReadingFamily family);
+
 class ScaleSearch {
   public:
     using Progress = std::function<void(const SearchStep&)>;
