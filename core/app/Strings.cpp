@@ -75,6 +75,26 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
                                           "无法更改登录时启动:", "無法變更登入時啟動:"};
     t[TextId::SettingsOk] = {"SettingsOk", "OK", "确定", "確定"};
     t[TextId::SettingsCancel] = {"SettingsCancel", "Cancel", "取消", "取消"};
+    t[TextId::SettingsLine] = {"SettingsLine", "Line", "串口参数", "序列埠參數"};
+    t[TextId::SettingsDataBits] = {"SettingsDataBits", "Data bits:", "数据位:", "資料位元:"};
+    t[TextId::SettingsParity] = {"SettingsParity", "Parity:", "校验:", "同位檢查:"};
+    t[TextId::SettingsParityNone] = {"SettingsParityNone", "None", "无", "無"};
+    t[TextId::SettingsParityEven] = {"SettingsParityEven", "Even", "偶校验", "偶同位"};
+    t[TextId::SettingsParityOdd] = {"SettingsParityOdd", "Odd", "奇校验", "奇同位"};
+    t[TextId::SettingsParityMark] = {"SettingsParityMark", "Mark (always 1)", "标记(恒为 1)",
+                                     "標記(恆為 1)"};
+    t[TextId::SettingsParitySpace] = {"SettingsParitySpace", "Space (always 0)", "空格(恒为 0)",
+                                      "空白(恆為 0)"};
+    t[TextId::SettingsStopBits] = {"SettingsStopBits", "Stop bits:", "停止位:", "停止位元:"};
+    t[TextId::SettingsFlow] = {"SettingsFlow", "Flow control:", "流控制:", "流量控制:"};
+    t[TextId::SettingsFlowNone] = {"SettingsFlowNone", "None", "无", "無"};
+    t[TextId::SettingsFlowRtsCts] = {"SettingsFlowRtsCts", "RTS/CTS (hardware)", "RTS/CTS(硬件)",
+                                     "RTS/CTS(硬體)"};
+    t[TextId::SettingsFlowXonXoff] = {"SettingsFlowXonXoff", "XON/XOFF (software)",
+                                      "XON/XOFF(软件)", "XON/XOFF(軟體)"};
+    t[TextId::SettingsRaiseDtrRts] = {"SettingsRaiseDtrRts",
+                                      "Raise DTR and RTS while the port is open",
+                                      "端口打开时置高 DTR 和 RTS", "連接埠開啟時拉高 DTR 與 RTS"};
 }
 
 const std::map<TextId, TextRow>& Table() {
@@ -134,7 +154,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 59> kAllTextIds = {
+const std::array<TextId, 73> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -194,6 +214,20 @@ const std::array<TextId, 59> kAllTextIds = {
     TextId::SettingsAutostartFailed,
     TextId::SettingsOk,
     TextId::SettingsCancel,
+    TextId::SettingsLine,
+    TextId::SettingsDataBits,
+    TextId::SettingsParity,
+    TextId::SettingsParityNone,
+    TextId::SettingsParityEven,
+    TextId::SettingsParityOdd,
+    TextId::SettingsParityMark,
+    TextId::SettingsParitySpace,
+    TextId::SettingsStopBits,
+    TextId::SettingsFlow,
+    TextId::SettingsFlowNone,
+    TextId::SettingsFlowRtsCts,
+    TextId::SettingsFlowXonXoff,
+    TextId::SettingsRaiseDtrRts,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -77,10 +77,24 @@ enum class TextId : std::uint16_t {
     SettingsAutostartFailed,  // the session start entry could not be changed
     SettingsOk,
     SettingsCancel,
+    SettingsLine,  // group: the serial line's settings
+    SettingsDataBits,
+    SettingsParity,
+    SettingsParityNone,
+    SettingsParityEven,
+    SettingsParityOdd,
+    SettingsParityMark,   // the parity bit is always 1
+    SettingsParitySpace,  // the parity bit is always 0
+    SettingsStopBits,
+    SettingsFlow,
+    SettingsFlowNone,
+    SettingsFlowRtsCts,
+    SettingsFlowXonXoff,
+    SettingsRaiseDtrRts,  // DTR and RTS high while open; else as the driver has them
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 59> kAllTextIds;
+extern const std::array<TextId, 73> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -1,9 +1,13 @@
 // The simulator on pseudo-terminals against the receiving port: the right settings read every
 // reading exactly, wrong ones bring what the line model says, a request counts only at the
 // scale's settings, and a port not yet open gets nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -164,6 +168,48 @@ TEST_F(ScaleSimLineTest, APortNotYetOpenGetsNothing) {
     EXPECT_EQ(sim->Wait(5s), 0);
     sim.reset();
 }
+
+// A program that opens the terminal as Wine does: no exclusive use, CS7 with parity and INPCK but
+// no ISTRIP, which the pseudo-terminal turns into CS8.
+class WineLikeLineTest : public ScaleSimLineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WineLikeLineTest, SevenBitsAreReadAsTheOptionSays) {
+    const bool option = GetParam();
+    std::vector<std::string> options = {"--format", "and", "--weight", "12.34",
+                                        "--count",  "1",   "--line",   "2400,7E1"};
+    if (option) options.push_back("--parity-means-7-bits");
+    StartSim(options);
+    const std::string path = configHome_ + "/MarloVantrel/ports/com" + std::to_string(kPort);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    cfmakeraw(&t);
+    t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB;
+    t.c_iflag |= INPCK;
+    cfsetspeed(&t, B2400);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+    const std::string reading = FormatReading("and", kReading);
+    // Without the option the simulator sees 8E1: the model's bytes for that, zeroed errors.
+    const std::string expected =
+        option ? reading
+               : Deliver(Receive(Serialise(reading, End(2400, "7E1").line), 2400, End(2400, "8E1")),
+                         {true, false, true, false});
+    std::string got;
+    while (got.size() < expected.size()) {
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0) break;
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(option, got.find("12.34") == std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, WineLikeLineTest, ::testing::Bool());
 
 TEST_F(ScaleSimLineTest, SilentAndNoisyPortsBeside) {
     StartSim({"--format", "and", "--silent-port", "10", "--noise-port", "11"});

@@ -170,5 +170,43 @@ TEST_F(SettingsDesktop, TheWindowsValuesSurviveARestartAndSwitchTheAutostartEntr
                             "preset:0,stable:1,lineEnd:0,session:0"}}));
 }
 
+// An A&D balance at its factory line (2400 baud, 7E1) printing every 200 ms: with the line group
+// set, every reading arrives exactly (read as 8N1, its parity bits would reach bit 7 and half of
+// each reading would type nothing).
+TEST_F(SettingsDesktop, TheLineGroupSetsTheLineAndTheReadingsArriveExactly) {
+    ASSERT_TRUE(session.StartTrayHost());
+    {
+        // A silent line while the settings window, which has the focus, is open.
+        PtyPort silent(kPort, session.configHome());
+        StartWith("ScaleComBaud=1\n");  // 2400
+        ASSERT_TRUE(WaitForUi({{"inTray", "1"}, {"line", "8N1,flow:0,dtrRts:0"}}));
+        ChooseTrayMenuItem(5);  // "Settings..."
+        ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
+        // Past the six settings above it (as in the test before), the data bits, the parity.
+        ASSERT_TRUE(
+            session.Xdotool("key --delay 80 Tab Tab Tab Tab Tab Tab Tab Up Tab Down Return"));
+        ASSERT_TRUE(WaitForUi({{"settingsWindow", "0"}, {"line", "7E1,flow:0,dtrRts:0"}}))
+            << ReadFile(dumpFile());
+        session.Stop(vantrel);
+    }
+    const std::string profile = ReadFile(session.profileFile());
+    EXPECT_NE(profile.find("LineDataBits=7"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("LineParity=1"), std::string::npos) << profile;
+
+    const pid_t sim =
+        session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "and",
+                       "--weight", "12.34", "--interval", "200", "--line", "2400,7E1"},
+                      "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"line", "7E1,flow:0,dtrRts:0"}}));
+    FocusTextWindow();
+    EXPECT_TRUE(WaitFor([&] {
+        return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
+    })) << Typed();
+    session.Stop(sim);
+}
+
 }  // namespace
 }  // namespace vantrel::desktoptest

@@ -45,7 +45,8 @@ struct Options {
     double weight = -1;
     bool unstable = false;
     bool onRequest = false;  // print only when asked, as a scale in its request mode
-    LineEnd line;            // the scale's own rate and framing
+    bool parityMeansSevenBits = false;
+    LineEnd line;  // the scale's own rate and framing
     std::vector<int> silentPorts;
     std::vector<int> noisePorts;
     LineEnd noiseLine;
@@ -57,7 +58,7 @@ void Usage(FILE* out) {
         "usage: vantrel-scale-sim [--port N] [--format NAME] [--interval MS | --continuous]\n"
         "                         [--count K] [--weight W] [--unstable] [--on-request]\n"
         "                         [--line BAUD,FRAMING] [--silent-port N]... [--noise-port N]...\n"
-        "                         [--noise-line BAUD,FRAMING]\n"
+        "                         [--noise-line BAUD,FRAMING] [--parity-means-7-bits]\n"
         "formats:");
     for (const auto& name : FormatNames()) std::fprintf(out, " %s", name.c_str());
     std::fprintf(out,
@@ -69,7 +70,9 @@ void Usage(FILE* out) {
                  "\n--line is the scale's own rate and framing (default 9600,8N1): the program"
                  "\nreceives what its own settings make of the scale's frames (see the manual);"
                  "\n--silent-port and --noise-port add ports that send nothing, or random bytes"
-                 "\nat --noise-line (default 9600,8N1).\n");
+                 "\nat --noise-line (default 9600,8N1);"
+                 "\n--parity-means-7-bits takes a program line with parity as 7 data bits, for"
+                 "\nprograms under Wine (a pseudo-terminal forgets CS7).\n");
 }
 
 bool ParsePort(const char* value, int& port) {
@@ -123,6 +126,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.unstable = true;
         } else if (arg == "--on-request") {
             o.onRequest = true;
+        } else if (arg == "--parity-means-7-bits") {
+            o.parityMeansSevenBits = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             std::exit(0);
@@ -264,6 +269,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantrel-scale-sim: %s\n", e.what());
         return 1;
     }
+    for (auto* group : {&silent, &noise}) {
+        for (auto& port : *group) port->SetParityMeansSevenBits(o.parityMeansSevenBits);
+    }
+    scale->SetParityMeansSevenBits(o.parityMeansSevenBits);
     std::printf("%s%s%s\n", scale->device().c_str(), o.port == 0 ? "" : " COM",
                 o.port == 0 ? "" : std::to_string(o.port).c_str());
     for (std::size_t i = 0; i < silent.size(); ++i)

@@ -136,6 +136,7 @@ bool SimulatedPort::ProgramHolds() const {
 TerminalLine SimulatedPort::ProgramLine() const {
     TerminalLine terminal;
     ReadTerminalLine(terminal_, terminal);
+    if (parityMeansSevenBits_ && terminal.line.parity != Parity::None) terminal.line.dataBits = 7;
     return terminal;
 }
 

@@ -33,6 +33,10 @@ class SimulatedPort {
     bool Receive(int timeoutMs, std::string& accepted) const;
     // The program's settings as the terminal has them now.
     TerminalLine ProgramLine() const;
+    // Takes a program line with parity and 8 data bits as 7 data bits with parity. A
+    // pseudo-terminal forces CS8; a program that does not also set ISTRIP (Windows programs
+    // under Wine) cannot say 7 bits otherwise.
+    void SetParityMeansSevenBits(bool on) { parityMeansSevenBits_ = on; }
 
     const std::string& device() const { return device_; }
     const LineEnd& own() const { return own_; }
@@ -42,6 +46,7 @@ class SimulatedPort {
     int master_ = -1;
     int terminal_ = -1;  // held, so the terminal's settings stay and show what the program set
     dev_t terminalDevice_ = 0;
+    bool parityMeansSevenBits_ = false;
     std::string device_;
     std::filesystem::path link_;
 };

@@ -176,6 +176,9 @@ void QtMainWindowView::DumpUi() {
             << ",hotKey:" << QString::fromStdString(s.askHotKey.Name())
             << ",preset:" << static_cast<int>(s.requestPreset) << ",stable:" << s.stableOnly
             << ",lineEnd:" << s.typeAtLineEnd << ",session:" << s.startWithSession << "\n";
+        out << "line=" << QString::fromStdString(s.line.Text())
+            << ",flow:" << static_cast<int>(s.line.flow) << ",dtrRts:" << s.line.raiseDtrRts
+            << "\n";
     }
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";

@@ -63,6 +63,8 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     session_->setObjectName("settings-session");
     session_->setChecked(current.startWithSession);
     for (QWidget* box : {stableOnly_, lineEnd_, session_}) layout->addWidget(box);
+    // Last, so the keys that reach the settings above stay as they were.
+    layout->addWidget(LineGroup(current.line));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -157,6 +159,41 @@ QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
     return group;
 }
 
+QWidget* QtSettingsDialog::LineGroup(const LineSettings& current) {
+    auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
+    auto* group = new QGroupBox(text(TextId::SettingsLine), this);
+    group->setObjectName("settings-line");
+    auto* form = new QFormLayout(group);
+    // A list of rows in the order of the value's numbers, the current one chosen.
+    auto choices = [&](const char* name, TextId label, std::initializer_list<QString> rows,
+                       int chosen) {
+        auto* box = new QComboBox(group);
+        box->setObjectName(name);
+        for (const QString& row : rows) box->addItem(row);
+        box->setCurrentIndex(chosen);
+        form->addRow(text(label), box);
+        return box;
+    };
+    dataBits_ = choices("settings-data-bits", TextId::SettingsDataBits, {"7", "8"},
+                        current.dataBits == 7 ? 0 : 1);
+    parity_ = choices("settings-parity", TextId::SettingsParity,
+                      {text(TextId::SettingsParityNone), text(TextId::SettingsParityEven),
+                       text(TextId::SettingsParityOdd), text(TextId::SettingsParityMark),
+                       text(TextId::SettingsParitySpace)},
+                      static_cast<int>(current.parity));
+    stopBits_ = choices("settings-stop-bits", TextId::SettingsStopBits, {"1", "2"},
+                        current.stopBits == 2 ? 1 : 0);
+    flow_ = choices("settings-flow", TextId::SettingsFlow,
+                    {text(TextId::SettingsFlowNone), text(TextId::SettingsFlowRtsCts),
+                     text(TextId::SettingsFlowXonXoff)},
+                    static_cast<int>(current.flow));
+    dtrRts_ = new QCheckBox(text(TextId::SettingsRaiseDtrRts), group);
+    dtrRts_->setObjectName("settings-dtr-rts");
+    dtrRts_->setChecked(current.raiseDtrRts);
+    form->addRow(dtrRts_);
+    return group;
+}
+
 void QtSettingsDialog::UpdateEnabled() {
     interval_->setEnabled(askTimer_->isChecked());
     for (QWidget* w : {static_cast<QWidget*>(control_), static_cast<QWidget*>(alt_),
@@ -209,6 +246,11 @@ UserSettings QtSettingsDialog::Values() const {
     s.stableOnly = stableOnly_->isChecked();
     s.typeAtLineEnd = lineEnd_->isChecked();
     s.startWithSession = session_->isChecked();
+    s.line.dataBits = dataBits_->currentIndex() == 0 ? 7 : 8;
+    s.line.parity = static_cast<Parity>(parity_->currentIndex());
+    s.line.stopBits = stopBits_->currentIndex() == 1 ? 2 : 1;
+    s.line.flow = static_cast<FlowControl>(flow_->currentIndex());
+    s.line.raiseDtrRts = dtrRts_->isChecked();
     return s;
 }
 

@@ -27,6 +27,7 @@ class QtSettingsDialog : public QDialog {
   private:
     QWidget* TypingGroup(const UserSettings& current);
     QWidget* AskGroup(const UserSettings& current);
+    QWidget* LineGroup(const LineSettings& current);
     void UpdateEnabled();
     // True when the values may be stored; otherwise says why.
     bool Check();
@@ -50,6 +51,11 @@ class QtSettingsDialog : public QDialog {
     QCheckBox* stableOnly_;
     QCheckBox* lineEnd_;
     QCheckBox* session_;
+    QComboBox* dataBits_;
+    QComboBox* parity_;
+    QComboBox* stopBits_;
+    QComboBox* flow_;
+    QCheckBox* dtrRts_;
 };
 
 }  // namespace vantrel
