@@ -192,7 +192,9 @@ std::optional<SearchResult> PortSearch::AskAt(const SearchSetting& setting) {
         Begin(step);
         if (preset == SearchRequests().front() && !OpenFor(line, step)) return std::nullopt;
         line.Forget();
-        const std::string request = PresetRequest(preset);
+        // The line end first ends whatever the scale took in from the tries at other settings:
+        // garbage left in its command buffer would make the request an unknown command.
+        const std::string request = "\r\n" + PresetRequest(preset);
         const Clock::time_point sent = Clock::now();
         if (!line.Send(request)) {
             End(step, SearchStep::NoAnswer);

@@ -85,7 +85,7 @@ class FakeScaleDevice : public SerialDevice {
         }
         std::lock_guard lock(mutex_);
         if (scale_.kind == FakeScale::Answers && AtScaleSettings() &&
-            written == PresetRequest(scale_.request)) {
+            written == "\r\n" + PresetRequest(scale_.request)) {
             answer_ = scale_.reading;
             changed_.notify_all();
         }
