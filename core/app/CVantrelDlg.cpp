@@ -41,6 +41,41 @@ void CVantrelDlg::OnSettings() {
     if (settings_ != nullptr) settings_->OnSettings();
 }
 
+void CVantrelDlg::OnFindScale() {
+    if (findScale_ == nullptr || settings_ == nullptr) return;
+    const bool wasOpen = portOpen != 0;
+    if (wasOpen) {
+        portOpen = 0;
+        comPort.Close();
+        ShowClosed();
+    }
+    // The ports as the system lists them now: an adapter plugged in since the start counts.
+    std::vector<int> ports;
+    for (const std::int32_t number : PortNumbersFromNames(view_.EnumerateSerialPorts())) {
+        if (number >= 1) ports.push_back(number);
+    }
+    const std::optional<SearchResult> chosen = findScale_->FindScale(ports);
+    if (chosen && SelectFound(*chosen)) {
+        settings_->UseFoundScale(*chosen);
+        OpenPort();
+    } else if (wasOpen) {
+        OpenPort();  // the lists still show what was open
+    }
+}
+
+bool CVantrelDlg::SelectFound(const SearchResult& found) {
+    for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
+        if (BaudRateFromText(Text(UiLanguage::English, BaudRateText(i))) !=
+            found.setting.baudRate) {
+            continue;
+        }
+        view_.SelectPortListEntry(found.port - 1);
+        view_.SelectBaudListEntry(static_cast<std::int32_t>(i));
+        return true;
+    }
+    return false;
+}
+
 bool CVantrelDlg::OnInitDialog() {
     if (view_.HasSystemMenu()) {
         const std::string about = view_.LoadText(TextId::AboutItem);
@@ -57,6 +92,9 @@ bool CVantrelDlg::OnInitDialog() {
                                    Text(UiLanguage::English, TextId::LanguageTraditional));
         view_.AppendSystemMenuItem(kSysLanguageEnglish,
                                    Text(UiLanguage::English, TextId::LanguageEnglish));
+        if (findScale_ != nullptr && settings_ != nullptr) {
+            view_.AppendSystemMenuItem(kSysFindScale, view_.LoadText(TextId::FindItem));
+        }
     }
     view_.SetWindowIcons();
     portOpen = 0;
@@ -156,6 +194,9 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             // A platform that has not attached the settings shows the item without effect.
             OnSettings();
             return true;
+        case kCmdFindScale:
+            OnFindScale();
+            return true;
         default:
             return false;
     }
@@ -203,6 +244,10 @@ bool CVantrelDlg::OnSysCommand(std::uint32_t id) {
         case kSysSettings:
             if (settings_ == nullptr) break;
             OnSettings();
+            return true;
+        case kSysFindScale:
+            if (findScale_ == nullptr) break;
+            OnFindScale();
             return true;
         default:
             break;

@@ -6,6 +6,7 @@
 
 #include "Strings.h"
 #include "UserSettings.h"
+#include "search/ScaleSearch.h"
 
 namespace vantrel {
 
@@ -46,6 +47,9 @@ class SettingsController {
     void Load();
     // The "Settings..." item: the window, then store and apply what it returns.
     void OnSettings();
+    // Stores and applies what the search found: the framing (flow control and the modem lines
+    // as they were), and for a scale that answered only a request, that request on the timer.
+    void UseFoundScale(const SearchResult& found);
     // The global hot key was pressed.
     void OnHotKey();
     // The desktop's late answer to a registration that was Pending.

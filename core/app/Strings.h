@@ -91,10 +91,20 @@ enum class TextId : std::uint16_t {
     SettingsFlowRtsCts,
     SettingsFlowXonXoff,
     SettingsRaiseDtrRts,  // DTR and RTS high while open; else as the driver has them
+
+    FindItem = 1600,  // tray-menu and context-menu item that starts the search for the scale
+    FindCaption,
+    FindNote,     // what the search does and writes, shown before it starts
+    FindStart,    // the button that starts it
+    FindTrying,   // {port}, {setting}: the try in progress
+    FindFound,    // {family}, {port}, {baud}, {framing}, {reading}
+    FindAsks,     // {ms}: the scale answered only a request
+    FindUse,      // "Use it"
+    FindNothing,  // {ports}: nothing found, what was tried and what to check
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 73> kAllTextIds;
+extern const std::array<TextId, 82> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -19,6 +19,7 @@
 #include "LinuxPortDiscovery.h"
 #include "LinuxProfileStore.h"
 #include "LinuxSessionStart.h"
+#include "QtFindScaleDialog.h"
 #include "QtNotificationArea.h"
 #include "QtSettingsDialog.h"
 #include "app/Strings.h"
@@ -39,9 +40,11 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
       button_(new QPushButton(this)),
       dumpFile_(std::move(dumpFile)),
       keySink_(std::move(keySink)),
+      serial_(serial),
       logic(*this, profile, area_, serial) {
     area_.SetTray(&logic.trayIcon);
     logic.AttachSettings(*this);
+    logic.AttachFindScale(*this);
     setObjectName("vantrel-main");
     setWindowTitle(QString::fromUtf8(Text(language, TextId::MainCaption)));
     portList_->setObjectName("vantrel-port-list");
@@ -166,6 +169,12 @@ void QtMainWindowView::DumpUi() {
     out << "portPopup=" << (popup != nullptr && popup->isVisible() ? 1 : 0) << "\n";
     out << "windowMenu=" << (systemMenu_.isVisible() ? 1 : 0) << "\n";
     out << "settingsWindow=" << (settingsDialog_ != nullptr ? 1 : 0) << "\n";
+    out << "findWindow=" << (findDialog_ == nullptr ? -1 : static_cast<int>(findDialog_->stage()))
+        << "\n";
+    if (findDialog_ != nullptr) {
+        out << "findText=" << QString::fromStdString(findDialog_->shownText()).replace('\n', ' ')
+            << "\n";
+    }
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
     if (logic.settings() != nullptr) {
@@ -272,6 +281,17 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
     DumpUi();
     if (result != QDialog::Accepted) return std::nullopt;
     return dialog.Values();
+}
+
+std::optional<SearchResult> QtMainWindowView::FindScale(const std::vector<int>& ports) {
+    QtFindScaleDialog dialog(this, language_, serial_, ports);
+    findDialog_ = &dialog;
+    dialog.onChange = [this] { DumpUi(); };
+    QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
+    dialog.exec();
+    findDialog_ = nullptr;
+    DumpUi();
+    return dialog.chosen();
 }
 
 HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {

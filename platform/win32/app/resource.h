@@ -43,6 +43,7 @@
 #define ID_TRAY_ONLY_WEIGHT 32781
 #define ID_TRAY_ONLY_NUMBER 32782
 #define ID_TRAY_SETTINGS 32783
+#define ID_TRAY_FIND_SCALE 32784
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240
