@@ -93,7 +93,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
-    ChooseTrayMenuItem(6);  // "Exit", after "Settings..."
+    ChooseTrayMenuItem(7);  // "Exit", after "Settings..." and "Find the scale..."
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();

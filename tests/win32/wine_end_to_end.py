@@ -231,7 +231,7 @@ class Harness(WineHarness):
         os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
-        self.tray_menu(6)  # "Exit", after "Settings..."
+        self.tray_menu(7)  # "Exit", after "Settings..." and "Find the scale..."
         try:
             program.wait(20)
             check(True, "Exit from the tray menu ends the program")

@@ -1,0 +1,60 @@
+// "Find the scale..." end to end: the tray menu's item, the search window finding the simulated
+// scale at its own rate and framing, "Use it", and the readings then typed into the focused window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VantrelDesktop.h"
+
+namespace vantrel::desktoptest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FindScaleDesktop : public VantrelDesktop {
+  protected:
+    bool WaitForFind(const char* stage) {
+        return WaitFor([&] { return Ui()["findWindow"] == stage; }, 60s);
+    }
+};
+
+TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
+    ASSERT_TRUE(session.StartTrayHost());
+    session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "and", "--weight",
+                   "12.34", "--interval", "400", "--line", "2400,7E1"},
+                  "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    // The stored port is the scale's, at 9600 8N1: open, but at the wrong settings.
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    EXPECT_TRUE(WaitForUi({{"portOpen", "0"}}));  // closed before the search
+    MaybeScreenshot("linux-find-note.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"],
+              "A&D on COM" + std::to_string(kPort) + ", 2400 baud, 7E1: ST,+00012.34  g");
+    MaybeScreenshot("linux-find-found.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
+    EXPECT_NE(Ui()["line"].find("7E1"), std::string::npos) << ReadFile(dumpFile());
+
+    ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
+    })) << Typed();
+    // Nothing but whole readings: no noise of the wrong settings came through.
+    const std::string typed = Typed();
+    for (std::size_t at = 0; at < typed.size(); at += std::string("ST,+00012.34  g\n").size()) {
+        EXPECT_EQ(typed.substr(at, 16), "ST,+00012.34  g\n") << typed;
+        if (typed.substr(at, 16) != "ST,+00012.34  g\n") break;
+    }
+}
+
+}  // namespace
+}  // namespace vantrel::desktoptest
