@@ -22,7 +22,7 @@ struct SearchTiming {
     // bytes came, twice as long, since the first line heard may be cut.
     std::chrono::milliseconds listen{1300};
     // From a request's last byte on the line to the answer's first byte.
-    std::chrono::milliseconds answer{300};
+    std::chrono::milliseconds answer{250};
     // Ports searched at the same time; each is a line of its own.
     std::size_t parallelPorts = 8;
 };
