@@ -48,11 +48,14 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
     EXPECT_TRUE(WaitFor([&] {
         return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
     })) << Typed();
-    // Nothing but whole readings: no noise of the wrong settings came through.
+    // Nothing but whole readings: no noise of the wrong settings came through. (The focus may
+    // reach the text window in the middle of a line: what comes before its first line end is
+    // the rest of that line.)
+    const std::string reading = "ST,+00012.34  g\n";
     const std::string typed = Typed();
-    for (std::size_t at = 0; at < typed.size(); at += std::string("ST,+00012.34  g\n").size()) {
-        EXPECT_EQ(typed.substr(at, 16), "ST,+00012.34  g\n") << typed;
-        if (typed.substr(at, 16) != "ST,+00012.34  g\n") break;
+    const std::string whole = typed.substr(typed.find('\n') + 1);
+    for (std::size_t at = 0; at + reading.size() <= whole.size(); at += reading.size()) {
+        ASSERT_EQ(whole.substr(at, reading.size()), reading) << typed;
     }
 }
 

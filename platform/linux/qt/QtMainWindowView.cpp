@@ -280,6 +280,10 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
     settingsDialog_ = nullptr;
     DumpUi();
     if (result != QDialog::Accepted) return std::nullopt;
+    if (dialog.findRequested()) {
+        QMetaObject::invokeMethod(
+            this, [this] { Dispatch([this] { logic.OnFindScale(); }); }, Qt::QueuedConnection);
+    }
     return dialog.Values();
 }
 
