@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VantrelDesktop.h"
+#include "app/FindScaleTexts.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -58,6 +59,60 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
         ASSERT_EQ(whole.substr(at, reading.size()), reading) << typed;
     }
 }
+
+struct LanguageCase {
+    const char* name;
+    const char* lang;
+    UiLanguage language;
+};
+
+class FindScaleLanguages : public FindScaleDesktop,
+                           public ::testing::WithParamInterface<LanguageCase> {
+  protected:
+    void TearDown() override { unsetenv("QT_SCALE_FACTOR"); }
+};
+
+// At 150%, in each language: the note and the scale found, whole, in the window's own words.
+TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguageAt150Percent) {
+    const LanguageCase& c = GetParam();
+    setenv("LANG", c.lang, 1);
+    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    ASSERT_TRUE(session.StartTrayHost());
+    session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "sics",
+                   "--weight", "12.34", "--line", "9600,8N1", "--on-request"},
+                  "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"], std::string(Text(c.language, TextId::FindNote)));
+    MaybeScreenshot(std::string("linux-find-note-150-") + c.name + ".png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    SearchResult found;
+    found.port = kPort;
+    found.setting.baudRate = 9600;
+    found.family = ReadingFamily::MtSics;
+    found.readingLine = "S S      12.34 g";
+    found.onRequest = true;
+    found.askIntervalMs = 1000;
+    std::string want = FoundText(c.language, found);
+    for (char& ch : want) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_EQ(Ui()["findText"], want);
+    MaybeScreenshot(std::string("linux-find-found-150-") + c.name + ".png");
+    ASSERT_TRUE(session.Xdotool("key Escape"));  // Cancel
+    EXPECT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FindScaleLanguages,
+    ::testing::Values(LanguageCase{"en", "C", UiLanguage::English},
+                      LanguageCase{"zh_hans", "zh_CN.UTF-8", UiLanguage::Simplified},
+                      LanguageCase{"zh_hant", "zh_TW.UTF-8", UiLanguage::Traditional}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel::desktoptest
