@@ -42,7 +42,13 @@ void CVantrelDlg::OnSettings() {
 }
 
 void CVantrelDlg::OnFindScale() {
-    if (findScale_ == nullptr || settings_ == nullptr) return;
+    // The tray menu still works while the search window is open: one search at a time.
+    if (findScale_ == nullptr || settings_ == nullptr || finding_) return;
+    finding_ = true;
+    struct Done {
+        bool& finding;
+        ~Done() { finding = false; }
+    } done{finding_};
     const bool wasOpen = portOpen != 0;
     if (wasOpen) {
         portOpen = 0;

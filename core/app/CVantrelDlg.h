@@ -161,6 +161,7 @@ class CVantrelDlg : public KeystrokeOwner {
     ProfileStore& profile_;
     std::unique_ptr<SettingsController> settings_;
     FindScalePlatform* findScale_ = nullptr;
+    bool finding_ = false;  // the search window is open
 };
 
 }  // namespace vantrel

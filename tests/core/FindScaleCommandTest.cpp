@@ -31,6 +31,11 @@ class SettingsPlatformStub : public SettingsPlatform {
 class FindScaleStub : public FindScalePlatform {
   public:
     std::optional<SearchResult> FindScale(const std::vector<int>& ports) override {
+        ++windows;
+        if (chooseAgain) {
+            chooseAgain = false;
+            dlg->OnCommand(kCmdFindScale);  // from the tray, while the window is open
+        }
         searched = ports;
         portOpenWhileSearching = dlg->comPort.IsOpen();
         return answer;
@@ -39,6 +44,8 @@ class FindScaleStub : public FindScalePlatform {
     std::optional<SearchResult> answer;
     std::vector<int> searched;
     bool portOpenWhileSearching = true;
+    bool chooseAgain = false;
+    int windows = 0;
 };
 
 class FindScaleCommandTest : public ::testing::Test {
@@ -114,6 +121,15 @@ TEST_F(FindScaleCommandTest, CancelLeavesAClosedPortClosed) {
     EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
     EXPECT_EQ(dlg.portOpen, 0);
     EXPECT_FALSE(dlg.comPort.IsOpen());
+}
+
+TEST_F(FindScaleCommandTest, TheItemChosenAgainWhileTheWindowIsOpenOpensNoSecondOne) {
+    finder.chooseAgain = true;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.windows, 1);
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));  // and once closed, it opens again
+    EXPECT_EQ(finder.windows, 2);
 }
 
 TEST_F(FindScaleCommandTest, TheItemFollowsTheExistingOnesInBothMenus) {
