@@ -52,6 +52,47 @@ void CVantrelDlg::ReopenPort() {
     if (portOpen == 0) ShowClosed();
 }
 
+void CVantrelDlg::OnFindScale() {
+    // The tray menu still works while the search window is open: one search at a time.
+    if (findScale_ == nullptr || settings_ == nullptr || finding_) return;
+    finding_ = true;
+    struct Done {
+        bool& finding;
+        ~Done() { finding = false; }
+    } done{finding_};
+    const bool wasOpen = portOpen != 0;
+    if (wasOpen) {
+        portOpen = 0;
+        comPort.Close();
+        ShowClosed();
+    }
+    // The ports as the system lists them now: an adapter plugged in since the start counts.
+    std::vector<int> ports;
+    for (const std::int32_t number : PortNumbersFromNames(view_.EnumerateSerialPorts())) {
+        if (number >= 1) ports.push_back(number);
+    }
+    const std::optional<SearchResult> chosen = findScale_->FindScale(ports);
+    if (chosen && SelectFound(*chosen)) {
+        settings_->UseFoundScale(*chosen);
+        OpenPort();
+    } else if (wasOpen) {
+        OpenPort();  // the lists still show what was open
+    }
+}
+
+bool CVantrelDlg::SelectFound(const SearchResult& found) {
+    for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
+        if (BaudRateFromText(Text(UiLanguage::English, BaudRateText(i))) !=
+            found.setting.baudRate) {
+            continue;
+        }
+        view_.SelectPortListEntry(found.port - 1);
+        view_.SelectBaudListEntry(static_cast<std::int32_t>(i));
+        return true;
+    }
+    return false;
+}
+
 bool CVantrelDlg::OnInitDialog() {
     if (view_.HasSystemMenu()) {
         const std::string about = view_.LoadText(TextId::AboutItem);
@@ -68,6 +109,9 @@ bool CVantrelDlg::OnInitDialog() {
                                    Text(UiLanguage::English, TextId::LanguageTraditional));
         view_.AppendSystemMenuItem(kSysLanguageEnglish,
                                    Text(UiLanguage::English, TextId::LanguageEnglish));
+        if (findScale_ != nullptr && settings_ != nullptr) {
+            view_.AppendSystemMenuItem(kSysFindScale, view_.LoadText(TextId::FindItem));
+        }
     }
     view_.SetWindowIcons();
     portOpen = 0;
@@ -170,6 +214,9 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             return true;
         case kCmdOpenLogFolder:
             if (settings_ != nullptr) settings_->OnOpenLogFolder();
+            break;
+        case kCmdFindScale:
+            OnFindScale();
             return true;
         default:
             return false;
@@ -218,6 +265,10 @@ bool CVantrelDlg::OnSysCommand(std::uint32_t id) {
         case kSysSettings:
             if (settings_ == nullptr) break;
             OnSettings();
+            return true;
+        case kSysFindScale:
+            if (findScale_ == nullptr) break;
+            OnFindScale();
             return true;
         default:
             break;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FindScalePlatform.h"
 #include "Strings.h"
 #include "keys/KeystrokeOwner.h"
 #include "serial/CComPort.h"
@@ -26,6 +27,7 @@ inline constexpr std::uint32_t kSysLanguageSimplified = 512;
 inline constexpr std::uint32_t kSysLanguageTraditional = 528;
 inline constexpr std::uint32_t kSysLanguageEnglish = 544;
 inline constexpr std::uint32_t kSysSettings = 560;
+inline constexpr std::uint32_t kSysFindScale = 576;
 inline constexpr std::uint32_t kScMinimize = 0xF020;
 
 inline constexpr std::int32_t kDialogOk = 1;      // IDOK
@@ -99,6 +101,11 @@ class CVantrelDlg : public KeystrokeOwner {
     SettingsController* settings() { return settings_.get(); }
     // The "Settings..." item of the tray menu or the window's menu.
     void OnSettings();
+    // Gives the window "Find the scale..."; after AttachSettings, before OnInitDialog.
+    void AttachFindScale(FindScalePlatform& platform) { findScale_ = &platform; }
+    // "Find the scale...": closes the port, runs the search window, then opens what the user
+    // chose to use, or reopens what was open before.
+    void OnFindScale();
 
     // After the platform has created the controls and filled the baud list: system menu, icons,
     // tray icon, port list, stored choices, then the same Open as the button. Returns true.
@@ -148,10 +155,15 @@ class CVantrelDlg : public KeystrokeOwner {
     void ClosePort();
     void ShowClosed();
     void ChooseLanguage(std::int32_t language);
+    // Selects the port and the baud-list entry of what the search found; false when the rate is
+    // not in the list.
+    bool SelectFound(const SearchResult& found);
 
     MainWindowView& view_;
     ProfileStore& profile_;
     std::unique_ptr<SettingsController> settings_;
+    FindScalePlatform* findScale_ = nullptr;
+    bool finding_ = false;  // the search window is open
 };
 
 }  // namespace vantrel

@@ -49,6 +49,19 @@ void SettingsController::OnOpenLogFolder() {
     }
 }
 
+void SettingsController::UseFoundScale(const SearchResult& found) {
+    settings_.line.dataBits = found.setting.line.dataBits;
+    settings_.line.parity = found.setting.line.parity;
+    settings_.line.stopBits = found.setting.line.stopBits;
+    if (found.onRequest) {
+        settings_.ask = AskScale::Timer;
+        settings_.askIntervalMs = found.askIntervalMs;
+        settings_.requestPreset = found.request;
+    }
+    (void)SaveUserSettings(profile_, settings_);
+    Apply(true);
+}
+
 void SettingsController::OnHotKey() {
     if (settings_.ask == AskScale::HotKey) port_.AskNow();
 }

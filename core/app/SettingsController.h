@@ -7,6 +7,7 @@
 
 #include "Strings.h"
 #include "UserSettings.h"
+#include "search/ScaleSearch.h"
 
 namespace vantrel {
 
@@ -59,6 +60,9 @@ class SettingsController {
     void OnSettings();
     // The tray's "Open the log folder".
     void OnOpenLogFolder();
+    // Stores and applies what the search found: the framing (flow control and the modem lines
+    // as they were), and for a scale that answered only a request, that request on the timer.
+    void UseFoundScale(const SearchResult& found);
     // The global hot key was pressed.
     void OnHotKey();
     // The desktop's late answer to a registration that was Pending.

@@ -137,6 +137,40 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
     t[TextId::SettingsRaiseDtrRts] = {"SettingsRaiseDtrRts",
                                       "Raise DTR and RTS while the port is open",
                                       "端口打开时置高 DTR 和 RTS", "連接埠開啟時拉高 DTR 與 RTS"};
+    t[TextId::FindItem] = {"FindItem", "Find the scale...", "查找秤...", "尋找秤..."};
+    t[TextId::FindCaption] = {"FindCaption", "Find the scale", "查找秤", "尋找秤"};
+    t[TextId::FindNote] = {
+        "FindNote",
+        "The search closes the port, then tries every serial port at each baud rate and "
+        "framing. It listens first; to a port that stays silent it writes only four short "
+        "requests (A&D Q, MT-SICS SI, Sartorius ESC P, Ohaus IP). Nothing is typed while it runs.",
+        "搜索会先关闭端口，然后以每种波特率和帧格式尝试每个串口。它先监听；只向保持静默的端口写入"
+        "四条简短的请求（A&D Q、MT-SICS SI、Sartorius ESC P、Ohaus "
+        "IP）。搜索期间不会输入任何内容。",
+        "搜尋會先關閉連接埠，然後以每種鮑率和框架格式嘗試每個序列埠。它先監聽；只向保持靜默的連接埠"
+        "寫入四條簡短的請求（A&D Q、MT-SICS SI、Sartorius ESC P、Ohaus "
+        "IP）。搜尋期間不會輸入任何內容。"};
+    t[TextId::FindStart] = {"FindStart", "Start", "开始", "開始"};
+    t[TextId::FindTrying] = {"FindTrying", "Trying {port} at {setting}",
+                             "正在尝试 {port}，{setting}", "正在嘗試 {port}，{setting}"};
+    t[TextId::FindFound] = {"FindFound", "{family} on {port}, {baud} baud, {framing}: {reading}",
+                            "{port} 上的 {family}，{baud} 波特，{framing}：{reading}",
+                            "{port} 上的 {family}，{baud} 鮑，{framing}：{reading}"};
+    t[TextId::FindAsks] = {"FindAsks",
+                           "The scale prints only when asked: Vantrel will ask it every {ms} ms.",
+                           "该秤仅在被询问时打印：Vantrel 将每 {ms} 毫秒询问一次。",
+                           "該秤僅在被詢問時列印：Vantrel 將每 {ms} 毫秒詢問一次。"};
+    t[TextId::FindUse] = {"FindUse", "Use it", "使用", "使用"};
+    t[TextId::FindNothing] = {
+        "FindNothing",
+        "No scale was found. Tried {ports}: listening at every baud rate, and asking at 8N1, 7E1 "
+        "and 7O1. Check the cable and the adapter, that the scale is on, and the scale's print "
+        "settings (printing by itself or on request, its baud rate and framing).",
+        "未找到秤。已尝试 {ports}：以每种波特率监听，并以 8N1、7E1 和 7O1 "
+        "询问。请检查电缆和适配器、"
+        "秤是否已开启，以及秤的打印设置（自动打印或按请求打印、波特率和帧格式）。",
+        "未找到秤。已嘗試 {ports}：以每種鮑率監聽，並以 8N1、7E1 和 7O1 詢問。請檢查纜線和轉接器、"
+        "秤是否已開啟，以及秤的列印設定（自動列印或依請求列印、鮑率和框架格式）。"};
 }
 
 const std::map<TextId, TextRow>& Table() {
@@ -211,7 +245,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 95> kAllTextIds = {
+const std::array<TextId, 104> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -307,6 +341,15 @@ const std::array<TextId, 95> kAllTextIds = {
     TextId::ReadingLogRelative,
     TextId::LogFolderNone,
     TextId::LogFolderNotOpened,
+    TextId::FindItem,
+    TextId::FindCaption,
+    TextId::FindNote,
+    TextId::FindStart,
+    TextId::FindTrying,
+    TextId::FindFound,
+    TextId::FindAsks,
+    TextId::FindUse,
+    TextId::FindNothing,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -115,10 +115,19 @@ enum class TextId : std::uint16_t {
     ReadingLogRelative,      // the folder is no full path
     LogFolderNone,           // the tray item without a folder chosen
     LogFolderNotOpened,      // the desktop could not show the folder
+    FindItem = 1700,  // tray-menu and context-menu item that starts the search for the scale
+    FindCaption,
+    FindNote,     // what the search does and writes, shown before it starts
+    FindStart,    // the button that starts it
+    FindTrying,   // {port}, {setting}: the try in progress
+    FindFound,    // {family}, {port}, {baud}, {framing}, {reading}
+    FindAsks,     // {ms}: the scale answered only a request
+    FindUse,      // "Use it"
+    FindNothing,  // {ports}: nothing found, what was tried and what to check
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 95> kAllTextIds;
+extern const std::array<TextId, 104> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

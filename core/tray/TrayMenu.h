@@ -19,6 +19,7 @@ inline constexpr std::uint32_t kCmdOnlyWeight = 32781;
 inline constexpr std::uint32_t kCmdOnlyNumber = 32782;
 inline constexpr std::uint32_t kCmdSettings = 32783;
 inline constexpr std::uint32_t kCmdOpenLogFolder = 32784;
+inline constexpr std::uint32_t kCmdFindScale = 32785;
 
 // Items that share a check mark: at most one of a group is checked.
 enum class CheckGroup : std::uint8_t {
@@ -32,15 +33,16 @@ struct TrayMenuItem {
     CheckGroup group;
 };
 
-// The menu by position. "Settings..." follows the receive modes, so the items above it keep
-// their positions.
-inline constexpr std::array<TrayMenuItem, 8> kTrayMenu{{
+// The menu by position. "Settings...", "Find the scale..." and "Open the log folder" follow the
+// receive modes, so the items above them keep their positions.
+inline constexpr std::array<TrayMenuItem, 9> kTrayMenu{{
     {kCmdRecovery, TextId::MenuRecovery, CheckGroup::None},
     {kCmdMinimize, TextId::MenuMinimize, CheckGroup::None},
     {kCmdNormalMode, TextId::MenuNormalMode, CheckGroup::ReceiveMode},
     {kCmdOnlyWeight, TextId::MenuOnlyWeight, CheckGroup::ReceiveMode},
     {kCmdOnlyNumber, TextId::MenuOnlyNumber, CheckGroup::ReceiveMode},
     {kCmdSettings, TextId::SettingsItem, CheckGroup::None},
+    {kCmdFindScale, TextId::FindItem, CheckGroup::None},
     {kCmdOpenLogFolder, TextId::MenuOpenLogFolder, CheckGroup::None},
     {kCmdExit, TextId::MenuExit, CheckGroup::None},
 }};

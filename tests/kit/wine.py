@@ -212,6 +212,18 @@ class WineHarness:
         self.probe("click", APP_NAME, "1")
         wait_for("the message box to close", lambda: not self.message_boxes(), 15)
 
+    def shot_of(self, title, path):
+        found = self.wine.xdotool("search", "--name", "^" + re.escape(title) + "$").stdout.split()
+        if not found:
+            self.wine.screenshot(path)
+            return
+        geometry = self.wine.xdotool("getwindowgeometry", "--shell", found[-1]).stdout.decode()
+        g = dict(line.split("=") for line in geometry.split())
+        margin = 8
+        crop = "{}x{}+{}+{}".format(int(g["WIDTH"]) + 2 * margin, int(g["HEIGHT"]) + 2 * margin,
+                                    max(0, int(g["X"]) - margin), max(0, int(g["Y"]) - margin))
+        self.wine.screenshot(path, crop)
+
     def new_pty(self):
         master, slave = os.openpty()
         tty.setraw(slave, termios.TCSANOW)

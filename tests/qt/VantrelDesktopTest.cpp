@@ -93,7 +93,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
-    ChooseTrayMenuItem(7);  // "Exit", after "Settings..." and "Open the log folder"
+    ChooseTrayMenuItem(8);  // "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();

@@ -173,6 +173,15 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     }
 }
 
+TEST_P(ResourceTextTest, SearchWindowCarriesTheTableTexts) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_FIND_SCALE);
+    ASSERT_NE(dialogTemplate, nullptr);
+    EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::FindCaption));
+    const std::vector<std::string> texts = ControlTexts(dialogTemplate);
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "", Expected(TextId::FindStart),
+                                               Expected(TextId::SettingsCancel)}));
+}
+
 TEST_P(ResourceTextTest, AboutBoxIsTheSameInEveryLanguage) {
     const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_ABOUTBOX);
     ASSERT_NE(dialogTemplate, nullptr);

@@ -113,18 +113,6 @@ class Harness(WineHarness):
         self.wine.xdotool("mousemove", "974", str(22 + 16 * position), "click", "1")
         time.sleep(0.5)
 
-    def shot_of(self, title, path):
-        found = self.wine.xdotool("search", "--name", "^" + re.escape(title) + "$").stdout.split()
-        if not found:
-            self.wine.screenshot(path)
-            return
-        geometry = self.wine.xdotool("getwindowgeometry", "--shell", found[-1]).stdout.decode()
-        g = dict(line.split("=") for line in geometry.split())
-        margin = 8
-        crop = "{}x{}+{}+{}".format(int(g["WIDTH"]) + 2 * margin, int(g["HEIGHT"]) + 2 * margin,
-                                    max(0, int(g["X"]) - margin), max(0, int(g["Y"]) - margin))
-        self.wine.screenshot(path, crop)
-
     def scenario_typing_tray_unplug(self):
         for name, value in (("Language", 1033), ("ScaleComPort", 4), ("ScaleComBaud", 3),
                             ("RDataMode", 0)):
@@ -231,7 +219,7 @@ class Harness(WineHarness):
         os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
-        self.tray_menu(7)  # "Exit", after "Settings..." and "Open the log folder"
+        self.tray_menu(8)  # "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
         try:
             program.wait(20)
             check(True, "Exit from the tray menu ends the program")

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "FileMonitor.h"
+#include "FindScale.h"
 #include "MonitorOptions.h"
 #include "PortMonitor.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::fputs(kMonitorUsage, stdout);
         return 0;
     }
+    if (options.find) return RunFindScale(options.findPorts);
     if (options.port) return RunPortMonitor(options);
     return RunFileMonitor(options.mode, options.files);
 }

@@ -1,6 +1,7 @@
 // Parsing of vantrel-monitor's options; numbers must be whole and in range.
 #include "MonitorOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -26,6 +27,20 @@ std::int32_t ParseMode(const std::string& text) {
     return ParseNumber<std::int32_t>("--mode", text);
 }
 
+// "1,5,33": port numbers 1 to 99.
+std::vector<int> ParsePortList(const std::string& text) {
+    std::vector<int> ports;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const int port = ParseNumber<int>("--ports", text.substr(at, comma - at));
+        if (port < 1 || port > 99) throw std::invalid_argument("--ports wants numbers 1 to 99");
+        ports.push_back(port);
+        at = comma + 1;
+    }
+    return ports;
+}
+
 FlowControl ParseFlow(const std::string& text) {
     if (text == "none") return FlowControl::NoFlow;
     if (text == "rtscts") return FlowControl::RtsCts;
@@ -39,6 +54,7 @@ const char* const kMonitorUsage =
     "Usage: vantrel-monitor [--mode M] FILE...\n"
     "       vantrel-monitor [--mode M] --port N [--baud B] [--line F] [--flow W] [--dtr-rts]\n"
     "                       [--type [--sink S] [--verbose]]\n"
+    "       vantrel-monitor --find [--ports N,N,...]\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
     "\n"
@@ -64,6 +80,12 @@ const char* const kMonitorUsage =
     "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
     "              (the desktop's RemoteDesktop portal: GNOME, KDE Plasma); default auto\n"
     "  --verbose   with --type: name the way keys are typed before reading\n"
+    "  --find      find the scale: every port listed (or those of --ports) is listened to\n"
+    "              and, where silent, asked with the four requests (A&D Q, MT-SICS SI,\n"
+    "              Sartorius ESC P, Ohaus IP) at each rate and at 8N1, 7E1 and 7O1; nothing\n"
+    "              else is written. One line per try; the last line is \"found: COM5 2400 7E1\n"
+    "              A&D\" (exit status 0) or \"found: nothing\" (exit status 1)\n"
+    "  --ports L   with --find: only these port numbers, as 1,5,33\n"
     "  --help      show this text\n";
 
 MonitorOptions ParseMonitorOptions(int argc, char** argv) {
@@ -94,6 +116,10 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.line.flow = ParseFlow(value());
         } else if (arg == "--dtr-rts") {
             options.line.raiseDtrRts = true;
+        } else if (arg == "--find") {
+            options.find = true;
+        } else if (arg == "--ports") {
+            options.findPorts = ParsePortList(value());
         } else if (arg == "--type") {
             options.type = true;
         } else if (arg == "--sink") {
@@ -107,6 +133,15 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
         }
     }
     if (options.help) return options;
+    if (!options.findPorts.empty() && !options.find) {
+        throw std::invalid_argument("--ports needs --find");
+    }
+    if (options.find) {
+        if (options.port || !options.files.empty() || options.type) {
+            throw std::invalid_argument("--find goes without --port, --type and files");
+        }
+        return options;
+    }
     if (options.port && !options.files.empty()) {
         throw std::invalid_argument("give either --port or files, not both");
     }

@@ -20,6 +20,8 @@ struct MonitorOptions {
     std::string sink = "auto";  // the key sink's route with --type
     bool verbose = false;
     bool help = false;
+    bool find = false;
+    std::vector<int> findPorts;  // empty: every port the discovery lists
 };
 
 // Raises std::invalid_argument with a message for the user when the line makes no sense.

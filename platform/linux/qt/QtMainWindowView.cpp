@@ -21,6 +21,7 @@
 #include "LinuxPortDiscovery.h"
 #include "LinuxSessionStart.h"
 #include "OwnExecutable.h"
+#include "QtFindScaleDialog.h"
 #include "QtNotificationArea.h"
 #include "QtSettingsDialog.h"
 #include "app/Strings.h"
@@ -46,9 +47,11 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
           QMetaObject::invokeMethod(
               this, [this, text = std::move(text)] { ShowLogProblem(text); }, Qt::QueuedConnection);
       }),
+      serial_(serial),
       logic(*this, profile, area_, serial) {
     area_.SetTray(&logic.trayIcon);
     logic.AttachSettings(*this);
+    logic.AttachFindScale(*this);
     setObjectName("vantrel-main");
     setWindowTitle(QString::fromUtf8(Text(language, TextId::MainCaption)));
     portList_->setObjectName("vantrel-port-list");
@@ -203,6 +206,12 @@ void QtMainWindowView::DumpUi() {
         if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
             out << "templateCheck=" << check->text() << "\n";
     }
+    out << "findWindow=" << (findDialog_ == nullptr ? -1 : static_cast<int>(findDialog_->stage()))
+        << "\n";
+    if (findDialog_ != nullptr) {
+        out << "findText=" << QString::fromStdString(findDialog_->shownText()).replace('\n', ' ')
+            << "\n";
+    }
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
     if (logic.settings() != nullptr) {
@@ -313,7 +322,22 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
     settingsDialog_ = nullptr;
     DumpUi();
     if (result != QDialog::Accepted) return std::nullopt;
+    if (dialog.findRequested()) {
+        QMetaObject::invokeMethod(
+            this, [this] { Dispatch([this] { logic.OnFindScale(); }); }, Qt::QueuedConnection);
+    }
     return dialog.Values();
+}
+
+std::optional<SearchResult> QtMainWindowView::FindScale(const std::vector<int>& ports) {
+    QtFindScaleDialog dialog(this, language_, serial_, ports);
+    findDialog_ = &dialog;
+    dialog.onChange = [this] { DumpUi(); };
+    QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
+    dialog.exec();
+    findDialog_ = nullptr;
+    DumpUi();
+    return dialog.chosen();
 }
 
 HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {

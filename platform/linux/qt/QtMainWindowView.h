@@ -13,12 +13,14 @@
 #include "LinuxReadingPlatform.h"
 #include "QtNotificationArea.h"
 #include "app/CVantrelDlg.h"
+#include "app/FindScalePlatform.h"
 #include "app/SettingsController.h"
 #include "app/UiLanguage.h"
 
 namespace vantrel {
 
 class QtSettingsDialog;
+class QtFindScaleDialog;
 class GlobalHotKey;
 
 // What the window knows of the way keys are typed.
@@ -32,7 +34,10 @@ struct KeySinkInUse {
     std::function<bool()> canType;
 };
 
-class QtMainWindowView : public QWidget, public MainWindowView, public SettingsPlatform {
+class QtMainWindowView : public QWidget,
+                         public MainWindowView,
+                         public SettingsPlatform,
+                         public FindScalePlatform {
     Q_OBJECT
   public:
     // `dumpFile`, when not empty, receives what the window shows after every change worth
@@ -78,6 +83,9 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     void StartNewInstance() override;
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
+
+    // FindScalePlatform
+    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override;
 
     // SettingsPlatform
     std::optional<UserSettings> EditSettings(const UserSettings& current) override;
@@ -129,12 +137,14 @@ class QtMainWindowView : public QWidget, public MainWindowView, public SettingsP
     std::string message_;                         // the message box on screen, for the dump
     std::string logProblem_;                      // the log's box on screen, for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
+    QtFindScaleDialog* findDialog_ = nullptr;     // while it is on the screen
     std::unique_ptr<GlobalHotKey> hotKey_;
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
     KeySinkInUse keySink_;
     // Before `logic`: the log it holds posts through this until it is gone.
     LinuxReadingPlatform readings_;
+    SerialPlatform& serial_;
 
   public:
     // The behaviour; constructed after the platform parts it uses.

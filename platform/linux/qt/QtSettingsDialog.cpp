@@ -81,6 +81,15 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
         ->setObjectName("settings-ok");
     buttons->addButton(text(TextId::SettingsCancel), QDialogButtonBox::RejectRole)
         ->setObjectName("settings-cancel");
+    // The search starts once these values are stored: the settings window closes as with OK.
+    QPushButton* find = buttons->addButton(text(TextId::FindItem), QDialogButtonBox::ActionRole);
+    find->setObjectName("settings-find-scale");
+    find->setAutoDefault(false);
+    connect(find, &QPushButton::clicked, this, [this] {
+        findRequested_ = true;
+        accept();
+        if (result() != QDialog::Accepted) findRequested_ = false;
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QtSettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QtSettingsDialog::reject);
     outer->addWidget(buttons);

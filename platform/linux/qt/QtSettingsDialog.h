@@ -23,6 +23,9 @@ class QtSettingsDialog : public QDialog {
 
     // The values as the window shows them; valid after the dialog was accepted.
     UserSettings Values() const;
+    // The window was closed with "Find the scale...": its values are to be stored, then the
+    // search started.
+    bool findRequested() const { return findRequested_; }
 
   public slots:
     void accept() override;
@@ -70,6 +73,7 @@ class QtSettingsDialog : public QDialog {
     QComboBox* decimalMark_;
     QComboBox* unparsed_;
     QLineEdit* logFolder_;
+    bool findRequested_ = false;
 };
 
 }  // namespace vantrel

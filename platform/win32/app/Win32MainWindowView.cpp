@@ -6,6 +6,7 @@
 #include "CAboutDlg.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+#include "Win32FindScaleDialog.h"
 #include "Win32PortDiscovery.h"
 #include "resource.h"
 
@@ -71,7 +72,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[19] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[20] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -85,6 +86,7 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[19] = {
     {WM_COMMAND, nullptr, ID_TRAY_ONLY_NUMBER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_SETTINGS, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_OPEN_LOG_FOLDER, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_FIND_SCALE, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_HOTKEY, nullptr, 0, 0, &Win32MainWindowView::OnHotKey},
     {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
     {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
@@ -96,6 +98,7 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[19] = {
 Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial)
     : CDialog(IDD_VANTREL_DIALOG, nullptr),
       appIcon(LoadIconW(App().instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      serial_(serial),
       logic(*this, profile, notificationArea_, serial) {
     notificationArea_.Bind(&logic.trayIcon);
     settingsPlatform_.SetLogProblemPoster([this](std::string text) {
@@ -107,6 +110,7 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
         if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
     });
     logic.AttachSettings(settingsPlatform_);
+    logic.AttachFindScale(*this);
 }
 
 Win32MainWindowView::~Win32MainWindowView() {
@@ -238,6 +242,12 @@ bool Win32MainWindowView::OnHotKey(WPARAM wParam, LPARAM, LRESULT& result) {
     logic.settings()->OnHotKey();
     result = 0;
     return true;
+}
+
+std::optional<SearchResult> Win32MainWindowView::FindScale(const std::vector<int>& ports) {
+    Win32FindScaleDialog dialog(m_hWnd, serial_, ports);
+    dialog.DoModal();
+    return dialog.chosen();
 }
 
 std::string Win32MainWindowView::LoadText(TextId id) {

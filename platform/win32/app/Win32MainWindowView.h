@@ -12,13 +12,20 @@
 #include "Win32NotificationArea.h"
 #include "Win32SettingsPlatform.h"
 #include "app/CVantrelDlg.h"
+#include "app/FindScalePlatform.h"
 
 namespace vantrel::win32 {
 
-class Win32MainWindowView : public CDialog, public MainWindowView, public NotificationAreaSource {
+class Win32MainWindowView : public CDialog,
+                            public MainWindowView,
+                            public NotificationAreaSource,
+                            public FindScalePlatform {
   public:
     Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial);
     ~Win32MainWindowView() override;
+
+    // FindScalePlatform
+    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override;
 
     // MainWindowView
     std::string LoadText(TextId id) override;
@@ -82,11 +89,12 @@ class Win32MainWindowView : public CDialog, public MainWindowView, public Notifi
     bool OnLogProblemMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[19];
+    static const MessageEntry<Win32MainWindowView> messageMap[20];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;
     Win32SettingsPlatform settingsPlatform_;
+    SerialPlatform& serial_;
     CComboBoxMy portList;
     HWND baudList = nullptr;
     std::mutex errorsMutex_;

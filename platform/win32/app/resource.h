@@ -6,6 +6,9 @@
 #define IDR_MAINFRAME 128
 #define IDR_TRAY_MENU 131
 #define IDD_SETTINGS 140
+#define IDD_FIND_SCALE 150
+#define IDC_FIND_TEXT 1090
+#define IDC_FIND_PROGRESS 1091
 
 #define IDS_ABOUTBOX 101
 #define IDS_OPEN 102
@@ -57,6 +60,7 @@
 #define ID_TRAY_ONLY_NUMBER 32782
 #define ID_TRAY_SETTINGS 32783
 #define ID_TRAY_OPEN_LOG_FOLDER 32784
+#define ID_TRAY_FIND_SCALE 32785
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240

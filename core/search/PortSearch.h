@@ -1,0 +1,49 @@
+// The search on one port: listening rate by rate at 8N1, and asking setting by setting when the
+// port stayed silent.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "LineClues.h"
+#include "ScaleSearch.h"
+
+namespace vantrel {
+
+class PortSearch {
+  public:
+    // Called before and after each try with the units of this port's work done so far.
+    using Report = std::function<void(const SearchStep&, int unitsDone)>;
+
+    PortSearch(SerialPlatform& platform, SearchSignal& signal, const SearchTiming& timing, int port,
+               Report report);
+    // The scale when it is on this port; nothing when it is not, or the search stopped.
+    std::optional<SearchResult> Run();
+    const PortSearchReport& report() const { return report_; }
+
+    // Every try this port may take, in units: one per listen, one per asked setting.
+    static int Units();
+
+  private:
+    std::optional<SearchResult> ListenAtEveryRate();
+    std::optional<SearchResult> Confirm(const SearchSetting& setting);
+    std::optional<SearchResult> AskAtEverySetting();
+    std::optional<SearchResult> AskAt(const SearchSetting& setting);
+    // Ends `step` with the reading that found the scale, and the result it makes.
+    SearchResult Found(SearchStep& step, const HeardReading& reading);
+    // Opens the port for `step`; reports the failure and false when it does not open.
+    bool OpenFor(SearchLine& line, SearchStep& step);
+    void Begin(SearchStep& step);
+    void End(SearchStep& step, SearchStep::Outcome outcome);
+    bool Stopped();
+
+    SerialPlatform& platform_;
+    SearchSignal& signal_;
+    const SearchTiming& timing_;
+    Report reportStep_;
+    PortSearchReport report_;
+    int unitsDone_ = 0;
+    bool openFailed_ = false;
+};
+
+}  // namespace vantrel

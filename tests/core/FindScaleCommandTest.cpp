@@ -1,0 +1,145 @@
+// "Find the scale..." in the main window's behaviour: the port closed before the search, what
+// "Use it" stores and opens, and the port of before reopened after Cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "FakeSerialDevice.h"
+#include "MemoryProfile.h"
+#include "RecordingMainView.h"
+#include "RecordingNotificationArea.h"
+#include "app/CVantrelDlg.h"
+#include "app/SettingsController.h"
+#include "tray/TrayMenu.h"
+
+namespace vantrel::test {
+namespace {
+
+class SettingsPlatformStub : public SettingsPlatform {
+  public:
+    std::optional<UserSettings> EditSettings(const UserSettings&) override { return {}; }
+    HotKeyStatus RegisterHotKey(const HotKey&) override { return HotKeyStatus::Registered; }
+    void UnregisterHotKey() override {}
+    bool SetStartWithSession(bool, std::string&) override { return true; }
+    void ShowSettingsMessage(const std::string&) override {}
+    std::string SettingsText(TextId id) override { return TextIdName(id); }
+};
+
+// Answers the search window with `answer`, noting what the port was while it was shown.
+class FindScaleStub : public FindScalePlatform {
+  public:
+    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override {
+        ++windows;
+        if (chooseAgain) {
+            chooseAgain = false;
+            dlg->OnCommand(kCmdFindScale);  // from the tray, while the window is open
+        }
+        searched = ports;
+        portOpenWhileSearching = dlg->comPort.IsOpen();
+        return answer;
+    }
+    CVantrelDlg* dlg = nullptr;
+    std::optional<SearchResult> answer;
+    std::vector<int> searched;
+    bool portOpenWhileSearching = true;
+    bool chooseAgain = false;
+    int windows = 0;
+};
+
+class FindScaleCommandTest : public ::testing::Test {
+  protected:
+    FindScaleCommandTest() {
+        lines->present = {3, 5};
+        view.discovered = {"Adapter (COM3)", "USB serial (COM5)"};
+        profile.Set(kScaleComPortEntry, 2);  // COM3, at 9600 8N1
+        dlg.AttachSettings(settingsPlatform);
+        dlg.AttachFindScale(finder);
+        finder.dlg = &dlg;
+        dlg.OnInitDialog();
+    }
+    ~FindScaleCommandTest() override { dlg.comPort.Close(); }
+
+    RecordingMainView view;
+    MemoryProfile profile;
+    RecordingNotificationArea area;
+    std::shared_ptr<FakeLines> lines = std::make_shared<FakeLines>();
+    FakeSerialPlatform serial{lines};
+    SettingsPlatformStub settingsPlatform;
+    FindScaleStub finder;
+    CVantrelDlg dlg{view, profile, area, serial};
+};
+
+SearchResult SartoriusOnCom5() {
+    SearchResult found;
+    found.found = true;
+    found.port = 5;
+    found.setting.baudRate = 2400;
+    LineSettings::ParseFraming("7O1", found.setting.line);
+    found.family = ReadingFamily::Sartorius16;
+    found.readingLine = "+    123.45 g";
+    found.onRequest = true;
+    found.request = RequestPreset::Sartorius;
+    found.askIntervalMs = 1200;
+    return found;
+}
+
+TEST_F(FindScaleCommandTest, UseItStoresWhatWasFoundAndOpensIt) {
+    ASSERT_EQ(dlg.portOpen, 1);
+    finder.answer = SartoriusOnCom5();
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_FALSE(finder.portOpenWhileSearching);
+    EXPECT_EQ(finder.searched, (std::vector<int>{3, 5}));
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_EQ(view.portSelection, 4);
+    EXPECT_EQ(view.baudSelection, 1);  // 2400
+    EXPECT_EQ(lines->log.back(), "baud 2400");
+    EXPECT_EQ(lines->line.Text(), "7O1");
+    EXPECT_EQ(profile.Get(kScaleComPortEntry), 4);
+    EXPECT_EQ(profile.Get(kScaleComBaudEntry), 1);
+    EXPECT_EQ(profile.Get(kLineDataBitsEntry), 7);
+    EXPECT_EQ(profile.Get(kLineParityEntry), static_cast<int>(Parity::Odd));
+    EXPECT_EQ(profile.Get(kAskScaleEntry), static_cast<int>(AskScale::Timer));
+    EXPECT_EQ(profile.Get(kAskIntervalEntry), 1200);
+    EXPECT_EQ(profile.Get(kRequestPresetEntry), static_cast<int>(RequestPreset::Sartorius));
+}
+
+TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_FALSE(finder.portOpenWhileSearching);
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_EQ(view.portSelection, 2);
+    EXPECT_EQ(lines->log.back(), "baud 9600");
+    EXPECT_EQ(lines->line.Text(), "8N1");
+    EXPECT_EQ(profile.Get(kAskScaleEntry), -999);
+}
+
+TEST_F(FindScaleCommandTest, CancelLeavesAClosedPortClosed) {
+    dlg.OnOpenClose();
+    ASSERT_EQ(dlg.portOpen, 0);
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(dlg.portOpen, 0);
+    EXPECT_FALSE(dlg.comPort.IsOpen());
+}
+
+TEST_F(FindScaleCommandTest, TheItemChosenAgainWhileTheWindowIsOpenOpensNoSecondOne) {
+    finder.chooseAgain = true;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.windows, 1);
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));  // and once closed, it opens again
+    EXPECT_EQ(finder.windows, 2);
+}
+
+TEST_F(FindScaleCommandTest, TheItemFollowsTheExistingOnesInBothMenus) {
+    EXPECT_EQ(TrayMenuPosition(kCmdFindScale), TrayMenuPosition(kCmdSettings) + 1);
+    EXPECT_EQ(TrayMenuPosition(kCmdExit), kTrayMenu.size() - 1);
+    ASSERT_FALSE(view.windowCalls.empty());
+    EXPECT_NE(std::find(view.windowCalls.begin(), view.windowCalls.end(),
+                        "item 576 " + std::string(Text(UiLanguage::English, TextId::FindItem))),
+              view.windowCalls.end());
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -1,0 +1,118 @@
+// "Find the scale..." end to end: the tray menu's item, the search window finding the simulated
+// scale at its own rate and framing, "Use it", and the readings then typed into the focused window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VantrelDesktop.h"
+#include "app/FindScaleTexts.h"
+
+namespace vantrel::desktoptest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FindScaleDesktop : public VantrelDesktop {
+  protected:
+    bool WaitForFind(const char* stage) {
+        return WaitFor([&] { return Ui()["findWindow"] == stage; }, 60s);
+    }
+};
+
+TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
+    ASSERT_TRUE(session.StartTrayHost());
+    session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "and", "--weight",
+                   "12.34", "--interval", "400", "--line", "2400,7E1"},
+                  "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    // The stored port is the scale's, at 9600 8N1: open, but at the wrong settings.
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    EXPECT_TRUE(WaitForUi({{"portOpen", "0"}}));  // closed before the search
+    MaybeScreenshot("linux-find-note.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"],
+              "A&D on COM" + std::to_string(kPort) + ", 2400 baud, 7E1: ST,+00012.34  g");
+    MaybeScreenshot("linux-find-found.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
+    EXPECT_NE(Ui()["line"].find("7E1"), std::string::npos) << ReadFile(dumpFile());
+
+    ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
+    })) << Typed();
+    // Nothing but whole readings: no noise of the wrong settings came through. (The focus may
+    // reach the text window in the middle of a line: what comes before its first line end is
+    // the rest of that line.)
+    const std::string reading = "ST,+00012.34  g\n";
+    const std::string typed = Typed();
+    const std::string whole = typed.substr(typed.find('\n') + 1);
+    for (std::size_t at = 0; at + reading.size() <= whole.size(); at += reading.size()) {
+        ASSERT_EQ(whole.substr(at, reading.size()), reading) << typed;
+    }
+}
+
+struct LanguageCase {
+    const char* name;
+    const char* lang;
+    UiLanguage language;
+};
+
+class FindScaleLanguages : public FindScaleDesktop,
+                           public ::testing::WithParamInterface<LanguageCase> {
+  protected:
+    void TearDown() override { unsetenv("QT_SCALE_FACTOR"); }
+};
+
+// At 150%, in each language: the note and the scale found, whole, in the window's own words.
+TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguageAt150Percent) {
+    const LanguageCase& c = GetParam();
+    setenv("LANG", c.lang, 1);
+    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    ASSERT_TRUE(session.StartTrayHost());
+    session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "sics",
+                   "--weight", "12.34", "--line", "9600,8N1", "--on-request"},
+                  "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"], std::string(Text(c.language, TextId::FindNote)));
+    MaybeScreenshot(std::string("linux-find-note-150-") + c.name + ".png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    SearchResult found;
+    found.port = kPort;
+    found.setting.baudRate = 9600;
+    found.family = ReadingFamily::MtSics;
+    found.readingLine = "S S      12.34 g";
+    found.onRequest = true;
+    found.askIntervalMs = 1000;
+    std::string want = FoundText(c.language, found);
+    for (char& ch : want) ch = ch == '\n' ? ' ' : ch;
+    EXPECT_EQ(Ui()["findText"], want);
+    MaybeScreenshot(std::string("linux-find-found-150-") + c.name + ".png");
+    ASSERT_TRUE(session.Xdotool("key Escape"));  // Cancel
+    EXPECT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, FindScaleLanguages,
+    ::testing::Values(LanguageCase{"en", "C", UiLanguage::English},
+                      LanguageCase{"zh_hans", "zh_CN.UTF-8", UiLanguage::Simplified},
+                      LanguageCase{"zh_hant", "zh_TW.UTF-8", UiLanguage::Traditional}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel::desktoptest
