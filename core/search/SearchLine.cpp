@@ -25,7 +25,7 @@ bool SearchLine::Open(int port, const SearchSetting& setting, std::string& failu
         return false;
     }
     LineSettings line = setting.line;
-    line.flow = FlowControl::None;
+    line.flow = FlowControl::NoFlow;
     line.raiseDtrRts = true;  // a handshake scale sends only while it sees them
     try {
         device_->Configure(setting.baudRate, line);

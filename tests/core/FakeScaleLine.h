@@ -126,7 +126,7 @@ class FakeScaleDevice : public SerialDevice {
     std::string Heard() const {
         if (scale_.kind == FakeScale::Noise || baud_ != scale_.baudRate) return kFakeGarbage;
         if (AtScaleSettings()) return scale_.reading;
-        if (line_.dataBits != 8 || line_.parity != Parity::None) return kFakeGarbage;
+        if (line_.dataBits != 8 || line_.parity != Parity::NoParity) return kFakeGarbage;
         if (scale_.line.dataBits == 8) return scale_.reading;
         std::string bytes = scale_.reading;
         for (char& c : bytes) {
