@@ -214,7 +214,7 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             return true;
         case kCmdOpenLogFolder:
             if (settings_ != nullptr) settings_->OnOpenLogFolder();
-            break;
+            return true;
         case kCmdFindScale:
             OnFindScale();
             return true;
