@@ -62,8 +62,10 @@ std::optional<ScaleReading> SixteenColumns(std::string_view field, bool identifi
     const char sign = field[0];
     if (sign == ' ' && !ValueEndsInItsColumn(field)) return std::nullopt;
     if (sign != '+' && sign != '-' && sign != ' ') return std::nullopt;
-    // Other formats that start with a sign are shorter than the Sartorius line.
-    if (field.size() < kValueWidth + 4) return std::nullopt;
+    // Other formats that start with a sign are shorter than the Sartorius line. After an
+    // identifier nothing else is meant, so a line whose blanks after the unit were cut on the
+    // way (or whose value is a column wider) still reads.
+    if (!identified && field.size() < kValueWidth + 4) return std::nullopt;
     PrintoutScan scan(field.substr(1));
     scan.SkipBlanks();
     ScaleReading reading;

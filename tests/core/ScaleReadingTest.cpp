@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrintoutCase{"G#    +   250.00 g  \r\n", F::Sartorius22, S::Stable, K::Gross, "250.00",
                      "g"},
         PrintoutCase{"N     +   123.48    \r\n", F::Sartorius22, S::Moving, K::Net, "123.48", ""},
+        // Lines whose blanks after the unit were cut on the way, the value a column wider.
+        PrintoutCase{"N     +   1005.50 g\r\n", F::Sartorius22, S::Stable, K::Net, "1005.50", "g"},
+        PrintoutCase{"G     -     3.1 kg\r\n", F::Sartorius22, S::Stable, K::Gross, "-3.1", "kg"},
         PrintoutCase{"N        High\r\n", F::Sartorius22, S::Overload, K::Net, "", ""}));
 
 INSTANTIATE_TEST_SUITE_P(
