@@ -72,17 +72,21 @@ def screenshot(display, name):
                        timeout=30)
 
 
-def start_program(display, program, folder):
-    """The program with its profile in `folder`, its port open, gone to the tray."""
+def start_program(display, program, folder, settings=f"RDataMode={ONLY_NUMBER}\n",
+                  locale_env=None):
+    """The program with its profile in `folder` (`settings` are its lines besides the port), its
+    port open, gone to the tray. `locale_env` is the desktop's locale (LANG, LC_ALL, LOCPATH);
+    C when there is none."""
     config = os.path.join(folder, "config")
     os.makedirs(os.path.join(config, "MarloVantrel"), exist_ok=True)
     with open(os.path.join(config, "MarloVantrel", "vantrel.ini"), "w") as profile:
-        profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode={ONLY_NUMBER}\n")
+        profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\n{settings}")
     scale = Scale(config)
     env = dict(display.env, XDG_CONFIG_HOME=config, HOME=folder, XDG_RUNTIME_DIR=folder,
-               QT_QPA_PLATFORM="xcb", LANG="C")
+               QT_QPA_PLATFORM="xcb")
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     env.pop("LC_ALL", None)
+    env.update(locale_env or {"LANG": "C"})
     dump = os.path.join(folder, "ui.dump")
     with open(os.path.join(folder, "vantrel.err"), "w") as errors:
         display.start([program, "--dump-ui", dump], env=env, stderr=errors)
@@ -95,27 +99,41 @@ def start_program(display, program, folder):
     return scale
 
 
-def run(program, toolkit):
+def type_readings(program, toolkit, readings, layout="us", calc_locale="en-US",
+                  settings=f"RDataMode={ONLY_NUMBER}\n", locale_env=None, name="calc"):
+    """Calc with `toolkit` focused on a display of its own with `layout`, the program typing each
+    (line, number) of `readings` from its scale into A1, A2, ...: each cell must be that number.
+    `calc_locale` None: Calc reads numbers in the locale of `locale_env`, as the program does."""
     display = VirtualDisplay()
-    calc = Calc(display.env)
+    calc = Calc(dict(display.env, **(locale_env or {})))
     folder = tempfile.mkdtemp(prefix="vantrel-calc-test-")
     try:
         display.start_tray_host()
-        subprocess.run(["setxkbmap", "us"], env=display.env, check=True, timeout=30)
-        calc.start(locale="en-US", toolkit=toolkit)
-        print(f"LibreOffice Calc ({toolkit}) started in {calc.start_seconds:.1f} s", flush=True)
-        scale = start_program(display, program, folder)
+        subprocess.run(["setxkbmap", layout], env=display.env, check=True, timeout=30)
+        calc.start(locale=calc_locale, toolkit=toolkit)
+        print(f"{name}: LibreOffice Calc ({toolkit}, {layout} layout) started in "
+              f"{calc.start_seconds:.1f} s", flush=True)
+        scale = start_program(display, program, folder, settings, locale_env)
         calc.focus_cell("A1")
-        for row, (line, number) in enumerate(READINGS, start=1):
+        for row, (line, number) in enumerate(readings, start=1):
             scale.write(line)
             kind, value, shown = calc.wait_for_cell(f"A{row}")
-            screenshot(display, f"calc-{toolkit}-{row}.png")
+            screenshot(display, f"{name}-{toolkit}-{row}.png")
             check(kind == "VALUE" and value == number,
-                  f"{line.strip()!r} in A{row}: {kind} {value} {shown!r}, want {number}")
+                  f"{name}: {line.strip()!r} in A{row}: {kind} {value} {shown!r}, want {number}")
     finally:
         calc.stop()
         display.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def verdict(began):
+    """The time since `began` and the exit status: 1 when a check failed."""
+    print(f"took {time.monotonic() - began:.1f} s")
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    return 0
 
 
 def main():
@@ -124,12 +142,8 @@ def main():
     parser.add_argument("--toolkit", choices=TOOLKITS, default="gen")
     args = parser.parse_args()
     began = time.monotonic()
-    run(os.path.abspath(args.program), args.toolkit)
-    print(f"took {time.monotonic() - began:.1f} s")
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    return 0
+    type_readings(os.path.abspath(args.program), args.toolkit, READINGS)
+    return verdict(began)
 
 
 if __name__ == "__main__":

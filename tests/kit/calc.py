@@ -21,22 +21,25 @@ except ImportError as error:  # pragma: no cover - a clear word instead of a bar
 SOFFICE = "soffice"
 TOOLKITS = ("gen", "gtk3")  # LibreOffice's own X11 toolkit, and GTK 3 (libreoffice-gtk3)
 
-# Only what a test needs differs from a fresh profile: the locale that reads the typed numbers,
-# and no dialog on the first start that could take the focus from the sheet.
+# Only what a test needs differs from a fresh profile: the locale that reads the typed numbers
+# (unless it is the environment's), and no dialog on the first start that could take the focus
+# from the sheet.
 PROFILE = """<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry"
            xmlns:xs="http://www.w3.org/2001/XMLSchema"
            xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Setup/L10N">
-  <prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>{locale}</value></prop>
-</item>
-<item oor:path="/org.openoffice.Office.Common/Misc">
+{locale_item}<item oor:path="/org.openoffice.Office.Common/Misc">
   <prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop>
 </item>
 <item oor:path="/org.openoffice.Office.Common/Misc">
   <prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop>
 </item>
 </oor:items>
+"""
+
+LOCALE_ITEM = """<item oor:path="/org.openoffice.Setup/L10N">
+  <prop oor:name="ooSetupSystemLocale" oor:op="fuse"><value>{locale}</value></prop>
+</item>
 """
 
 
@@ -61,7 +64,7 @@ class Calc:
 
     def start(self, locale="en-US", toolkit="gen", timeout=120):
         """Starts soffice with a new spreadsheet, its numbers read in `locale` (a BCP 47 tag such
-        as en-US or de-DE), drawn by `toolkit` (one of TOOLKITS). Returns once the sheet is there
+        as en-US or de-DE; None: the one LANG/LC_ALL of the environment name), drawn by `toolkit` (one of TOOLKITS). Returns once the sheet is there
         and answers through UNO; the seconds that took are kept in start_seconds."""
         if toolkit not in TOOLKITS:
             raise ValueError(f"unknown LibreOffice toolkit {toolkit!r}, not one of {TOOLKITS}")
@@ -69,7 +72,8 @@ class Calc:
         self.profile = tempfile.mkdtemp(prefix="vantrel-calc-")
         os.makedirs(os.path.join(self.profile, "user"))
         with open(os.path.join(self.profile, "user", "registrymodifications.xcu"), "w") as xcu:
-            xcu.write(PROFILE.format(locale=locale))
+            item = LOCALE_ITEM.format(locale=locale) if locale is not None else ""
+            xcu.write(PROFILE.format(locale_item=item))
         port = free_port()
         env = dict(self.env, SAL_USE_VCLPLUGIN=toolkit)
         # A session bus of the caller's would let a second test's soffice hand its document to
