@@ -103,14 +103,15 @@ class Harness(WineHarness):
         time.sleep(0.3)
 
     # The tray icon sits at the right end of the tray host along the top edge; its menu opens
-    # below it with items 16 pixels apart. The keyboard stays with the focused window, so the
-    # item is clicked.
+    # below it, the first item's text centred 24 pixels from the top and the items 16.9 pixels
+    # apart (measured on its screenshot: 16 hit the item above the ninth). The keyboard stays with
+    # the focused window, so the item is clicked.
     def tray_menu(self, position, shot=None):
         self.wine.xdotool("mousemove", "1012", "12", "click", "3")
         time.sleep(1.0)
         if shot:
             self.wine.screenshot(shot, "300x140+724+0")
-        self.wine.xdotool("mousemove", "974", str(22 + 16 * position), "click", "1")
+        self.wine.xdotool("mousemove", "974", str(round(24 + 16.9 * position)), "click", "1")
         time.sleep(0.5)
 
     def scenario_typing_tray_unplug(self):
