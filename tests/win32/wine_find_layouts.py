@@ -65,7 +65,7 @@ class Harness(WineHarness):
         where = f"{tag} at {scale}%"
         try:
             wait_for("the main window", lambda: self.window(MAIN_CAPTION), 60)
-            wait_for("the port open", lambda: self.button() == "Close", 20)
+            time.sleep(1.5)  # the port opens and the window goes to the tray
             self.probe("syscommand", MAIN_CAPTION, str(SYS_SETTINGS))
             wait_for("the settings window", lambda: self.window(settings_caption, visible=True), 15)
             self.check_window(settings_caption, f"the settings window, {where}",
@@ -82,7 +82,7 @@ class Harness(WineHarness):
             self.check_window(find_caption, f"the search window's progress, {where}",
                               f"win32-find-progress-{tag}{suffix}.png", 0.2)
             wait_for("the scale found", lambda: any(
-                "COM3" in t for t in self.texts(self.window(find_caption) or {"children": []})), 150)
+                "12.34" in t for t in self.texts(self.window(find_caption) or {"children": []})), 150)
             self.check_window(find_caption, f"the search window's result, {where}",
                               f"win32-find-found-{tag}{suffix}.png")
             self.probe("click", find_caption, "2")  # Cancel: back to what was open
