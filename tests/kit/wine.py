@@ -21,6 +21,7 @@ CJK_FONT = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
 
 PROFILE = r"HKCU\Software\MarloVantrel\vantrel\[SET]"
 MAIN_CAPTION = "Vantrel https://vantrel.example/"
+TARGET = "Typing target"  # the typing target's caption
 APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
@@ -223,6 +224,35 @@ class WineHarness:
         crop = "{}x{}+{}+{}".format(int(g["WIDTH"]) + 2 * margin, int(g["HEIGHT"]) + 2 * margin,
                                     max(0, int(g["X"]) - margin), max(0, int(g["Y"]) - margin))
         self.wine.screenshot(path, crop)
+
+    def list_com3(self):
+        """COM3 in the system's list of serial ports, as a USB adapter's port."""
+        enum = r"HKLM\SYSTEM\CurrentControlSet\Services\serenum\Enum"
+        instance = r"FTDIBUS\VID_0403+PID_6001\A1"
+        self.wine.reg_add(enum, "Count", 1)
+        self.wine.reg_add(enum, "0", instance, "REG_SZ")
+        self.wine.reg_add("HKLM\\SYSTEM\\CurrentControlSet\\Enum\\" + instance,
+                          "FriendlyName", "USB Serial Port (COM3)", "REG_SZ")
+
+    def typed(self):
+        """What the typing target has taken in, None before it started."""
+        try:
+            with open(self.out_path, "rb") as f:
+                return f.read().decode("utf-8", "replace")
+        except (AttributeError, FileNotFoundError):
+            return None
+
+    def start_target(self):
+        """The typing target (--target), once; it writes what it takes in to a file."""
+        if getattr(self, "out_path", None):
+            return
+        self.out_path = os.path.join(self.wine.prefix, "typed.txt")
+        self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
+        wait_for("the typing target", lambda: self.typed() == "", 30)
+
+    def focus_target(self):
+        self.probe("foreground", TARGET)
+        time.sleep(0.3)
 
     def new_pty(self):
         master, slave = os.openpty()

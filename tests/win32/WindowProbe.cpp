@@ -170,10 +170,13 @@ int CheckLayout(HWND window) {
         const bool fits = TextFits(control, text, client);
         wchar_t className[32] = {};
         GetClassNameW(control, className, 31);
-        std::printf("%d %s %ld,%ld %ldx%ld%s%s \"%s\"\n", GetDlgCtrlID(control),
+        // A group box frames other controls: the tests' overlap check needs to tell it apart.
+        const bool group = std::wstring(className) == L"Button" &&
+                           (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        std::printf("%d %s %ld,%ld %ldx%ld%s%s%s \"%s\"\n", GetDlgCtrlID(control),
                     Utf8(className).c_str(), box.left, box.top, box.right - box.left,
-                    box.bottom - box.top, inside ? "" : " OUTSIDE", fits ? "" : " TEXT-CLIPPED",
-                    Escaped(text).c_str());
+                    box.bottom - box.top, group ? " GROUP" : "", inside ? "" : " OUTSIDE",
+                    fits ? "" : " TEXT-CLIPPED", Escaped(text).c_str());
         if (!inside || !fits) ++clipped;
     }
     return clipped;

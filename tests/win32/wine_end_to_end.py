@@ -15,12 +15,11 @@ import select
 import sys
 import time
 
-from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, WineHarness, check, report,
-                            wait_for)
+from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, TARGET, WineHarness, check,
+                            report, wait_for)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 SETTINGS_CAPTION = "Settings"
-TARGET = "Typing target"
 ADAPTER = "USB Serial Adapter X2 with a long friendly name (COM3)"
 ABOUT = "About Vantrel"
 DESKTOP = r"HKCU\Control Panel\Desktop"
@@ -29,13 +28,6 @@ DESKTOP = r"HKCU\Control Panel\Desktop"
 class Harness(WineHarness):
     sizes_at_100 = (None, None)  # the main window's and the About box's client sizes
     settings_at_100 = None  # the settings window's client size
-
-    def typed(self):
-        try:
-            with open(self.out_path, "rb") as f:
-                return f.read().decode("utf-8", "replace")
-        except FileNotFoundError:
-            return None
 
     def expect_typed(self, text, what):
         try:
@@ -90,17 +82,6 @@ class Harness(WineHarness):
         check(result.returncode == 0, f"{what}: no control or text is clipped: {lines!r}")
         size = re.match(r"client (\d+)x(\d+)", lines[0]) if lines else None
         return (int(size.group(1)), int(size.group(2))) if size else None
-
-    def start_target(self):
-        if getattr(self, "out_path", None):
-            return
-        self.out_path = os.path.join(self.wine.prefix, "typed.txt")
-        self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
-        wait_for("the typing target", lambda: self.typed() == "", 30)
-
-    def focus_target(self):
-        self.probe("foreground", TARGET)
-        time.sleep(0.3)
 
     # The tray icon sits at the right end of the tray host along the top edge; its menu opens
     # below it, the first item's text centred 24 pixels from the top and the items 16.9 pixels
