@@ -22,10 +22,10 @@ BAUD_INDEX = {1200: 0, 2400: 1, 4800: 2, 9600: 3}
 PARITY = {"N": 0, "E": 1, "O": 2}
 REQUEST_PRESET = {"A&D": 0, "MT-SICS": 1, "Sartorius": 2}
 
-# The A&D balance that prints by itself is not yet heard reliably under Wine: the search hears
-# nothing in its first listen there and finds it by asking (so it would be asked every second),
-# and read at 8N1 it sometimes types nothing at all. Until that is found out, both of its checks
-# run only with --continuous-a-and-d.
+# The A&D balance that prints by itself is read at the wrong framing first (wrong_line). The
+# search does not yet find it by listening under Wine: its first listen hears nothing there, so it
+# finds the balance by asking, and "Use it" would ask it every second. Until that is found out,
+# its search runs only with --continuous-a-and-d.
 # (simulator format, family, baud, framing, on request, the line the scale prints)
 CONTINUOUS_A_AND_D = ("and", "A&D", 2400, "7E1", False, "ST,+00012.34  g\r\n")
 SCALES = [
@@ -107,7 +107,7 @@ class Harness(WineHarness):
         """The A&D balance read at its rate but 8N1: every character whose parity bit is set
         arrives above 0x7F and types nothing (the CR of the line end among them); the others
         type as they are."""
-        fmt, family, baud, framing, on_request, line = SCALES[0]
+        fmt, family, baud, framing, on_request, line = CONTINUOUS_A_AND_D
         received = seven_bit_frames_read_as_8n1(line, framing[1])
         # The Enter of a line end is typed for its CR; an LF on its own types nothing.
         expected = bytes(c for c in received if c < 0x80).decode().replace("\n", "")
@@ -196,8 +196,7 @@ def main():
     harness = Harness(args)
     try:
         harness.list_com3()
-        if args.continuous_a_and_d:
-            harness.wrong_line()
+        harness.wrong_line()
         for scale in ([CONTINUOUS_A_AND_D] if args.continuous_a_and_d else []) + SCALES:
             harness.find(*scale)
     finally:
