@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "output/LineAssembler.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel::monitor {
@@ -18,10 +19,7 @@ class LineReadings {
     std::string Feed(const std::uint8_t* bytes, std::uint32_t count);
 
   private:
-    void LineEnded();
-    std::string line_;           // the line in progress
-    std::string described_;      // of the chunk being fed
-    bool checkByteDue_ = false;  // a Toledo frame ended the last chunk: its checksum may follow
+    LineAssembler lines_;
 };
 
 }  // namespace vantrel::monitor
