@@ -1,7 +1,7 @@
 // The reading's own accessors and the choice of the format that reads a line.
 #include "ScaleReading.h"
 
-#include <cstdlib>
+#include <charconv>
 
 #include "PrintoutFamilies.h"
 #include "PrintoutScan.h"
@@ -24,8 +24,10 @@ int ScaleReading::Decimals() const {
 
 double ScaleReading::Value() const {
     if (!HasValue()) return 0;
-    // The number holds only digits and one point, so the C locale's reading is the right one.
-    const double value = std::strtod(number.c_str(), nullptr);
+    // from_chars reads the point whatever locale the desktop toolkit put in place; strtod would
+    // stop at it under a decimal-comma LC_NUMERIC and give 12 for 12.34.
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
     return negative ? -value : value;
 }
 

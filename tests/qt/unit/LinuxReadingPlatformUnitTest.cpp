@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "LinuxReadingPlatform.h"
 #include "output/ReadingLog.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel {
 namespace {
@@ -152,6 +154,10 @@ TEST(LinuxReadingPlatform, DecimalMarkFollowsTheEnvironmentsNumberLocale) {
     EXPECT_EQ(LinuxReadingPlatform().DesktopDecimalMark(), ".");
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     EXPECT_EQ(LinuxReadingPlatform().DesktopDecimalMark(), ",");
+    // Qt puts the desktop's locale in place at start; the reading's value must not follow it.
+    ASSERT_NE(setlocale(LC_NUMERIC, ""), nullptr);
+    EXPECT_DOUBLE_EQ(ParseScaleReading("ST,+00012.34  g\r\n")->Value(), 12.34);
+    setlocale(LC_NUMERIC, "C");
     unsetenv("LC_ALL");
     unsetenv("LC_NUMERIC");
     unsetenv("LOCPATH");
