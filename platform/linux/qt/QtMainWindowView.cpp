@@ -17,6 +17,7 @@
 
 #include "AppIcon.h"
 #include "CAboutDlg.h"
+#include "ControlPlacement.h"
 #include "GlobalHotKey.h"
 #include "LinuxPortDiscovery.h"
 #include "LinuxSessionStart.h"
@@ -205,6 +206,7 @@ void QtMainWindowView::DumpUi() {
     if (settingsDialog_ != nullptr) {
         if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
             out << "templateCheck=" << check->text() << "\n";
+        DumpControlPlacement(out, *settingsDialog_, "settings");
     }
     out << "findWindow=" << (findDialog_ == nullptr ? -1 : static_cast<int>(findDialog_->stage()))
         << "\n";
