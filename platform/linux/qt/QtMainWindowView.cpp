@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
@@ -246,6 +247,13 @@ void QtMainWindowView::DumpUi() {
     std::filesystem::rename(dumpFile_ + ".tmp", dumpFile_, ec);
 }
 
+bool QtMainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == settingsDialog_ && event->type() == QEvent::Resize) {
+        QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 std::string QtMainWindowView::LoadText(TextId id) {
     return Text(language_, id);
 }
@@ -319,6 +327,12 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
 std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& current) {
     QtSettingsDialog dialog(this, language_, current, readings_.DesktopDecimalMark());
     settingsDialog_ = &dialog;
+    // The template's check changes as it is typed, and the window's size with it.
+    if (const auto* edit = dialog.findChild<QLineEdit*>("settings-template")) {
+        connect(edit, &QLineEdit::textChanged, this, &QtMainWindowView::DumpUi,
+                Qt::QueuedConnection);
+    }
+    dialog.installEventFilter(this);
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
     const int result = dialog.exec();
     settingsDialog_ = nullptr;

@@ -238,6 +238,9 @@ QWidget* QtSettingsDialog::ReadingGroup(const UserSettings& current,
     templateCheck_ = new QLabel(group);
     templateCheck_->setObjectName("settings-template-check");
     templateCheck_->setWordWrap(true);
+    // Its lines wrap to the width the other controls give the group: the window keeps its width
+    // as the check changes with each key.
+    templateCheck_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(templateCheck_);
     (current.typeWhat == TypeWhat::Reading ? reading_ : asSent_)->setChecked(true);
 
