@@ -26,6 +26,17 @@ std::map<std::string, std::string> ReadUiDump(const std::filesystem::path& file)
     return values;
 }
 
+std::vector<std::string> UiDumpValues(const std::string& dumpText, const std::string& key) {
+    std::vector<std::string> values;
+    std::istringstream in(dumpText);
+    const std::string start = key + "=";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(start, 0) == 0) values.push_back(line.substr(start.size()));
+    }
+    return values;
+}
+
 std::string UiDumpMessage(const std::string& dumpText) {
     std::istringstream dump(dumpText);
     std::string message, line;

@@ -55,14 +55,14 @@ bool FindIn(Display* d, Window w, const std::string& name, bool mappedOnly, int 
 
 }  // namespace
 
-DesktopSession::DesktopSession() {
+DesktopSession::DesktopSession(const std::string& screen) {
     char pattern[] = "/tmp/vantrel-desktop-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     folder_ = pattern;
     std::filesystem::create_directories(configHome());
 
     try {
-        xvfb_ = std::make_unique<test::XvfbServer>("1024x768x24", (folder_ / "xvfb.log").string());
+        xvfb_ = std::make_unique<test::XvfbServer>(screen, (folder_ / "xvfb.log").string());
     } catch (const std::exception&) {
         return;  // ok() tells
     }

@@ -31,8 +31,9 @@ bool WaitFor(const std::function<bool()>& done,
 class DesktopSession {
   public:
     // Starts Xvfb on a free display and points DISPLAY, XDG_CONFIG_HOME (a fresh folder), HOME
-    // and QT_QPA_PLATFORM of this process, and so of every child, at it.
-    DesktopSession();
+    // and QT_QPA_PLATFORM of this process, and so of every child, at it. `screen` is the screen's
+    // "WidthxHeightxDepth".
+    explicit DesktopSession(const std::string& screen = "1024x768x24");
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;

@@ -25,6 +25,10 @@ inline const std::string kEscapeEnter =
 
 class VantrelDesktop : public ::testing::Test {
   protected:
+    VantrelDesktop() = default;
+    // A session on a screen of its own size ("WidthxHeightxDepth").
+    explicit VantrelDesktop(const std::string& screen) : session(screen) {}
+
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << "Xvfb did not start";
         setenv("LANG", "C", 1);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextStream>
@@ -17,6 +18,7 @@
 
 #include "AppIcon.h"
 #include "CAboutDlg.h"
+#include "ControlPlacement.h"
 #include "GlobalHotKey.h"
 #include "LinuxPortDiscovery.h"
 #include "LinuxSessionStart.h"
@@ -205,6 +207,7 @@ void QtMainWindowView::DumpUi() {
     if (settingsDialog_ != nullptr) {
         if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
             out << "templateCheck=" << check->text() << "\n";
+        DumpControlPlacement(out, *settingsDialog_, "settings");
     }
     out << "findWindow=" << (findDialog_ == nullptr ? -1 : static_cast<int>(findDialog_->stage()))
         << "\n";
@@ -242,6 +245,13 @@ void QtMainWindowView::DumpUi() {
     file.close();
     std::error_code ec;
     std::filesystem::rename(dumpFile_ + ".tmp", dumpFile_, ec);
+}
+
+bool QtMainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == settingsDialog_ && event->type() == QEvent::Resize) {
+        QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 std::string QtMainWindowView::LoadText(TextId id) {
@@ -317,6 +327,12 @@ void QtMainWindowView::ShowMessage(const std::string& text, MessageIcon icon) {
 std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& current) {
     QtSettingsDialog dialog(this, language_, current, readings_.DesktopDecimalMark());
     settingsDialog_ = &dialog;
+    // The template's check changes as it is typed, and the window's size with it.
+    if (const auto* edit = dialog.findChild<QLineEdit*>("settings-template")) {
+        connect(edit, &QLineEdit::textChanged, this, &QtMainWindowView::DumpUi,
+                Qt::QueuedConnection);
+    }
+    dialog.installEventFilter(this);
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
     const int result = dialog.exec();
     settingsDialog_ = nullptr;

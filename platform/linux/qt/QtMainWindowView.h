@@ -115,6 +115,8 @@ class QtMainWindowView : public QWidget,
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The settings window's new size goes to the dump.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CloseWhenNothingCanType();

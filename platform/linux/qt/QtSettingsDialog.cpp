@@ -39,6 +39,10 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     setObjectName("vantrel-settings");
     setWindowTitle(text(TextId::SettingsCaption));
     auto* outer = new QVBoxLayout(this);
+    // The window takes the size its controls ask for, the wrapped template check's lines
+    // included; a smaller one would squeeze the lists below it (a window's least size leaves
+    // wrapped lines out).
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* columns = new QHBoxLayout;
     auto* layout = new QVBoxLayout;
     columns->addLayout(layout);
@@ -217,6 +221,7 @@ QWidget* QtSettingsDialog::ReadingGroup(const UserSettings& current,
                                         const std::string& desktopMark) {
     auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
     auto* group = new QGroupBox(text(TextId::ReadingGroup), this);
+    group->setObjectName("settings-what-to-type");
     auto* column = new QVBoxLayout(group);
     asSent_ = new QRadioButton(text(TextId::ReadingAsSent), group);
     asSent_->setObjectName("settings-as-sent");
@@ -233,6 +238,9 @@ QWidget* QtSettingsDialog::ReadingGroup(const UserSettings& current,
     templateCheck_ = new QLabel(group);
     templateCheck_->setObjectName("settings-template-check");
     templateCheck_->setWordWrap(true);
+    // Its lines wrap to the width the other controls give the group: the window keeps its width
+    // as the check changes with each key.
+    templateCheck_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(templateCheck_);
     (current.typeWhat == TypeWhat::Reading ? reading_ : asSent_)->setChecked(true);
 
