@@ -242,7 +242,8 @@ TEST_F(SettingsDesktop, AnInstallPathWithAPercentGetsAnEntryTheDesktopStarts) {
     const std::filesystem::path program = session.folder() / "opt 100%" / "vantrel";
     std::filesystem::create_directories(program.parent_path());
     std::filesystem::copy_file(VANTREL_BINARY, program);
-    WriteProfile("");
+    PtyPort scale(kPort, session.configHome());
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
     vantrel = session.Start({program.string(), "--dump-ui", dumpFile().string()}, "vantrel");
     ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
     ChooseTrayMenuItem(5);  // "Settings..."

@@ -137,7 +137,8 @@ class SettingsWindowLayout : public VantrelDesktop,
 
     // The settings window opened from the tray menu, once the dump places its controls.
     bool OpenSettingsWindow(const std::string& values) {
-        WriteProfile(values);
+        // A port of the test's own: no test may depend on the machine's COM1 being free.
+        WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n" + values);
         StartVantrel();
         if (!WaitForUi({{"inTray", "1"}})) return false;
         ChooseTrayMenuItem(5);  // "Settings..."
@@ -154,6 +155,8 @@ class SettingsWindowLayout : public VantrelDesktop,
         return session.Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
                                " click 1");
     }
+
+    PtyPort scale{kPort, session.configHome()};
 };
 
 TEST_P(SettingsWindowLayout, EveryControlIsWholeApartAndOnTheScreen) {

@@ -18,7 +18,7 @@ class UpgradedUnderTheProgram : public VantrelDesktop {
         std::filesystem::create_directories(installed.parent_path());
         std::filesystem::copy_file(VANTREL_BINARY, installed);
         ASSERT_TRUE(session.StartTrayHost());
-        WriteProfile("");
+        WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
         first = session.Start({installed.string(), "--dump-ui", dumpFile().string()}, "vantrel");
         ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
         // As dpkg installs a new version: the new file is renamed over the old one.
@@ -40,6 +40,7 @@ class UpgradedUnderTheProgram : public VantrelDesktop {
 
     const std::filesystem::path installed = session.folder() / "usr bin" / "vantrel";
     pid_t first = -1;
+    PtyPort scale{kPort, session.configHome()};  // a port of its own, not the machine's COM1
 };
 
 TEST_F(UpgradedUnderTheProgram, TheAutostartEntryNamesTheInstalledFile) {
