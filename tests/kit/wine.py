@@ -2,6 +2,7 @@
 tray host) and a harness that reads the Windows program's windows through the window probe and
 gives it a pseudo-terminal as COM5. Scripts import it as tests.kit.wine, run from the source
 folder with python3 -m."""
+import argparse
 import os
 import re
 import shutil
@@ -25,6 +26,8 @@ TARGET = "Typing target"  # the typing target's caption
 APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
+ESCAPE = re.compile(r"\\(.)", re.S)
+WHERE = re.compile(r"^(-?\d+),(-?\d+) (\d+)x(\d+) screen (\d+)x(\d+)")
 
 
 failures = []
@@ -37,6 +40,14 @@ def check(condition, what):
         failures.append(what)
 
 
+def parse_options(*names):
+    """The command line of a Wine script: each of `names` (as "--program") a required option."""
+    parser = argparse.ArgumentParser()
+    for option in names:
+        parser.add_argument(option, required=True)
+    return parser.parse_args()
+
+
 def report(what, start):
     """How long the run took since `start`; the exit status: 1 if any check failed."""
     print(f"{what} took {time.monotonic() - start:.1f} s")
@@ -47,7 +58,11 @@ def report(what, start):
 
 
 class WineSession:
-    def __init__(self):
+    # The Xvfb screen; a 150% desktop is usually larger (1920x1080).
+    DEFAULT_SCREEN = "1024x768"
+
+    def __init__(self, screen=DEFAULT_SCREEN):
+        self.screen = screen
         self.prefix = tempfile.mkdtemp(prefix="vantrel-wine-")
         self.processes = []
         self.display = None
@@ -65,7 +80,7 @@ class WineSession:
         # -noreset: a layout set with setxkbmap stays when the last client leaves.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                                 f"{self.screen}x24", "-noreset", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 pass_fds=(write_end,))
         self.processes.append(xvfb)
@@ -155,15 +170,16 @@ class WineSession:
 
 
 def unescape(text):
-    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
+    """The probe's escapes undone in one pass: a backslash of the text comes doubled."""
+    return ESCAPE.sub(lambda m: {"n": "\n", "r": "\r"}.get(m.group(1), m.group(1)), text)
 
 
 class WineHarness:
     """The program's windows as the window probe lists them, and the means to act on them."""
 
-    def __init__(self, args):
+    def __init__(self, args, screen=WineSession.DEFAULT_SCREEN):
         self.args = args
-        self.wine = WineSession()
+        self.wine = WineSession(screen)
         os.makedirs(args.shots, exist_ok=True)
 
     def windows(self):
@@ -207,6 +223,15 @@ class WineHarness:
 
     def probe(self, *args):
         return self.wine.run(self.args.probe, *args).returncode
+
+    def on_screen(self, title):
+        """Whether the window lies wholly on the screen, and the probe's words for where it is."""
+        out = self.wine.run(self.args.probe, "where", title).stdout.decode("utf-8", "replace").strip()
+        m = WHERE.match(out)
+        if m is None:
+            return False, out
+        x, y, width, height, screen_width, screen_height = (int(g) for g in m.groups())
+        return x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height, out
 
     def dismiss_message_box(self):
         self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to
