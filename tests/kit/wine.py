@@ -6,6 +6,7 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import termios
@@ -55,6 +56,16 @@ def report(what, start):
         print(f"{len(failures)} check(s) failed")
         return 1
     return 0
+
+
+FW_NORMAL = 400
+
+
+def caption_font(face, height, weight):
+    """A LOGFONTW as WindowMetrics stores it: `height` in pixels at 96 dpi (Wine scales it),
+    negative for the characters' own height; any character set."""
+    fields = struct.pack("<5i8B", height, 0, 0, 0, weight, 0, 0, 0, 1, 0, 0, 0, 0x22)
+    return fields + face.encode("utf-16-le").ljust(64, b"\0")
 
 
 class WineSession:
@@ -122,6 +133,12 @@ class WineSession:
         for face in ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg"):
             self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
                          face, link, "REG_MULTI_SZ")
+        # Wine draws its own captions in bold MS Shell Dlg, and the bold face finds no glyph in
+        # the linked font, which has no bold: Chinese captions showed as boxes. The caption font
+        # of Windows 10 is of normal weight; Wine's own size, the link then applies as in the
+        # dialogs' bodies.
+        self.reg_add(r"HKCU\Control Panel\Desktop\WindowMetrics", "CaptionFont",
+                     caption_font("MS Shell Dlg", -11, FW_NORMAL).hex().upper(), "REG_BINARY")
 
     @property
     def dosdevices(self):
