@@ -2,9 +2,11 @@
 tray host) and a harness that reads the Windows program's windows through the window probe and
 gives it a pseudo-terminal as COM5. Scripts import it as tests.kit.wine, run from the source
 folder with python3 -m."""
+import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import tempfile
 import termios
@@ -25,6 +27,8 @@ TARGET = "Typing target"  # the typing target's caption
 APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
+ESCAPE = re.compile(r"\\(.)", re.S)
+WHERE = re.compile(r"^(-?\d+),(-?\d+) (\d+)x(\d+) screen (\d+)x(\d+)")
 
 
 failures = []
@@ -37,6 +41,14 @@ def check(condition, what):
         failures.append(what)
 
 
+def parse_options(*names):
+    """The command line of a Wine script: each of `names` (as "--program") a required option."""
+    parser = argparse.ArgumentParser()
+    for option in names:
+        parser.add_argument(option, required=True)
+    return parser.parse_args()
+
+
 def report(what, start):
     """How long the run took since `start`; the exit status: 1 if any check failed."""
     print(f"{what} took {time.monotonic() - start:.1f} s")
@@ -46,8 +58,22 @@ def report(what, start):
     return 0
 
 
+FW_NORMAL = 400
+
+
+def caption_font(face, height, weight):
+    """A LOGFONTW as WindowMetrics stores it: `height` in pixels at 96 dpi (Wine scales it),
+    negative for the characters' own height; any character set."""
+    fields = struct.pack("<5i8B", height, 0, 0, 0, weight, 0, 0, 0, 1, 0, 0, 0, 0x22)
+    return fields + face.encode("utf-16-le").ljust(64, b"\0")
+
+
 class WineSession:
-    def __init__(self):
+    # The Xvfb screen; a 150% desktop is usually larger (1920x1080).
+    DEFAULT_SCREEN = "1024x768"
+
+    def __init__(self, screen=DEFAULT_SCREEN):
+        self.screen = screen
         self.prefix = tempfile.mkdtemp(prefix="vantrel-wine-")
         self.processes = []
         self.display = None
@@ -65,7 +91,7 @@ class WineSession:
         # -noreset: a layout set with setxkbmap stays when the last client leaves.
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-noreset", "-nolisten", "tcp"],
+                                 f"{self.screen}x24", "-noreset", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 pass_fds=(write_end,))
         self.processes.append(xvfb)
@@ -107,6 +133,12 @@ class WineSession:
         for face in ("Tahoma", "Microsoft Sans Serif", "MS Shell Dlg"):
             self.reg_add(r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
                          face, link, "REG_MULTI_SZ")
+        # Wine draws its own captions in bold MS Shell Dlg, and the bold face finds no glyph in
+        # the linked font, which has no bold: Chinese captions showed as boxes. The caption font
+        # of Windows 10 is of normal weight; Wine's own size, the link then applies as in the
+        # dialogs' bodies.
+        self.reg_add(r"HKCU\Control Panel\Desktop\WindowMetrics", "CaptionFont",
+                     caption_font("MS Shell Dlg", -11, FW_NORMAL).hex().upper(), "REG_BINARY")
 
     @property
     def dosdevices(self):
@@ -155,15 +187,16 @@ class WineSession:
 
 
 def unescape(text):
-    return text.replace('\\"', '"').replace("\\n", "\n").replace("\\r", "\r")
+    """The probe's escapes undone in one pass: a backslash of the text comes doubled."""
+    return ESCAPE.sub(lambda m: {"n": "\n", "r": "\r"}.get(m.group(1), m.group(1)), text)
 
 
 class WineHarness:
     """The program's windows as the window probe lists them, and the means to act on them."""
 
-    def __init__(self, args):
+    def __init__(self, args, screen=WineSession.DEFAULT_SCREEN):
         self.args = args
-        self.wine = WineSession()
+        self.wine = WineSession(screen)
         os.makedirs(args.shots, exist_ok=True)
 
     def windows(self):
@@ -207,6 +240,15 @@ class WineHarness:
 
     def probe(self, *args):
         return self.wine.run(self.args.probe, *args).returncode
+
+    def on_screen(self, title):
+        """Whether the window lies wholly on the screen, and the probe's words for where it is."""
+        out = self.wine.run(self.args.probe, "where", title).stdout.decode("utf-8", "replace").strip()
+        m = WHERE.match(out)
+        if m is None:
+            return False, out
+        x, y, width, height, screen_width, screen_height = (int(g) for g in m.groups())
+        return x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height, out
 
     def dismiss_message_box(self):
         self.probe("click", APP_NAME, "2")  # IDCANCEL, which the OK-only box also answers to

@@ -182,6 +182,16 @@ TEST_P(ResourceTextTest, SearchWindowCarriesTheTableTexts) {
                                                Expected(TextId::SettingsCancel)}));
 }
 
+TEST_P(ResourceTextTest, LogProblemWindowCarriesTheTableTexts) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_LOG_PROBLEM);
+    ASSERT_NE(dialogTemplate, nullptr);
+    EXPECT_EQ(ControlTexts(dialogTemplate),
+              (std::vector<std::string>{"", "", Expected(TextId::SettingsOk)}));
+    // Shown, it must not be modal nor come to the front on its own.
+    const DWORD style = ReadDialog(dialogTemplate).style;
+    EXPECT_EQ(style & (DS_SYSMODAL | DS_SETFOREGROUND | WS_VISIBLE), 0u);
+}
+
 TEST_P(ResourceTextTest, AboutBoxIsTheSameInEveryLanguage) {
     const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_ABOUTBOX);
     ASSERT_NE(dialogTemplate, nullptr);

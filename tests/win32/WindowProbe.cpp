@@ -1,13 +1,16 @@
 // Looks at and drives the windows of a Wine session from a test: lists top-level windows with
 // their children's texts, clicks a dialog's button, fills an edit, picks a combo box row, sends a
-// system command, focuses a window, checks that a window's controls and their texts fit.
+// system command, focuses a window, checks that a window's controls and their texts fit, tells
+// which window has the keyboard and where a window lies on the screen.
 //   window_probe list
+//   window_probe active                       (the foreground window's title)
 //   window_probe layout TITLE                 (exit 3 when a control or its text is clipped)
 //   window_probe click TITLE CONTROL-ID       (BM_CLICK on a control of the window)
 //   window_probe settext TITLE CONTROL-ID TEXT
 //   window_probe select TITLE CONTROL-ID ROW  (CB_SETCURSEL, then CBN_SELCHANGE to the window)
 //   window_probe syscommand TITLE COMMAND-ID  (posts WM_SYSCOMMAND)
 //   window_probe foreground TITLE
+//   window_probe where TITLE                  (its screen rectangle, then the screen's size)
 // TITLE matches the window's whole caption. Output is UTF-8, one window per line:
 //   <visible 0|1> <class> "<title>" [<control id>:"<text>" ...]
 #include <cstdio>
@@ -39,7 +42,9 @@ std::wstring TextOf(HWND window) {
 std::string Escaped(const std::wstring& text) {
     std::string out;
     for (char c : Utf8(text)) {
-        if (c == '\n') {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
@@ -211,10 +216,16 @@ int wmain(int argc, wchar_t** argv) {
         for (HWND window : AllWindows()) PrintWindow(window);
         return 0;
     }
+    if (command == L"active") {
+        const HWND active = GetForegroundWindow();
+        std::printf("%s\n", active != nullptr ? Escaped(TextOf(active)).c_str() : "");
+        return 0;
+    }
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: window_probe list | layout|click|settext|select|syscommand|foreground "
-                     "TITLE [ID [TEXT|ROW]]\n");
+        std::fprintf(
+            stderr,
+            "usage: window_probe list | active | "
+            "layout|click|settext|select|syscommand|foreground|where TITLE [ID [TEXT|ROW]]\n");
         return 2;
     }
     const HWND window = FindByTitle(argv[2]);
@@ -227,6 +238,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"foreground") {
         SetForegroundWindow(window);
+        return 0;
+    }
+    if (command == L"where") {
+        RECT box = {};
+        GetWindowRect(window, &box);
+        std::printf("%ld,%ld %ldx%ld screen %dx%d\n", box.left, box.top, box.right - box.left,
+                    box.bottom - box.top, GetSystemMetrics(SM_CXSCREEN),
+                    GetSystemMetrics(SM_CYSCREEN));
         return 0;
     }
     if (argc < 4) return 2;

@@ -8,7 +8,6 @@ restart (also while the port is open), the About box, the main window and the Ab
 (the pause between characters and the typing method, asking the scale on the timer and on the
 hot key, stable readings only, a key after each reading, typing at the line end, the Run key),
 also at 150%. Screenshots go to --shots."""
-import argparse
 import os
 import re
 import select
@@ -16,7 +15,7 @@ import sys
 import time
 
 from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, TARGET, WineHarness, check,
-                            report, wait_for)
+                            parse_options, report, wait_for)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 SETTINGS_CAPTION = "Settings"
@@ -573,10 +572,7 @@ class Harness(WineHarness):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--program", "--target", "--probe", "--shots"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
+    args = parse_options("--program", "--target", "--probe", "--shots")
     start = time.monotonic()
     harness = Harness(args)
     try:

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """The Windows search window (its note, its progress and the scale found) and the settings window
-in English, Simplified and Traditional Chinese at 100% and 150% (LogPixels 144) under Wine on
-Xvfb: every control and its text inside the window, and no two controls on top of each other (a
-control is inside a group box or clear of it). Screenshots of each go to --shots. The simulated
-MT-SICS balance behind COM3 is what the search finds; the native simulator comes from --sim."""
-import argparse
+in English, Simplified and Traditional Chinese at 100% and 150% (LogPixels 144) under Wine on a
+1920x1080 Xvfb screen: every control and its text inside the window, the window wholly on the
+screen, and no two controls on top of each other (a control is inside a group box or clear of it).
+Screenshots of each go to --shots. The simulated MT-SICS balance behind COM3 is what the search
+finds; the native simulator comes from --sim."""
 import os
 import re
 import subprocess
 import sys
 import time
 
-from tests.kit.wine import MAIN_CAPTION, PROFILE, WineHarness, check, report, wait_for
+from tests.kit.wine import (MAIN_CAPTION, PROFILE, WineHarness, check, parse_options, report,
+                            wait_for)
 
 DESKTOP = r"HKCU\Control Panel\Desktop"
 SYS_FIND_SCALE = 576
@@ -55,6 +56,8 @@ class Harness(WineHarness):
         check(result.returncode == 0, f"{what}: no control or text is clipped: {lines!r}")
         pairs = overlaps(lines)
         check(not pairs, f"{what}: no controls on top of each other: {pairs} in {lines!r}")
+        inside, where = self.on_screen(title)
+        check(inside, f"{what}: the window lies wholly on the screen: {where!r}")
 
     def run_language(self, language, tag, find_caption, settings_caption, scale):
         self.wine.reg_add(PROFILE, "Language", language)
@@ -98,12 +101,10 @@ class Harness(WineHarness):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--program", "--probe", "--shots", "--sim"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
+    args = parse_options("--program", "--probe", "--shots", "--sim")
     start = time.monotonic()
-    harness = Harness(args)
+    # A 150% desktop is a large one: the settings window at 150% is taller than 768 pixels.
+    harness = Harness(args, screen="1920x1080")
     sim = subprocess.Popen([args.sim, "--format", "sics", "--weight", "12.34", "--line",
                             "9600,8N1", "--on-request", "--parity-means-7-bits"],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)

@@ -139,6 +139,7 @@ bool Win32MainWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 BOOL Win32MainWindowView::PreTranslateMessage(MSG* msg) {
+    if (logProblemWindow_.PreTranslateMessage(msg)) return TRUE;
     // Enter must neither press a default button nor end the dialog.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         TranslateMessage(msg);
@@ -209,6 +210,7 @@ bool Win32MainWindowView::OnClose(WPARAM, LPARAM, LRESULT& result) {
 bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     // A hot key belongs to its window; it goes with it.
     settingsPlatform_.UnregisterHotKey();
+    logProblemWindow_.Close();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
     App().mainWindow = nullptr;
@@ -232,7 +234,8 @@ bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
         std::lock_guard lock(errorsMutex_);
         problems.swap(logProblems_);
     }
-    for (const std::string& text : problems) settingsPlatform_.ShowSettingsMessage(text);
+    // Not a message box: a modal box would take the keys being typed for the user's window.
+    for (const std::string& text : problems) logProblemWindow_.Show(text);
     result = 0;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "CDialog.h"
 #include "MessageTable.h"
 #include "Win32Api.h"
+#include "Win32LogProblemWindow.h"
 #include "Win32NotificationArea.h"
 #include "Win32SettingsPlatform.h"
 #include "app/CVantrelDlg.h"
@@ -100,6 +101,7 @@ class Win32MainWindowView : public CDialog,
     std::mutex errorsMutex_;
     std::vector<std::string> readerErrors_;
     std::vector<std::string> logProblems_;  // under errorsMutex_
+    Win32LogProblemWindow logProblemWindow_;
 
   public:
     // The behaviour; constructed after the platform parts it uses.
