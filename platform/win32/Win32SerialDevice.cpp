@@ -55,6 +55,13 @@ void SetFlowAndModemLines(DCB& dcb, const LineSettings& line) {
     if (line.raiseDtrRts) dcb.fDtrControl = DTR_CONTROL_ENABLE;
 }
 
+// A read whose total time-out passed: Windows completes it as a read of what came (perhaps
+// nothing); Wine completes one that got no byte as a failure with ERROR_TIMEOUT. Both are the
+// end of the wait, not of the line.
+bool EndedByTimeOut(DWORD error) {
+    return error == ERROR_TIMEOUT;
+}
+
 }  // namespace
 
 Win32SerialDevice::Win32SerialDevice()
@@ -264,11 +271,12 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
             readOverlapped_.hEvent = readEvent_;
             ResetEvent(readEvent_);
             DWORD n = 0;
-            if (ReadFile(handle_, buffer, capacity, &n, &readOverlapped_)) {
+            const BOOL done = ReadFile(handle_, buffer, capacity, &n, &readOverlapped_);
+            const DWORD error = done ? 0 : GetLastError();
+            if (done || EndedByTimeOut(error)) {
                 if (n > 0 || emptyEnds) return Delivered(buffer, n);
                 continue;  // an empty completion is no chunk; ask again
             }
-            const DWORD error = GetLastError();
             if (error != ERROR_IO_PENDING) return {ReadResult::Failed, 0, error};
             readPending_ = true;
         }
@@ -291,7 +299,7 @@ ReadResult Win32SerialDevice::ReadOnce(std::uint8_t* buffer, std::uint32_t capac
                     continue;
                 }
                 readPending_ = false;
-                return {ReadResult::Failed, 0, error};
+                if (!EndedByTimeOut(error)) return {ReadResult::Failed, 0, error};
             }
             readPending_ = false;
             if (n > 0 || emptyEnds) return Delivered(buffer, n);

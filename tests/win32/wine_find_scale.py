@@ -22,13 +22,12 @@ BAUD_INDEX = {1200: 0, 2400: 1, 4800: 2, 9600: 3}
 PARITY = {"N": 0, "E": 1, "O": 2}
 REQUEST_PRESET = {"A&D": 0, "MT-SICS": 1, "Sartorius": 2}
 
-# The A&D balance that prints by itself is read at the wrong framing first (wrong_line). The
-# search does not yet find it by listening under Wine: its first listen hears nothing there, so it
-# finds the balance by asking, and "Use it" would ask it every second. Until that is found out,
-# its search runs only with --continuous-a-and-d.
 # (simulator format, family, baud, framing, on request, the line the scale prints)
+# The A&D balance prints by itself: the search finds it by listening, and Use it stores no
+# request. Before its search it is read at the wrong framing (wrong_line).
 CONTINUOUS_A_AND_D = ("and", "A&D", 2400, "7E1", False, "ST,+00012.34  g\r\n")
 SCALES = [
+    CONTINUOUS_A_AND_D,
     ("sbi", "Sartorius", 1200, "7O1", True, "+     12.34 g  \r\n"),
     ("sics", "MT-SICS", 9600, "8N1", True, "S S      12.34 g\r\n"),
 ]
@@ -190,14 +189,13 @@ def main():
     parser = argparse.ArgumentParser()
     for option in ("--program", "--target", "--probe", "--shots", "--sim"):
         parser.add_argument(option, required=True)
-    parser.add_argument("--continuous-a-and-d", action="store_true")
     args = parser.parse_args()
     start = time.monotonic()
     harness = Harness(args)
     try:
         harness.list_com3()
         harness.wrong_line()
-        for scale in ([CONTINUOUS_A_AND_D] if args.continuous_a_and_d else []) + SCALES:
+        for scale in SCALES:
             harness.find(*scale)
     finally:
         harness.stop_sim()
