@@ -64,6 +64,7 @@ struct LanguageCase {
     const char* name;
     const char* lang;
     UiLanguage language;
+    int percent;
 };
 
 class FindScaleLanguages : public FindScaleDesktop,
@@ -72,11 +73,13 @@ class FindScaleLanguages : public FindScaleDesktop,
     void TearDown() override { unsetenv("QT_SCALE_FACTOR"); }
 };
 
-// At 150%, in each language: the note and the scale found, whole, in the window's own words.
-TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguageAt150Percent) {
+// At 100% and 150%, in each language: the note and the scale found, whole, in the window's own
+// words.
+TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguage) {
     const LanguageCase& c = GetParam();
+    const std::string shot = std::to_string(c.percent) + "-" + c.name + ".png";
     setenv("LANG", c.lang, 1);
-    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    setenv("QT_SCALE_FACTOR", c.percent == 150 ? "1.5" : "1", 1);
     ASSERT_TRUE(session.StartTrayHost());
     session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", "sics",
                    "--weight", "12.34", "--line", "9600,8N1", "--on-request"},
@@ -89,7 +92,7 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguageAt150Percent) {
     ChooseTrayMenuItem(6);  // "Find the scale..."
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"], std::string(Text(c.language, TextId::FindNote)));
-    MaybeScreenshot(std::string("linux-find-note-150-") + c.name + ".png");
+    MaybeScreenshot("linux-find-note-" + shot);
     ASSERT_TRUE(session.Xdotool("key Return"));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     SearchResult found;
@@ -102,17 +105,22 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguageAt150Percent) {
     std::string want = FoundText(c.language, found);
     for (char& ch : want) ch = ch == '\n' ? ' ' : ch;
     EXPECT_EQ(Ui()["findText"], want);
-    MaybeScreenshot(std::string("linux-find-found-150-") + c.name + ".png");
+    MaybeScreenshot("linux-find-found-" + shot);
     ASSERT_TRUE(session.Xdotool("key Escape"));  // Cancel
     EXPECT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, FindScaleLanguages,
-    ::testing::Values(LanguageCase{"en", "C", UiLanguage::English},
-                      LanguageCase{"zh_hans", "zh_CN.UTF-8", UiLanguage::Simplified},
-                      LanguageCase{"zh_hant", "zh_TW.UTF-8", UiLanguage::Traditional}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(LanguageCase{"en", "C", UiLanguage::English, 100},
+                      LanguageCase{"zh_hans", "zh_CN.UTF-8", UiLanguage::Simplified, 100},
+                      LanguageCase{"zh_hant", "zh_TW.UTF-8", UiLanguage::Traditional, 100},
+                      LanguageCase{"en", "C", UiLanguage::English, 150},
+                      LanguageCase{"zh_hans", "zh_CN.UTF-8", UiLanguage::Simplified, 150},
+                      LanguageCase{"zh_hant", "zh_TW.UTF-8", UiLanguage::Traditional, 150}),
+    [](const auto& info) {
+        return std::string(info.param.name) + "_" + std::to_string(info.param.percent);
+    });
 
 }  // namespace
 }  // namespace vantrel::desktoptest
