@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything and runs every test.
+# The native tests, the short fuzz runs and the Windows part share no display, Wine prefix or build
+# folder, so they run side by side; each one's output is shown whole when it ends, the native tests'
+# last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-status=0
-ctest --test-dir build --output-on-failure || status=1
-# Further test suites (the Windows build under Wine, ...) hook in here.
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+declare -A pids
+# Most native tests wait on a display, a pseudo-terminal or a child process rather than compute:
+# six at a time keep even a two-core machine busy without starving any of them.
+ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-6}" > "$logs/native.log" 2>&1 &
+pids[native]=$!
+# Further test suites (the Windows build under Wine, the fuzz runs, ...) hook in here.
+suites=()
 for extra in scripts/test.d/*.sh; do
   [ -e "$extra" ] || continue
-  echo "== $extra"
-  bash "$extra" || status=1
+  name=$(basename "$extra" .sh)
+  bash "$extra" > "$logs/$name.log" 2>&1 &
+  pids[$name]=$!
+  suites+=("$name")
+done
+
+status=0
+for name in "${suites[@]}" native; do
+  rc=0
+  wait "${pids[$name]}" || rc=$?
+  [ "$name" = native ] || echo "== scripts/test.d/$name.sh"
+  cat "$logs/$name.log"
+  if [ "$rc" -ne 0 ]; then
+    echo "== $name failed (exit $rc)"
+    status=1
+  fi
 done
 exit $status

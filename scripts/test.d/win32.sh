@@ -9,7 +9,7 @@ for arch in x86_64 i686; do
   [ "$arch" = i686 ] && dir=build-win32
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-  cmake --build "$dir" -j2
+  cmake --build "$dir" -j"$(nproc)"
   exe="$dir/platform/win32/app/vantrel.exe"
   stripped=$(mktemp)
   "$arch-w64-mingw32-strip" -o "$stripped" "$exe"
