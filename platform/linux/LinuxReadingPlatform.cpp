@@ -23,19 +23,28 @@ class PosixLogFile : public LogFile {
     PosixLogFile& operator=(const PosixLogFile&) = delete;
 
     bool Append(std::string_view row, std::string& error) override {
-        // O_APPEND puts the whole row at the end in one step: no other writer splits it.
-        ssize_t written;
-        do {
-            written = ::write(fd_, row.data(), row.size());
-        } while (written < 0 && errno == EINTR);
-        if (written < 0) return Fail("Writing ", errno, error);
-        if (static_cast<std::size_t>(written) != row.size()) return Fail("Writing ", ENOSPC, error);
+        struct stat before {};
+        if (::fstat(fd_, &before) != 0) return Fail("Writing ", errno, error);
+        // O_APPEND puts the row at the end; the rest of a short write follows it at once.
+        for (std::size_t done = 0; done < row.size();) {
+            const ssize_t written = ::write(fd_, row.data() + done, row.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return Undo(before.st_size, written < 0 ? errno : ENOSPC, error);
+            done += static_cast<std::size_t>(written);
+        }
         // On the disk before the next row: a pulled plug leaves whole rows only.
         if (::fdatasync(fd_) != 0 && errno != EINVAL) return Fail("Writing ", errno, error);
         return true;
     }
 
   private:
+    // A full disk may have taken part of the row: cut it off, or the next row would be glued
+    // onto half a row.
+    bool Undo(off_t size, int code, std::string& error) const {
+        while (::ftruncate(fd_, size) != 0 && errno == EINTR) {
+        }
+        return Fail("Writing ", code, error);
+    }
     bool Fail(const char* what, int code, std::string& error) const {
         error = what + path_ + ": " + SystemErrorText(static_cast<std::uint32_t>(code));
         return false;

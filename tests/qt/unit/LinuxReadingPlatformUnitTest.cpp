@@ -1,16 +1,20 @@
 // The reading log in a real folder, a folder the user may not write, and the locale's mark.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LinuxReadingPlatform.h"
 #include "output/ReadingLog.h"
@@ -120,6 +124,67 @@ TEST_F(LogFolder, AFolderThatIsAFileIsSaid) {
         log.Add(Entry(platform.Now(), "ST,+00012.30  g\r\n", ""));
     }
     EXPECT_NE(said.find(": Not a directory"), std::string::npos) << said;
+}
+
+// A file size limit on this process, as a full disk would set one: the write that crosses it
+// writes what fits and then fails with EFBIG (SIGXFSZ is ignored for that).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+    void Lift() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+// A full disk takes a row whole or not at all: the next row starts on a line of its own.
+TEST_F(LogFolder, ARowThatDoesNotFitLeavesNothingAndIsSaid) {
+    const LocalTime now{2026, 12, 16, 9, 30, 0, 60};
+    const NumberForm form(".");
+    const LogEntry first = Entry(now, "ST,+00012.30  g\r\n", "12.30");
+    const LogEntry cut = Entry(now, "ST,+00045.60  g\r\n", "45.60");
+    const LogEntry after = Entry(now, "ST,+00078.90  g\r\n", "78.90");
+    const std::string header = LogHeader(',');
+    std::vector<std::string> said;
+    std::mutex saidMutex;
+    LinuxReadingPlatform platform([&](std::string text) {
+        std::lock_guard lock(saidMutex);
+        said.push_back(std::move(text));
+    });
+    ReadingLog log(platform, folder_.string(), form, "The log cannot be written.");
+    FileSizeLimit limit(header.size() + LogRowText(first, form).size() + 10);
+    ASSERT_TRUE(limit.ok());
+    log.Add(first);
+    log.Add(cut);
+    log.WaitUntilWritten();
+    limit.Lift();
+    log.Add(after);
+    log.WaitUntilWritten();
+    EXPECT_EQ(Contents("vantrel-2026-12-16.csv"),
+              header + LogRowText(first, form) + LogRowText(after, form));
+    std::lock_guard lock(saidMutex);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("The log cannot be written.\nWriting " + folder_.string() +
+                                "/vantrel-2026-12-16.csv: ",
+                            0),
+              0u)
+        << said[0];
+    EXPECT_NE(said[0].find("File too large"), std::string::npos) << said[0];
 }
 
 TEST(LinuxReadingPlatform, NowCarriesTheZonesOffset) {
