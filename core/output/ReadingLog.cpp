@@ -60,29 +60,44 @@ void ReadingLog::WriteRows() {
 
 void ReadingLog::Write(const LogEntry& entry) {
     std::string error;
-    if (LogFileName(entry.time) != fileName_ && !OpenFileOf(entry.time, error)) {
+    if (LogFileName(entry.time) != fileDay_ && !OpenFileOf(entry.time, error)) {
         Report(error);
         return;
     }
     if (!file_->Append(LogRowText(entry, form_), error)) {
         // The next row opens the file again: a folder that comes back is used again.
         file_.reset();
-        fileName_.clear();
+        fileDay_.clear();
         Report(error);
     }
 }
 
 bool ReadingLog::OpenFileOf(const LocalTime& time, std::string& error) {
     file_.reset();
-    fileName_.clear();
-    const std::string name = LogFileName(time);
-    bool empty = false;
-    std::unique_ptr<LogFile> file = platform_.OpenLogFile(folder_, name, empty, error);
-    if (file == nullptr) return false;
-    if (empty && !file->Append(LogHeader(form_.ListSeparator()), error)) return false;
-    file_ = std::move(file);
-    fileName_ = name;
-    return true;
+    fileDay_.clear();
+    for (int number = 1; number <= kMostFilesADay; ++number) {
+        file_ = OpenFile(LogFileName(time, number), error);
+        if (file_ != nullptr) {
+            fileDay_ = LogFileName(time);
+            return true;
+        }
+        if (!error.empty()) return false;
+    }
+    error = "No file of the day in " + folder_ + " takes rows with '" + form_.ListSeparator() + "'";
+    return false;
+}
+
+// Null with `error` empty when the file holds rows of another separator: a spreadsheet reads a
+// file with the one separator of its header, so those rows go to a file of their own.
+std::unique_ptr<LogFile> ReadingLog::OpenFile(const std::string& name, std::string& error) {
+    const char separator = form_.ListSeparator();
+    std::string start;
+    std::unique_ptr<LogFile> file = platform_.OpenLogFile(folder_, name, start, error);
+    if (file == nullptr) return nullptr;
+    const std::optional<char> used = HeaderSeparator(start);
+    if (used && *used != separator) return nullptr;
+    if (start.empty() && !file->Append(LogHeader(separator), error)) return nullptr;
+    return file;
 }
 
 void ReadingLog::Report(const std::string& detail) {

@@ -22,6 +22,8 @@ class ReadingLog {
     // Rows waiting beyond this are dropped (and said once): a disk that stalls must not hold
     // the readings' memory without end.
     static constexpr std::size_t kMostWaitingRows = 4096;
+    // Files of one day, each for the rows of one separator: two are all the forms need.
+    static constexpr int kMostFilesADay = 9;
 
     // `problemText` starts the message the window shows when the folder cannot be written.
     ReadingLog(ReadingPlatform& platform, std::string folder, NumberForm form,
@@ -43,6 +45,7 @@ class ReadingLog {
     void WriteRows();
     void Write(const LogEntry& entry);
     bool OpenFileOf(const LocalTime& time, std::string& error);
+    std::unique_ptr<LogFile> OpenFile(const std::string& name, std::string& error);
     void Report(const std::string& detail);
 
     ReadingPlatform& platform_;
@@ -59,7 +62,7 @@ class ReadingLog {
 
     // The writer thread's own.
     std::unique_ptr<LogFile> file_;
-    std::string fileName_;
+    std::string fileDay_;  // the day's first file name, for the day the open file is of
     bool problemSaid_ = false;
     std::thread writer_;
 };

@@ -80,17 +80,21 @@ LocalTime LinuxReadingPlatform::Now() {
 }
 
 std::unique_ptr<LogFile> LinuxReadingPlatform::OpenLogFile(const std::string& folder,
-                                                           const std::string& name, bool& empty,
-                                                           std::string& error) {
+                                                           const std::string& name,
+                                                           std::string& start, std::string& error) {
     const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Read as well as appended: the header at its start says which separator the file has.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error = "Opening " + path + ": " + SystemErrorText(static_cast<std::uint32_t>(errno));
         return nullptr;
     }
-    struct stat status {};
-    empty = ::fstat(fd, &status) == 0 && status.st_size == 0;
+    start.assign(kLogFileStartBytes, '\0');
+    ssize_t got;
+    do {
+        got = ::pread(fd, start.data(), start.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return std::make_unique<PosixLogFile>(fd, path);
 }
 

@@ -73,19 +73,24 @@ LocalTime Win32ReadingPlatform::Now() {
 }
 
 std::unique_ptr<LogFile> Win32ReadingPlatform::OpenLogFile(const std::string& folder,
-                                                           const std::string& name, bool& empty,
-                                                           std::string& error) {
+                                                           const std::string& name,
+                                                           std::string& start, std::string& error) {
     const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     const std::string path = folder + (separated ? "" : "\\") + name;
-    const HANDLE file = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Read as well: the header at its start says which separator the file has. Without
+    // FILE_WRITE_DATA every write still goes to the end.
+    const HANDLE file = CreateFileW(
+        Widen(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = "Opening " + path + ": " + SystemErrorText(GetLastError());
         return nullptr;
     }
-    LARGE_INTEGER size{};
-    empty = GetFileSizeEx(file, &size) && size.QuadPart == 0;
+    start.assign(kLogFileStartBytes, '\0');
+    OVERLAPPED atStart{};
+    DWORD got = 0;
+    if (!ReadFile(file, start.data(), static_cast<DWORD>(start.size()), &got, &atStart)) got = 0;
+    start.resize(got);
     return std::make_unique<AppendedFile>(file, path);
 }
 

@@ -19,14 +19,14 @@ class FakeReadingPlatform : public ReadingPlatform {
         return now;
     }
     std::unique_ptr<LogFile> OpenLogFile(const std::string& folder, const std::string& name,
-                                         bool& empty, std::string& error) override {
+                                         std::string& start, std::string& error) override {
         std::lock_guard lock(mutex);
         if (!writable) {
             error = "Opening " + folder + "/" + name + ": Permission denied";
             return nullptr;
         }
         const std::string path = folder + "/" + name;
-        empty = files[path].empty();
+        start = files[path].substr(0, kLogFileStartBytes);
         return std::make_unique<File>(*this, path);
     }
     void PostLogProblem(std::string text) override {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,35 @@ TEST_F(LogFolder, AFolderThatIsAFileIsSaid) {
         log.Add(Entry(platform.Now(), "ST,+00012.30  g\r\n", ""));
     }
     EXPECT_NE(said.find(": Not a directory"), std::string::npos) << said;
+}
+
+// The output of the import script run on the folder, and its exit status.
+std::string ImportedFiles(const fs::path& folder, int& status) {
+    const std::string command =
+        "python3 '" VANTREL_LOG_IMPORT_SCRIPT "' '" + folder.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    if (pipe == nullptr) return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    status = pclose(pipe);
+    return output;
+}
+
+// A decimal mark changed during the day: each file keeps the one separator of its header, and
+// a spreadsheet imports every row of it into the columns.
+TEST_F(LogFolder, AChangedDecimalMarkStartsAFileThatImportsWithOneSeparator) {
+    LinuxReadingPlatform platform;
+    const LocalTime now{2026, 12, 16, 9, 30, 0, 60};
+    for (const char* mark : {".", ",", "."}) {
+        ReadingLog log(platform, folder_.string(), NumberForm(mark), "cannot");
+        log.Add(Entry(now, "ST,+00012.30  g\r\n", "12.30"));
+        log.Add(Entry(now, "S S     -0.042 kg\r\n", ""));
+    }
+    int status = -1;
+    const std::string imported = ImportedFiles(folder_, status);
+    EXPECT_EQ(status, 0) << imported;
+    EXPECT_EQ(imported, "vantrel-2026-12-16-2.csv ; 2\nvantrel-2026-12-16.csv , 4\n");
 }
 
 // A file size limit on this process, as a full disk would set one: the write that crosses it
