@@ -83,12 +83,22 @@ std::unique_ptr<LogFile> LinuxReadingPlatform::OpenLogFile(const std::string& fo
                                                            const std::string& name,
                                                            std::string& start, std::string& error) {
     const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
-    // Read as well as appended: the header at its start says which separator the file has.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Read as well as appended: the header at its start says which separator the file has. A
+    // link or a FIFO put in its place in a folder others write would take the rows elsewhere or
+    // hold the writer: no link is followed, and nothing waits for the open.
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = "Opening " + path + ": " + SystemErrorText(static_cast<std::uint32_t>(errno));
         return nullptr;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = "Opening " + path + ": not a plain file; the log writes to plain files only";
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
     start.assign(kLogFileStartBytes, '\0');
     ssize_t got;
     do {

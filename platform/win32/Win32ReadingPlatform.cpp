@@ -86,6 +86,12 @@ std::unique_ptr<LogFile> Win32ReadingPlatform::OpenLogFile(const std::string& fo
         error = "Opening " + path + ": " + SystemErrorText(GetLastError());
         return nullptr;
     }
+    // A pipe or a device under the file's name would take the rows elsewhere or hold the writer.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = "Opening " + path + ": not a plain file; the log writes to plain files only";
+        return nullptr;
+    }
     start.assign(kLogFileStartBytes, '\0');
     OVERLAPPED atStart{};
     DWORD got = 0;

@@ -127,6 +127,61 @@ TEST_F(LogFolder, AFolderThatIsAFileIsSaid) {
     EXPECT_NE(said.find(": Not a directory"), std::string::npos) << said;
 }
 
+// What may stand at the log file's path in a folder others can write too: the rows go to a
+// plain file of the user's own or nowhere, and the writer never waits on a reader.
+struct PlacedThing {
+    const char* what;
+    const char* said;  // in the message the window shows
+    void (*place)(const fs::path& at, const fs::path& elsewhere);
+};
+
+void PrintTo(const PlacedThing& thing, std::ostream* out) {
+    *out << thing.what;
+}
+
+class PlacedAtTheLogPath : public LogFolder, public ::testing::WithParamInterface<PlacedThing> {};
+
+TEST_P(PlacedAtTheLogPath, IsRefusedAndSaid) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    GetParam().place(folder_ / "vantrel-2026-12-16.csv", elsewhere);
+    std::vector<std::string> said;
+    std::mutex saidMutex;
+    LinuxReadingPlatform platform([&](std::string text) {
+        std::lock_guard lock(saidMutex);
+        said.push_back(std::move(text));
+    });
+    {
+        ReadingLog log(platform, folder_.string(), NumberForm("."), "cannot");
+        log.Add(Entry({2026, 12, 16, 9, 30, 0, 60}, "ST,+00012.30  g\r\n", "12.30"));
+    }
+    std::lock_guard lock(saidMutex);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Opening " + (folder_ / "vantrel-2026-12-16.csv").string() + ": " +
+                           GetParam().said),
+              std::string::npos)
+        << said[0];
+    for (const auto& file : fs::directory_iterator(elsewhere)) {
+        EXPECT_EQ(fs::file_size(file.path()), 0u) << file.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, PlacedAtTheLogPath,
+    ::testing::Values(PlacedThing{"Fifo", "not a plain file",
+                                  [](const fs::path& at, const fs::path&) {
+                                      ASSERT_EQ(mkfifo(at.c_str(), 0666), 0);
+                                  }},
+                      PlacedThing{"LinkToAnotherFile", "Too many levels of symbolic links",
+                                  [](const fs::path& at, const fs::path& elsewhere) {
+                                      std::ofstream(elsewhere / "theirs.csv").flush();
+                                      fs::create_symlink(elsewhere / "theirs.csv", at);
+                                  }},
+                      PlacedThing{
+                          "Folder", "Is a directory",
+                          [](const fs::path& at, const fs::path&) { fs::create_directory(at); }}),
+    [](const ::testing::TestParamInfo<PlacedThing>& info) { return std::string(info.param.what); });
+
 // The output of the import script run on the folder, and its exit status.
 std::string ImportedFiles(const fs::path& folder, int& status) {
     const std::string command =
