@@ -19,17 +19,31 @@ class AppendedFile : public LogFile {
     AppendedFile& operator=(const AppendedFile&) = delete;
 
     bool Append(std::string_view row, std::string& error) override {
+        LARGE_INTEGER before{};
+        if (!GetFileSizeEx(file_, &before)) return Fail(GetLastError(), error);
         // FILE_APPEND_DATA alone: each write goes whole to the end of the file.
         DWORD written = 0;
         if (!WriteFile(file_, row.data(), static_cast<DWORD>(row.size()), &written, nullptr))
-            return Fail(GetLastError(), error);
-        if (written != row.size()) return Fail(ERROR_DISK_FULL, error);
+            return Undo(before, GetLastError(), error);
+        if (written != row.size()) return Undo(before, ERROR_DISK_FULL, error);
         // On the disk before the next row: a pulled plug leaves whole rows only.
         if (!FlushFileBuffers(file_)) return Fail(GetLastError(), error);
         return true;
     }
 
   private:
+    // A full disk may have taken part of the row: cut it off, or the next row would be glued
+    // onto half a row. The append-only handle cannot shorten the file; a second one can.
+    bool Undo(LARGE_INTEGER size, DWORD code, std::string& error) const {
+        const HANDLE cutter =
+            CreateFileW(Widen(path_).c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (cutter != INVALID_HANDLE_VALUE) {
+            if (SetFilePointerEx(cutter, size, nullptr, FILE_BEGIN)) SetEndOfFile(cutter);
+            CloseHandle(cutter);
+        }
+        return Fail(code, error);
+    }
     bool Fail(DWORD code, std::string& error) const {
         error = "Writing " + path_ + ": " + SystemErrorText(code);
         return false;
