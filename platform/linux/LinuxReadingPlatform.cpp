@@ -85,9 +85,11 @@ std::unique_ptr<LogFile> LinuxReadingPlatform::OpenLogFile(const std::string& fo
     const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
     // Read as well as appended: the header at its start says which separator the file has. A
     // link or a FIFO put in its place in a folder others write would take the rows elsewhere or
-    // hold the writer: no link is followed, and nothing waits for the open.
-    const int fd = ::open(path.c_str(),
-                          O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // hold the writer: no link is followed, nothing waits for the open, and a terminal opened
+    // there does not become the program's own.
+    const int fd =
+        ::open(path.c_str(),
+               O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) {
         error = "Opening " + path + ": " + SystemErrorText(static_cast<std::uint32_t>(errno));
         return nullptr;
