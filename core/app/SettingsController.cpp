@@ -116,8 +116,10 @@ void SettingsController::ApplyReadingOutput() {
         log_.reset();
     } else if (log_ == nullptr || log_->folder() != settings_.logFolder ||
                log_->form().decimalMark() != output->form.decimalMark()) {
-        log_ = std::make_shared<ReadingLog>(*readings, settings_.logFolder, output->form,
-                                            platform_.SettingsText(TextId::LogProblem));
+        if (logWriter_ == nullptr) logWriter_ = std::make_shared<LogWriter>();
+        log_ =
+            std::make_shared<ReadingLog>(logWriter_, *readings, settings_.logFolder, output->form,
+                                         platform_.SettingsText(TextId::LogProblem));
     }
     output->log = log_;
     owner_.readingOutput.Set(std::move(output));

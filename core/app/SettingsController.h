@@ -13,6 +13,7 @@ namespace vantrel {
 
 class CComPort;
 class ProfileStore;
+class LogWriter;
 class ReadingLog;
 class ReadingPlatform;
 struct KeystrokeOwner;
@@ -80,6 +81,9 @@ class SettingsController {
     KeystrokeOwner& owner_;
     SettingsPlatform& platform_;
     UserSettings settings_;
+    // Every log's rows, in order; kept for the program's life, so the reader, which often lets
+    // go of a replaced log last, never waits for the disk.
+    std::shared_ptr<LogWriter> logWriter_;
     // Kept while its folder and number form stay, so a settings change does not reopen it.
     std::shared_ptr<ReadingLog> log_;
     bool hotKeyHeld_ = false;

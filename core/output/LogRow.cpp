@@ -53,8 +53,15 @@ std::string LogRowText(const LogEntry& e, const NumberForm& form) {
     return row + Field(EscapedRawLine(e.raw), sep) + "\r\n";
 }
 
-std::string LogFileName(const LocalTime& time) {
-    return "vantrel-" + time.Date() + ".csv";
+std::string LogFileName(const LocalTime& time, int number) {
+    return "vantrel-" + time.Date() + (number > 1 ? "-" + std::to_string(number) : "") + ".csv";
+}
+
+std::optional<char> HeaderSeparator(std::string_view start) {
+    for (const char separator : {',', ';'}) {
+        if (start.starts_with(LogHeader(separator))) return separator;
+    }
+    return std::nullopt;
 }
 
 std::string EscapedRawLine(std::string_view raw) {

@@ -1,94 +1,39 @@
-// ReadingLog: one file per day, a header in each new file, one whole row per write.
+// ReadingLog: each row a write on the shared writer, which keeps the log's files while it waits.
 #include "ReadingLog.h"
 
-#include "ReadingPlatform.h"
+#include "LogFiles.h"
 
 namespace vantrel {
 
 ReadingLog::ReadingLog(ReadingPlatform& platform, std::string folder, NumberForm form,
                        std::string problemText)
-    : platform_(platform),
-      folder_(std::move(folder)),
-      form_(std::move(form)),
-      problemText_(std::move(problemText)),
-      writer_([this] { WriteRows(); }) {}
+    : ReadingLog(std::make_shared<LogWriter>(), platform, std::move(folder), std::move(form),
+                 std::move(problemText)) {}
 
-ReadingLog::~ReadingLog() {
-    {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-    }
-    changed_.notify_all();
-    writer_.join();
-}
+ReadingLog::ReadingLog(std::shared_ptr<LogWriter> writer, ReadingPlatform& platform,
+                       std::string folder, NumberForm form, std::string problemText)
+    : writer_(std::move(writer)),
+      files_(std::make_shared<LogFiles>(platform, std::move(folder), std::move(form),
+                                        std::move(problemText))) {}
+
+ReadingLog::~ReadingLog() = default;
 
 void ReadingLog::Add(LogEntry entry) {
-    {
-        std::lock_guard lock(mutex_);
-        if (waiting_.size() >= kMostWaitingRows) {
-            if (!droppedSaid_) {
-                droppedSaid_ = true;
-                platform_.PostLogProblem(problemText_ + "\n" + folder_);
-            }
-            return;
-        }
-        waiting_.push_back(std::move(entry));
+    if (!writer_->Add([files = files_, entry = std::move(entry)] { files->Write(entry); })) {
+        files_->TellDropped();
     }
-    changed_.notify_all();
 }
 
 void ReadingLog::WaitUntilWritten() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    writer_->WaitUntilWritten();
 }
 
-void ReadingLog::WriteRows() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
-        if (waiting_.empty()) return;
-        LogEntry entry = std::move(waiting_.front());
-        waiting_.pop_front();
-        writing_ = true;
-        lock.unlock();
-        Write(entry);
-        lock.lock();
-        writing_ = false;
-        changed_.notify_all();
-    }
+const std::string& ReadingLog::folder() const {
+    return files_->folder();
 }
 
-void ReadingLog::Write(const LogEntry& entry) {
-    std::string error;
-    if (LogFileName(entry.time) != fileName_ && !OpenFileOf(entry.time, error)) {
-        Report(error);
-        return;
-    }
-    if (!file_->Append(LogRowText(entry, form_), error)) {
-        // The next row opens the file again: a folder that comes back is used again.
-        file_.reset();
-        fileName_.clear();
-        Report(error);
-    }
-}
-
-bool ReadingLog::OpenFileOf(const LocalTime& time, std::string& error) {
-    file_.reset();
-    fileName_.clear();
-    const std::string name = LogFileName(time);
-    bool empty = false;
-    std::unique_ptr<LogFile> file = platform_.OpenLogFile(folder_, name, empty, error);
-    if (file == nullptr) return false;
-    if (empty && !file->Append(LogHeader(form_.ListSeparator()), error)) return false;
-    file_ = std::move(file);
-    fileName_ = name;
-    return true;
-}
-
-void ReadingLog::Report(const std::string& detail) {
-    if (problemSaid_) return;
-    problemSaid_ = true;
-    platform_.PostLogProblem(problemText_ + "\n" + detail);
+const NumberForm& ReadingLog::form() const {
+    return files_->form();
 }
 
 }  // namespace vantrel

@@ -1,32 +1,34 @@
-// The log of readings: rows queued by the typing thread, written by a thread of their own.
+// The log of readings: rows queued by the typing thread, written by the log writer's thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "LogRow.h"
+#include "LogWriter.h"
 #include "NumberForm.h"
 
 namespace vantrel {
 
-class LogFile;
+class LogFiles;
 class ReadingPlatform;
 
 class ReadingLog {
   public:
-    // Rows waiting beyond this are dropped (and said once): a disk that stalls must not hold
-    // the readings' memory without end.
-    static constexpr std::size_t kMostWaitingRows = 4096;
+    // Rows waiting beyond this are dropped (and said once).
+    static constexpr std::size_t kMostWaitingRows = LogWriter::kMostWaitingWrites;
 
-    // `problemText` starts the message the window shows when the folder cannot be written.
+    // A log with a writer of its own. `problemText` starts the message the window shows when
+    // the folder cannot be written.
     ReadingLog(ReadingPlatform& platform, std::string folder, NumberForm form,
                std::string problemText);
-    // Writes what is queued, then ends the writer.
+    // A log whose rows `writer` writes, after the rows of every log it wrote for before: a log
+    // that replaces another shares its writer, so letting go of the old one waits for nothing.
+    ReadingLog(std::shared_ptr<LogWriter> writer, ReadingPlatform& platform, std::string folder,
+               NumberForm form, std::string problemText);
+    // Returns at once; the writer still writes every row queued. A writer of the log's own
+    // ends with it, after the last row.
     ~ReadingLog();
     ReadingLog(const ReadingLog&) = delete;
     ReadingLog& operator=(const ReadingLog&) = delete;
@@ -36,32 +38,12 @@ class ReadingLog {
     // Returns once every row queued before it is written or given up.
     void WaitUntilWritten();
 
-    const std::string& folder() const { return folder_; }
-    const NumberForm& form() const { return form_; }
+    const std::string& folder() const;
+    const NumberForm& form() const;
 
   private:
-    void WriteRows();
-    void Write(const LogEntry& entry);
-    bool OpenFileOf(const LocalTime& time, std::string& error);
-    void Report(const std::string& detail);
-
-    ReadingPlatform& platform_;
-    const std::string folder_;
-    const NumberForm form_;
-    const std::string problemText_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<LogEntry> waiting_;
-    bool writing_ = false;
-    bool ending_ = false;
-    bool droppedSaid_ = false;
-
-    // The writer thread's own.
-    std::unique_ptr<LogFile> file_;
-    std::string fileName_;
-    bool problemSaid_ = false;
-    std::thread writer_;
+    std::shared_ptr<LogWriter> writer_;
+    std::shared_ptr<LogFiles> files_;
 };
 
 }  // namespace vantrel

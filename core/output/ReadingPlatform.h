@@ -2,6 +2,7 @@
 // files, and a way to tell the window about a log that cannot be written.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@ class ReadingPlatform {
     virtual std::string DesktopDecimalMark() = 0;
     // Any thread.
     virtual LocalTime Now() = 0;
-    // Opens `name` in `folder` for appending, creating it; `empty` says whether it holds nothing
-    // yet. Null with the system's text in `error` when it cannot. Any thread.
+    // The bytes of its start that OpenLogFile hands back: enough for the header.
+    static constexpr std::size_t kLogFileStartBytes = 256;
+    // Opens `name` in `folder` for appending, creating it; `start` gets its first bytes (up to
+    // kLogFileStartBytes), empty when it holds nothing yet. Null with the system's text in
+    // `error` when it cannot. Any thread.
     virtual std::unique_ptr<LogFile> OpenLogFile(const std::string& folder, const std::string& name,
-                                                 bool& empty, std::string& error) = 0;
+                                                 std::string& start, std::string& error) = 0;
     // Any thread: the platform hands `text` to its UI thread and shows it there.
     virtual void PostLogProblem(std::string text) = 0;
 };

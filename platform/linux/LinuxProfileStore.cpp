@@ -41,17 +41,27 @@ bool SectionOf(const std::string& line, std::string& name) {
     return true;
 }
 
-// The entry and value of a "name=value" line. Only the name is trimmed: a text value's blanks
-// are part of it (an own request "W " is sent with its blank), and numbers skip them anyway.
-// The CR of a CRLF line end is not part of the value.
+bool Quoted(const std::string& value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+// A value with a blank at an end, or in quotes of its own, is written in quotes: the reader
+// leaves out the blanks around a value, as a hand-written "Key = value" has them.
+std::string StoredText(const std::string& value) {
+    const bool blankAtAnEnd = !value.empty() && (Trim(value).size() != value.size());
+    return blankAtAnEnd || Quoted(value) ? '"' + value + '"' : value;
+}
+
+// The entry and value of a "name=value" line, both without the blanks around them (and the
+// CR of a CRLF line end); a value in quotes is what stands inside them, blanks included.
 bool EntryOf(const std::string& line, std::string& name, std::string& value) {
     const auto start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == ';' || line[start] == '#') return false;
     const auto eq = line.find('=', start);
     if (eq == std::string::npos) return false;
     name = Trim(line.substr(start, eq - start));
-    value = line.substr(eq + 1);
-    while (!value.empty() && value.back() == '\r') value.pop_back();
+    value = Trim(line.substr(eq + 1));
+    if (Quoted(value)) value = value.substr(1, value.size() - 2);
     return true;
 }
 
@@ -128,7 +138,7 @@ bool LinuxProfileStore::WriteProfileText(const std::string& section, const std::
     for (const char c : value) {
         if (c == '\r' || c == '\n' || c == '\0') return false;
     }
-    return WriteValue(section, entry, value);
+    return WriteValue(section, entry, StoredText(value));
 }
 
 bool LinuxProfileStore::WriteProfileInt(const std::string& section, const std::string& entry,

@@ -12,9 +12,10 @@ namespace vantrel {
 
 // Lines are "[section name]" headers and "Entry=value" pairs; the section name is everything
 // between the first '[' and the last ']' of its line, so "[[SET]]" is the section "[SET]".
-// Entry names match without regard to ASCII case, as the Windows profile does; a value is all that
-// follows the first '=' up to the line end, blanks included. Blank lines and lines starting with
-// ';' or '#' are kept as they are.
+// Entry names match without regard to ASCII case, as the Windows profile does; a value is what
+// follows the first '=' up to the line end, without the blanks around it, and a value in double
+// quotes is what stands inside them. Blank lines and lines starting with ';' or '#' are kept as
+// they are.
 class LinuxProfileStore : public ProfileStore {
   public:
     explicit LinuxProfileStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -29,10 +30,11 @@ class LinuxProfileStore : public ProfileStore {
     // it is, and the write fails.
     bool WriteProfileInt(const std::string& section, const std::string& entry,
                          std::int32_t value) override;
-    // The text after '=' as it stands, blanks included.
+    // The text after '=' without the blanks around it or the quotes around that.
     std::string GetProfileText(const std::string& section, const std::string& entry,
                                const std::string& defaultValue) override;
-    // False for text with a line break in it.
+    // A text with a blank at an end, or in quotes, is written in quotes, so it reads back as
+    // it was. False for text with a line break in it.
     bool WriteProfileText(const std::string& section, const std::string& entry,
                           const std::string& value) override;
 

@@ -19,17 +19,31 @@ class AppendedFile : public LogFile {
     AppendedFile& operator=(const AppendedFile&) = delete;
 
     bool Append(std::string_view row, std::string& error) override {
+        LARGE_INTEGER before{};
+        if (!GetFileSizeEx(file_, &before)) return Fail(GetLastError(), error);
         // FILE_APPEND_DATA alone: each write goes whole to the end of the file.
         DWORD written = 0;
         if (!WriteFile(file_, row.data(), static_cast<DWORD>(row.size()), &written, nullptr))
-            return Fail(GetLastError(), error);
-        if (written != row.size()) return Fail(ERROR_DISK_FULL, error);
+            return Undo(before, GetLastError(), error);
+        if (written != row.size()) return Undo(before, ERROR_DISK_FULL, error);
         // On the disk before the next row: a pulled plug leaves whole rows only.
         if (!FlushFileBuffers(file_)) return Fail(GetLastError(), error);
         return true;
     }
 
   private:
+    // A full disk may have taken part of the row: cut it off, or the next row would be glued
+    // onto half a row. The append-only handle cannot shorten the file; a second one can.
+    bool Undo(LARGE_INTEGER size, DWORD code, std::string& error) const {
+        const HANDLE cutter =
+            CreateFileW(Widen(path_).c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (cutter != INVALID_HANDLE_VALUE) {
+            if (SetFilePointerEx(cutter, size, nullptr, FILE_BEGIN)) SetEndOfFile(cutter);
+            CloseHandle(cutter);
+        }
+        return Fail(code, error);
+    }
     bool Fail(DWORD code, std::string& error) const {
         error = "Writing " + path_ + ": " + SystemErrorText(code);
         return false;
@@ -73,19 +87,30 @@ LocalTime Win32ReadingPlatform::Now() {
 }
 
 std::unique_ptr<LogFile> Win32ReadingPlatform::OpenLogFile(const std::string& folder,
-                                                           const std::string& name, bool& empty,
-                                                           std::string& error) {
+                                                           const std::string& name,
+                                                           std::string& start, std::string& error) {
     const bool separated = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
     const std::string path = folder + (separated ? "" : "\\") + name;
-    const HANDLE file = CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Read as well: the header at its start says which separator the file has. Without
+    // FILE_WRITE_DATA every write still goes to the end.
+    const HANDLE file = CreateFileW(
+        Widen(path).c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error = "Opening " + path + ": " + SystemErrorText(GetLastError());
         return nullptr;
     }
-    LARGE_INTEGER size{};
-    empty = GetFileSizeEx(file, &size) && size.QuadPart == 0;
+    // A pipe or a device under the file's name would take the rows elsewhere or hold the writer.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = "Opening " + path + ": not a plain file; the log writes to plain files only";
+        return nullptr;
+    }
+    start.assign(kLogFileStartBytes, '\0');
+    OVERLAPPED atStart{};
+    DWORD got = 0;
+    if (!ReadFile(file, start.data(), static_cast<DWORD>(start.size()), &got, &atStart)) got = 0;
+    start.resize(got);
     return std::make_unique<AppendedFile>(file, path);
 }
 

@@ -22,7 +22,7 @@ class Win32ReadingPlatform : public ReadingPlatform {
     std::string DesktopDecimalMark() override;
     LocalTime Now() override;
     std::unique_ptr<LogFile> OpenLogFile(const std::string& folder, const std::string& name,
-                                         bool& empty, std::string& error) override;
+                                         std::string& start, std::string& error) override;
     void PostLogProblem(std::string text) override;
 
   private:

@@ -1,6 +1,7 @@
 // A reading platform with a set clock, log files in memory and a record of what it was told.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,14 +20,14 @@ class FakeReadingPlatform : public ReadingPlatform {
         return now;
     }
     std::unique_ptr<LogFile> OpenLogFile(const std::string& folder, const std::string& name,
-                                         bool& empty, std::string& error) override {
+                                         std::string& start, std::string& error) override {
         std::lock_guard lock(mutex);
         if (!writable) {
             error = "Opening " + folder + "/" + name + ": Permission denied";
             return nullptr;
         }
         const std::string path = folder + "/" + name;
-        empty = files[path].empty();
+        start = files[path].substr(0, kLogFileStartBytes);
         return std::make_unique<File>(*this, path);
     }
     void PostLogProblem(std::string text) override {
@@ -42,8 +43,28 @@ class FakeReadingPlatform : public ReadingPlatform {
         std::lock_guard lock(mutex);
         return problems;
     }
+    // Every write waits until ReleaseWrites: a disk that takes its time.
+    void HoldWrites() {
+        std::lock_guard lock(mutex);
+        held = true;
+    }
+    void ReleaseWrites() {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        holdChanged.notify_all();
+    }
+    // Returns once a write waits at the hold.
+    void WaitForHeldWrite() {
+        std::unique_lock lock(mutex);
+        holdChanged.wait(lock, [this] { return heldWrites > 0; });
+    }
 
     std::mutex mutex;
+    std::condition_variable holdChanged;
+    bool held = false;
+    int heldWrites = 0;
     std::string desktopMark = ".";
     LocalTime now{2026, 12, 16, 14, 5, 9, 60};
     bool writable = true;
@@ -54,7 +75,11 @@ class FakeReadingPlatform : public ReadingPlatform {
     struct File : LogFile {
         File(FakeReadingPlatform& p, std::string path) : platform(p), path(std::move(path)) {}
         bool Append(std::string_view row, std::string& error) override {
-            std::lock_guard lock(platform.mutex);
+            std::unique_lock lock(platform.mutex);
+            ++platform.heldWrites;
+            platform.holdChanged.notify_all();
+            platform.holdChanged.wait(lock, [this] { return !platform.held; });
+            --platform.heldWrites;
             if (!platform.writable) {
                 error = "Writing " + path + ": No space left on device";
                 return false;

@@ -62,6 +62,14 @@ TEST(LogRowTest, HeaderNamesTheColumnsWithTheSameSeparator) {
 
 TEST(LogRowTest, OneFilePerDay) {
     EXPECT_EQ(LogFileName({2026, 1, 2, 23, 59, 59, 0}), "vantrel-2026-01-02.csv");
+    EXPECT_EQ(LogFileName({2026, 1, 2, 23, 59, 59, 0}, 2), "vantrel-2026-01-02-2.csv");
+}
+
+TEST(LogRowTest, TheHeaderAtAFilesStartNamesItsSeparator) {
+    EXPECT_EQ(HeaderSeparator(LogHeader(',') + "2026-"), ',');
+    EXPECT_EQ(HeaderSeparator(LogHeader(';')), ';');
+    EXPECT_EQ(HeaderSeparator("earlier\r\n"), std::nullopt);
+    EXPECT_EQ(HeaderSeparator("time,port"), std::nullopt);
 }
 
 TEST(LogRowTest, RawLineEscapes) {

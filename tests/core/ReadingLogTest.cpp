@@ -44,6 +44,21 @@ TEST(ReadingLogTest, AFileThatHasRowsGetsNoSecondHeader) {
     EXPECT_EQ(text.rfind("earlier\r\n2026-12-16T14:05:09+01:00,COM3,A&D,12.30,", 0), 0u);
 }
 
+TEST(ReadingLogTest, RowsOfAnotherSeparatorGoToAFileOfTheirOwn) {
+    FakeReadingPlatform platform;
+    platform.files["/logs/vantrel-2026-12-16.csv"] = LogHeader(',') + "earlier\r\n";
+    ReadingLog(platform, "/logs", NumberForm(","), "cannot")
+        .Add(Entry(platform.now, "ST,+1.5 g\r\n"));
+    ReadingLog(platform, "/logs", NumberForm("."), "cannot")
+        .Add(Entry(platform.now, "ST,+2.5 g\r\n"));
+    const std::string first = platform.FileText("/logs/vantrel-2026-12-16.csv");
+    const std::string second = platform.FileText("/logs/vantrel-2026-12-16-2.csv");
+    EXPECT_EQ(first.find(';'), std::string::npos) << first;
+    EXPECT_NE(first.find(",2.5,"), std::string::npos) << first;
+    EXPECT_EQ(second.rfind(LogHeader(';'), 0), 0u) << second;
+    EXPECT_NE(second.find(";1,5;"), std::string::npos) << second;
+}
+
 TEST(ReadingLogTest, AFolderThatCannotBeWrittenIsSaidOnceAndUsedAgainWhenItCanBe) {
     FakeReadingPlatform platform;
     platform.writable = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "FakeReadingPlatform.h"
 #include "FakeSerialDevice.h"
@@ -224,6 +225,49 @@ TEST_F(SettingsControllerTest, TheReadingsChoicesReachTheTypingPathWithTheDeskto
     platform.answer = edited;
     controller.OnSettings();
     EXPECT_EQ(owner.readingOutput.Get()->log.get(), log);
+}
+
+// A settings change while the disk is slow: the reader, which often lets go of the old log
+// last, goes on at once, and every row still reaches the file in order.
+TEST_F(SettingsControllerTest, ReplacingTheLogNeverHoldsTheReaderForTheDisk) {
+    auto entry = [this](const std::string& line) {
+        return LogEntry{platform.readings.now, "COM3", *ParseScaleReading(line), "", line};
+    };
+    platform.readings.desktopMark = "\xD9\xAB";  // a mark of its own, so the separator stays ','
+    controller.Load();
+    UserSettings edited = controller.settings();
+    edited.decimalMark = DecimalMarkChoice::Point;
+    edited.logFolder = "/logs";
+    platform.answer = edited;
+    controller.OnSettings();
+    // What the reader holds while it types a chunk.
+    std::shared_ptr<const ReadingOutput> chunkOutput = owner.readingOutput.Get();
+    platform.readings.HoldWrites();
+    for (const char* line : {"ST,+00001.00  g\r\n", "ST,+00002.00  g\r\n", "ST,+00003.00  g\r\n"})
+        chunkOutput->log->Add(entry(line));
+    platform.readings.WaitForHeldWrite();
+    edited.decimalMark = DecimalMarkChoice::Desktop;
+    platform.answer = edited;
+    controller.OnSettings();
+    const std::shared_ptr<ReadingLog> next = owner.readingOutput.Get()->log;
+    ASSERT_NE(next.get(), chunkOutput->log.get());
+    // The end of the chunk: the reader lets go of the old log while the disk still holds a row.
+    std::future<void> chunkEnd = std::async(std::launch::async, [&] { chunkOutput.reset(); });
+    const bool wentOn = chunkEnd.wait_for(10s) == std::future_status::ready;
+    platform.readings.ReleaseWrites();
+    chunkEnd.wait();
+    EXPECT_TRUE(wentOn) << "the reader waited for the disk";
+    next->Add(entry("ST,+00004.00  g\r\n"));
+    next->WaitUntilWritten();
+    const std::string text = platform.readings.FileText("/logs/vantrel-2026-12-16.csv");
+    std::size_t at = LogHeader(',').size();
+    EXPECT_EQ(text.rfind(LogHeader(','), 0), 0u) << text;
+    for (const char* value : {",1.00,", ",2.00,", ",3.00,",
+                              ",4\xD9\xAB"
+                              "00,"}) {
+        at = text.find(value, at);
+        ASSERT_NE(at, std::string::npos) << value << " missing or out of order in\n" << text;
+    }
 }
 
 TEST_F(SettingsControllerTest, OpenTheLogFolderSaysWhyWhenItCannot) {

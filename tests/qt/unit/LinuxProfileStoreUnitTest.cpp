@@ -177,26 +177,35 @@ TEST_F(IniProfile, TextValuesRoundTripAndALineBreakIsRefused) {
 }
 
 // An own request is sent to the scale byte for byte: "W " must still be "W " after a restart.
+// A text with a blank or a quote at both ends is written in quotes, as the INI custom has it.
 TEST_F(IniProfile, TextValuesKeepTheirBlanksAcrossARestart) {
-    for (const std::string value : {"W ", " W", "W \t", "\tP\\r  ", "  ", "a = b "}) {
+    struct Case {
+        std::string value, stored;
+    };
+    for (const Case& c :
+         {Case{"W ", "\"W \""}, Case{" W", "\" W\""}, Case{"W \t", "\"W \t\""},
+          Case{"\tP\\r  ", "\"\tP\\r  \""}, Case{"  ", "\"  \""}, Case{"a = b ", "\"a = b \""},
+          Case{"\"x\"", "\"\"x\"\""}, Case{"\"x", "\"x"}, Case{"P\\r", "P\\r"}, Case{"", ""}}) {
+        const std::string& value = c.value;
         ASSERT_TRUE(
             LinuxProfileStore(file()).WriteProfileText(kProfileSection, kOwnRequestEntry, value));
-        EXPECT_EQ(Contents(), "[[SET]]\nAskOwnRequest=" + value + "\n");
+        EXPECT_EQ(Contents(), "[[SET]]\nAskOwnRequest=" + c.stored + "\n");
         EXPECT_EQ(LinuxProfileStore(file()).GetProfileText(kProfileSection, kOwnRequestEntry, "-"),
                   value)
             << "[" << value << "]";
     }
 }
 
-// Profiles written by hand: indented lines, blanks around the name, CRLF line ends and comments
-// still read; the value is all that follows the first '=', up to the line end.
-TEST_F(IniProfile, HandWrittenLinesStillReadAndKeepTheValuesBlanks) {
+// Profiles written by hand: indented lines, blanks around the name and the value, CRLF line ends
+// and comments still read; a value in quotes keeps what is inside them.
+TEST_F(IniProfile, HandWrittenLinesReadWithTheBlanksAroundNameAndValueLeftOut) {
     Write(
         "\t[[SET]] \r\n  askownrequest =W \r\n ; AskHotKey=9\r\n\tRDataMode = 2 \r\n"
-        "  PortalRestoreToken= tok\r\n");
+        "  PortalRestoreToken = tok\r\nReadingTemplate = \" {value} \" \r\n");
     LinuxProfileStore store(file());
-    EXPECT_EQ(store.GetProfileText(kProfileSection, kOwnRequestEntry, "-"), "W ");
-    EXPECT_EQ(store.GetProfileText(kProfileSection, "PortalRestoreToken", "-"), " tok");
+    EXPECT_EQ(store.GetProfileText(kProfileSection, kOwnRequestEntry, "-"), "W");
+    EXPECT_EQ(store.GetProfileText(kProfileSection, "PortalRestoreToken", "-"), "tok");
+    EXPECT_EQ(store.GetProfileText(kProfileSection, "ReadingTemplate", "-"), " {value} ");
     EXPECT_EQ(store.GetProfileInt(kProfileSection, kRDataModeEntry, 0), 2);
     EXPECT_EQ(store.GetProfileText(kProfileSection, "; AskHotKey", "-"), "-");
     EXPECT_EQ(store.GetProfileInt(kProfileSection, "AskHotKey", 0), 0);

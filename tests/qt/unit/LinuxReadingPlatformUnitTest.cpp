@@ -1,16 +1,21 @@
 // The reading log in a real folder, a folder the user may not write, and the locale's mark.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LinuxReadingPlatform.h"
 #include "output/ReadingLog.h"
@@ -120,6 +125,151 @@ TEST_F(LogFolder, AFolderThatIsAFileIsSaid) {
         log.Add(Entry(platform.Now(), "ST,+00012.30  g\r\n", ""));
     }
     EXPECT_NE(said.find(": Not a directory"), std::string::npos) << said;
+}
+
+// What may stand at the log file's path in a folder others can write too: the rows go to a
+// plain file of the user's own or nowhere, and the writer never waits on a reader.
+struct PlacedThing {
+    const char* what;
+    const char* said;  // in the message the window shows
+    void (*place)(const fs::path& at, const fs::path& elsewhere);
+};
+
+void PrintTo(const PlacedThing& thing, std::ostream* out) {
+    *out << thing.what;
+}
+
+class PlacedAtTheLogPath : public LogFolder, public ::testing::WithParamInterface<PlacedThing> {};
+
+TEST_P(PlacedAtTheLogPath, IsRefusedAndSaid) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    GetParam().place(folder_ / "vantrel-2026-12-16.csv", elsewhere);
+    std::vector<std::string> said;
+    std::mutex saidMutex;
+    LinuxReadingPlatform platform([&](std::string text) {
+        std::lock_guard lock(saidMutex);
+        said.push_back(std::move(text));
+    });
+    {
+        ReadingLog log(platform, folder_.string(), NumberForm("."), "cannot");
+        log.Add(Entry({2026, 12, 16, 9, 30, 0, 60}, "ST,+00012.30  g\r\n", "12.30"));
+    }
+    std::lock_guard lock(saidMutex);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Opening " + (folder_ / "vantrel-2026-12-16.csv").string() + ": " +
+                           GetParam().said),
+              std::string::npos)
+        << said[0];
+    for (const auto& file : fs::directory_iterator(elsewhere)) {
+        EXPECT_EQ(fs::file_size(file.path()), 0u) << file.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, PlacedAtTheLogPath,
+    ::testing::Values(PlacedThing{"Fifo", "not a plain file",
+                                  [](const fs::path& at, const fs::path&) {
+                                      ASSERT_EQ(mkfifo(at.c_str(), 0666), 0);
+                                  }},
+                      PlacedThing{"LinkToAnotherFile", "Too many levels of symbolic links",
+                                  [](const fs::path& at, const fs::path& elsewhere) {
+                                      std::ofstream(elsewhere / "theirs.csv").flush();
+                                      fs::create_symlink(elsewhere / "theirs.csv", at);
+                                  }},
+                      PlacedThing{
+                          "Folder", "Is a directory",
+                          [](const fs::path& at, const fs::path&) { fs::create_directory(at); }}),
+    [](const ::testing::TestParamInfo<PlacedThing>& info) { return std::string(info.param.what); });
+
+// The output of the import script run on the folder, and its exit status.
+std::string ImportedFiles(const fs::path& folder, int& status) {
+    const std::string command =
+        "python3 '" VANTREL_LOG_IMPORT_SCRIPT "' '" + folder.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    if (pipe == nullptr) return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    status = pclose(pipe);
+    return output;
+}
+
+// A decimal mark changed during the day: each file keeps the one separator of its header, and
+// a spreadsheet imports every row of it into the columns.
+TEST_F(LogFolder, AChangedDecimalMarkStartsAFileThatImportsWithOneSeparator) {
+    LinuxReadingPlatform platform;
+    const LocalTime now{2026, 12, 16, 9, 30, 0, 60};
+    for (const char* mark : {".", ",", "."}) {
+        ReadingLog log(platform, folder_.string(), NumberForm(mark), "cannot");
+        log.Add(Entry(now, "ST,+00012.30  g\r\n", "12.30"));
+        log.Add(Entry(now, "S S     -0.042 kg\r\n", ""));
+    }
+    int status = -1;
+    const std::string imported = ImportedFiles(folder_, status);
+    EXPECT_EQ(status, 0) << imported;
+    EXPECT_EQ(imported, "vantrel-2026-12-16-2.csv ; 2\nvantrel-2026-12-16.csv , 4\n");
+}
+
+// A file size limit on this process, as a full disk would set one: the write that crosses it
+// writes what fits and then fails with EFBIG (SIGXFSZ is ignored for that).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+    void Lift() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+    bool ok_ = false;
+};
+
+// A full disk takes a row whole or not at all: the next row starts on a line of its own.
+TEST_F(LogFolder, ARowThatDoesNotFitLeavesNothingAndIsSaid) {
+    const LocalTime now{2026, 12, 16, 9, 30, 0, 60};
+    const NumberForm form(".");
+    const LogEntry first = Entry(now, "ST,+00012.30  g\r\n", "12.30");
+    const LogEntry cut = Entry(now, "ST,+00045.60  g\r\n", "45.60");
+    const LogEntry after = Entry(now, "ST,+00078.90  g\r\n", "78.90");
+    const std::string header = LogHeader(',');
+    std::vector<std::string> said;
+    std::mutex saidMutex;
+    LinuxReadingPlatform platform([&](std::string text) {
+        std::lock_guard lock(saidMutex);
+        said.push_back(std::move(text));
+    });
+    ReadingLog log(platform, folder_.string(), form, "The log cannot be written.");
+    FileSizeLimit limit(header.size() + LogRowText(first, form).size() + 10);
+    ASSERT_TRUE(limit.ok());
+    log.Add(first);
+    log.Add(cut);
+    log.WaitUntilWritten();
+    limit.Lift();
+    log.Add(after);
+    log.WaitUntilWritten();
+    EXPECT_EQ(Contents("vantrel-2026-12-16.csv"),
+              header + LogRowText(first, form) + LogRowText(after, form));
+    std::lock_guard lock(saidMutex);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("The log cannot be written.\nWriting " + folder_.string() +
+                                "/vantrel-2026-12-16.csv: ",
+                            0),
+              0u)
+        << said[0];
+    EXPECT_NE(said[0].find("File too large"), std::string::npos) << said[0];
 }
 
 TEST(LinuxReadingPlatform, NowCarriesTheZonesOffset) {
