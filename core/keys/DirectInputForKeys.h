@@ -2,26 +2,24 @@
 #pragma once
 
 #include <functional>
-#include <utility>
-
-#include "InputMethodGuard.h"
 
 namespace vantrel {
 
-// `done` runs when the scope is left, also by an exception half-way through the keys: it opens
-// the input method again at once or arranges for that to happen.
+// Calls `input.BeforeKeys()` on entry and `input.AfterKeys()` when the scope is left, also by
+// an exception half-way through the keys. `input` is an InputMethodGuard or a platform's
+// wrapper that opens the input method again later.
 class DirectInputForKeys {
   public:
-    DirectInputForKeys(InputMethodGuard& guard, std::function<void()> done)
-        : done_(std::move(done)) {
-        guard.BeforeKeys();
+    template <class Input>
+    explicit DirectInputForKeys(Input& input) : after_([&input] { input.AfterKeys(); }) {
+        input.BeforeKeys();
     }
-    ~DirectInputForKeys() { done_(); }
+    ~DirectInputForKeys() { after_(); }
     DirectInputForKeys(const DirectInputForKeys&) = delete;
     DirectInputForKeys& operator=(const DirectInputForKeys&) = delete;
 
   private:
-    std::function<void()> done_;
+    std::function<void()> after_;
 };
 
 }  // namespace vantrel

@@ -21,6 +21,8 @@ class InputMethodGuard {
     void BeforeKeys();
     // Opens again what BeforeKeys closed, when its window is still there and still closed.
     void Restore();
+    // For a platform whose targets have taken the keys once they are sent.
+    void AfterKeys() { Restore(); }
     // At the start of a run: opens again what an earlier run closed and left so.
     void RestoreAfterEarlierRun();
 

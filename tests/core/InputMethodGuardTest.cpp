@@ -116,7 +116,7 @@ TEST_F(InputMethodGuardTest, AFailureHalfWayStillOpensItAgain) {
     Focus(kEditor, {.open = true});
     EXPECT_THROW(
         {
-            DirectInputForKeys keys(guard, [this] { guard.Restore(); });
+            DirectInputForKeys keys(guard);
             EXPECT_FALSE(OpenNow(kEditor));
             throw std::runtime_error("typing failed");
         },
