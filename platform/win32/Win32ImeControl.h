@@ -1,9 +1,10 @@
 // The WM_IME_CONTROL requests for an IME's open status, which mingw-w64's imm.h leaves out.
 #pragma once
 
-#include <imm.h>
-
+// clang-format off
 #include "Win32Api.h"
+#include <imm.h>
+// clang-format on
 
 namespace vantrel {
 

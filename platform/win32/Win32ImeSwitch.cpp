@@ -45,8 +45,18 @@ HWND Win32ImeSwitch::ImeWindowOf(const ImeContext& context) {
     if (const HWND ime = ImmGetDefaultIMEWnd(reinterpret_cast<HWND>(context.window))) return ime;
     // Wine names no IME window for a window of another process, although the thread has one
     // that answers: it is the thread's window of the IME class.
+    const DWORD thread = context.thread;
+    if (searchedThread_ != thread ||
+        (searchedIme_ && GetWindowThreadProcessId(searchedIme_, nullptr) != thread)) {
+        searchedThread_ = thread;
+        searchedIme_ = SearchImeWindow(thread);
+    }
+    return searchedIme_;
+}
+
+HWND Win32ImeSwitch::SearchImeWindow(DWORD thread) {
     ThreadImeSearch search;
-    EnumThreadWindows(context.thread, FindImeWindow, reinterpret_cast<LPARAM>(&search));
+    EnumThreadWindows(thread, FindImeWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -7,6 +7,7 @@
 
 namespace vantrel {
 
+// Used by one thread at a time.
 class Win32ImeSwitch : public ImeOpenState {
   public:
     std::optional<ImeContext> Focused() override;
@@ -16,7 +17,13 @@ class Win32ImeSwitch : public ImeOpenState {
 
   private:
     // The default IME window of the context's thread; null when it has none.
-    static HWND ImeWindowOf(const ImeContext& context);
+    HWND ImeWindowOf(const ImeContext& context);
+    static HWND SearchImeWindow(DWORD thread);
+
+    // The last thread's IME window found by searching: the search walks all the thread's
+    // windows, too slow to repeat before every batch of keys.
+    DWORD searchedThread_ = 0;
+    HWND searchedIme_ = nullptr;
 };
 
 }  // namespace vantrel
