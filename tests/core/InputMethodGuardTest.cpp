@@ -1,51 +1,16 @@
 // Direct input around readings: what is closed, what is opened again, and what a later run repairs.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FakeIme.h"
 #include "keys/DirectInputForKeys.h"
 #include "keys/InputMethodGuard.h"
 
 namespace vantrel::test {
 namespace {
-
-struct FakeIme {
-    bool open = false;
-    bool exists = true;
-    bool closable = true;  // some input methods ignore the request to close
-    bool answers = true;   // a hung window answers nothing
-};
-
-class FakeImeOpenState : public ImeOpenState {
-  public:
-    std::optional<ImeContext> Focused() override { return focused; }
-    std::optional<bool> IsOpen(const ImeContext& context) override {
-        const FakeIme& ime = imes.at(context.window);
-        if (!ime.exists || !ime.answers) return std::nullopt;
-        return ime.open;
-    }
-    void SetOpen(const ImeContext& context, bool open) override {
-        calls.push_back(std::to_string(context.window) + (open ? " open" : " close"));
-        FakeIme& ime = imes.at(context.window);
-        if (ime.exists && (open || ime.closable)) ime.open = open;
-    }
-    bool StillExists(const ImeContext& context) override { return imes.at(context.window).exists; }
-
-    std::optional<ImeContext> focused;
-    std::map<std::uintptr_t, FakeIme> imes;
-    std::vector<std::string> calls;
-};
-
-class MemoryMarker : public ImeClosedMarker {
-  public:
-    void Save(const ImeContext& context) override { stored = context; }
-    std::optional<ImeContext> Load() override { return stored; }
-    void Clear() override { stored.reset(); }
-    std::optional<ImeContext> stored;
-};
 
 constexpr ImeContext kEditor{0x1234, 7};
 constexpr ImeContext kSheet{0x5678, 9};

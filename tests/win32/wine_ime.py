@@ -8,14 +8,12 @@ with the target, and every reading still arrives exactly. Readings with letters,
 blanks go by the target's layout and as Unicode characters. A note left by a run that ended hard
 is dealt with and cleared at the next start."""
 import os
-import subprocess
 import sys
 import time
 
 from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, TARGET, WineHarness, check,
                             parse_options, report, wait_for)
 
-SC_CLOSE = 0xF060
 NOTICE = "could not be switched to direct input"
 MARKER = "ClosedInputMethod"
 READINGS = [b"ST,GS,+00011.00,kg", b"N     +   1005.50 g", b"S S      11.00 g"]
@@ -61,16 +59,6 @@ class Harness(WineHarness):
         time.sleep(1.0)  # the window goes to the tray
         self.focus_target()
         return program, master, slave
-
-    def end_program(self, program, master, slave):
-        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
-        try:
-            program.wait(20)
-        except subprocess.TimeoutExpired:
-            check(False, "the program ends")
-            program.kill()
-        os.close(master)
-        os.close(slave)
 
     def type_readings(self, master, what):
         before = self.typed()
