@@ -95,6 +95,8 @@ class Harness(WineHarness):
                 check(len(shown) == 1, f"{route}: the user is told in one window: {shown!r}")
                 check(self.active() == TARGET,
                       f"{route}: the target keeps the keyboard: {self.active()!r}")
+                if method == 0:
+                    self.shot_of(APP_NAME, os.path.join(self.args.shots, "win32-ime-notice.png"))
                 self.type_readings(master, f"{route}: more readings arrive exactly while the "
                                            "notice shows")
                 check(len(self.notices()) == 1, f"{route}: the user is told once")
