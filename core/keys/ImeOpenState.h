@@ -28,14 +28,4 @@ class ImeOpenState {
     virtual bool StillExists(const ImeContext& context) = 0;
 };
 
-// Where the program notes an input method it closed, so that a run ended hard is made good by
-// the next one.
-class ImeClosedMarker {
-  public:
-    virtual ~ImeClosedMarker() = default;
-    virtual void Save(const ImeContext& context) = 0;
-    virtual std::optional<ImeContext> Load() = 0;
-    virtual void Clear() = 0;
-};
-
 }  // namespace vantrel

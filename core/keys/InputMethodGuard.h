@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "ImeClosedMarker.h"
 #include "ImeOpenState.h"
 
 namespace vantrel {

@@ -1,7 +1,7 @@
 // The note of an input method this program closed, kept in the user's profile.
 #pragma once
 
-#include "ImeOpenState.h"
+#include "ImeClosedMarker.h"
 #include "app/Profile.h"
 
 namespace vantrel {

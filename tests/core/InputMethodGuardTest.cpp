@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeIme.h"
+#include "FakeImeOpenState.h"
+#include "MemoryImeMarker.h"
 #include "keys/DirectInputForKeys.h"
 #include "keys/InputMethodGuard.h"
 
@@ -24,7 +25,7 @@ class InputMethodGuardTest : public testing::Test {
     bool OpenNow(const ImeContext& context) { return state.imes.at(context.window).open; }
 
     FakeImeOpenState state;
-    MemoryMarker marker;
+    MemoryImeMarker marker;
     int told = 0;
     InputMethodGuard guard{state, marker, [this] { ++told; }};
 };

@@ -55,12 +55,4 @@ class FakeImeOpenState : public ImeOpenState {
     std::vector<std::string> calls;
 };
 
-class MemoryMarker : public ImeClosedMarker {
-  public:
-    void Save(const ImeContext& context) override { stored = context; }
-    std::optional<ImeContext> Load() override { return stored; }
-    void Clear() override { stored.reset(); }
-    std::optional<ImeContext> stored;
-};
-
 }  // namespace vantrel::test
