@@ -60,6 +60,15 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
         "尚未选择读数日志文件夹(设置...)。", "尚未選擇讀數記錄資料夾(設定...)。"};
     t[TextId::LogFolderNotOpened] = {"LogFolderNotOpened", "The log folder could not be opened:",
                                      "无法打开日志文件夹:", "無法開啟記錄資料夾:"};
+    t[TextId::ImeNotClosed] = {
+        "ImeNotClosed",
+        "The input method of the window typed into could not be switched to direct input: letters "
+        "in readings may be converted. Switch it to English (direct input) or turn it off while "
+        "readings are typed; typing goes on.",
+        "无法将接收输入的窗口的输入法切换为直接输入：读数中的字母可能被转换。输入读数时，请把输入法"
+        "切换为英文（直接输入）或关闭；输入照常进行。",
+        "無法將接收輸入的視窗的輸入法切換為直接輸入：讀數中的字母可能被轉換。輸入讀數時，請把輸入法"
+        "切換為英文（直接輸入）或關閉；輸入照常進行。"};
 }
 
 void AddSettingsTexts(std::map<TextId, TextRow>& t) {
@@ -245,7 +254,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 104> kAllTextIds = {
+const std::array<TextId, 105> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -341,6 +350,7 @@ const std::array<TextId, 104> kAllTextIds = {
     TextId::ReadingLogRelative,
     TextId::LogFolderNone,
     TextId::LogFolderNotOpened,
+    TextId::ImeNotClosed,
     TextId::FindItem,
     TextId::FindCaption,
     TextId::FindNote,

@@ -3,7 +3,9 @@
 
 #include <chrono>
 
+#include "Win32DirectInput.h"
 #include "Win32KeyboardLayout.h"
+#include "keys/DirectInputForKeys.h"
 #include "keys/TypingPause.h"
 
 namespace vantrel {
@@ -49,6 +51,13 @@ void Win32KeySink::SendKey(const KeyEvent& event) {
 }
 
 void Win32KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
+    Win32DirectInput* const directInput = directInput_.load();
+    if (directInput == nullptr) return SendBatch(events, count);
+    const DirectInputForKeys scope(*directInput);
+    SendBatch(events, count);
+}
+
+void Win32KeySink::SendBatch(KeyEvent* events, std::size_t count) {
     Win32KeyboardLayout& layout = FocusLayout();
     ModifierState state = Win32KeyboardLayout::CurrentModifiers();
     inputs_.clear();

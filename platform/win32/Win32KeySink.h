@@ -1,6 +1,7 @@
 // The translator's key sink on Win32: each character in the focused thread's layout or as itself.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace vantrel {
 
+class Win32DirectInput;
 class Win32KeyboardLayout;
 
 class Win32KeySink : public KeySink {
@@ -22,6 +24,9 @@ class Win32KeySink : public KeySink {
     // The whole batch goes to one SendInput call, so a key the user presses meanwhile cannot
     // land inside it; only a wait for a held modifier splits it.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
+    // Keys go to the target with its IME closed while `directInput` is set; null for none.
+    // Changed only while no reader types.
+    void UseDirectInput(Win32DirectInput* directInput) { directInput_ = directInput; }
 
   private:
     // Appends the inputs of one key: the events as they are, their character in `layout`, or
@@ -35,12 +40,14 @@ class Win32KeySink : public KeySink {
     void AppendModifiers(ModifierMask modifiers, DWORD flags, const Win32KeyboardLayout& layout);
     void AppendUnicode(char32_t character);
     void SendPending();
+    void SendBatch(KeyEvent* events, std::size_t count);
     // The focused thread's layout, kept while the focus stays with that layout.
     Win32KeyboardLayout& FocusLayout();
 
     // Reused from batch to batch; only the reader thread types.
     std::vector<INPUT> inputs_;
     std::unique_ptr<Win32KeyboardLayout> layout_;
+    std::atomic<Win32DirectInput*> directInput_{nullptr};
 };
 
 }  // namespace vantrel

@@ -28,6 +28,7 @@ APP_NAME = "vantrel"  # the message boxes' caption: the executable's base name
 LINE = re.compile(r'^(\d) (\S+) "((?:[^"\\]|\\.)*)"(.*)$')
 CHILD = re.compile(r' (-?\d+):"((?:[^"\\]|\\.)*)"')
 ESCAPE = re.compile(r"\\(.)", re.S)
+SC_CLOSE = 0xF060
 WHERE = re.compile(r"^(-?\d+),(-?\d+) (\d+)x(\d+) screen (\d+)x(\d+)")
 
 
@@ -295,6 +296,17 @@ class WineHarness:
     def focus_target(self):
         self.probe("foreground", TARGET)
         time.sleep(0.3)
+
+    def end_program(self, program, master, slave):
+        """Closes the program's main window, waits for it to end, and closes its COM5."""
+        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
+        try:
+            program.wait(20)
+        except subprocess.TimeoutExpired:
+            check(False, "the program ends")
+            program.kill()
+        os.close(master)
+        os.close(slave)
 
     def new_pty(self):
         master, slave = os.openpty()

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Win32Api.h"
+#include "Win32ImeControl.h"
 
 namespace {
 
@@ -12,6 +12,21 @@ std::wstring g_outputPath;
 HWND g_edit = nullptr;
 unsigned long g_packetPresses = 0;
 unsigned long g_otherPresses = 0;
+unsigned long g_imeOpenPresses = 0;
+
+bool ImeOpen() {
+    const HIMC context = ImmGetContext(g_edit);
+    const bool open = context != nullptr && ImmGetOpenStatus(context);
+    if (context != nullptr) ImmReleaseContext(g_edit, context);
+    return open;
+}
+
+void OpenIme() {
+    const HIMC context = ImmGetContext(g_edit);
+    if (context == nullptr) return;
+    ImmSetOpenStatus(context, TRUE);
+    ImmReleaseContext(g_edit, context);
+}
 
 // Written aside and renamed, so a reader never sees half a file.
 void WriteWhole(const std::wstring& path, const std::string& bytes) {
@@ -30,7 +45,10 @@ void CountPress(const MSG& msg) {
     } else if (msg.wParam != VK_SHIFT && msg.wParam != VK_CONTROL && msg.wParam != VK_MENU &&
                msg.wParam != VK_CAPITAL) {
         ++g_otherPresses;
+    } else {
+        return;
     }
+    if (ImeOpen()) ++g_imeOpenPresses;
 }
 
 void SaveText() {
@@ -43,8 +61,9 @@ void SaveText() {
     std::string utf8(static_cast<std::size_t>(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, utf8.data(), bytes, nullptr, nullptr);
     // The counts first: once the text shows a character, the press that made it is counted.
-    char counts[64];
-    std::snprintf(counts, sizeof counts, "packet=%lu other=%lu\n", g_packetPresses, g_otherPresses);
+    char counts[96];
+    std::snprintf(counts, sizeof counts, "packet=%lu other=%lu imeopenpresses=%lu ime=%s\n",
+                  g_packetPresses, g_otherPresses, g_imeOpenPresses, ImeOpen() ? "open" : "closed");
     WriteWhole(g_outputPath + L".keys", counts);
     WriteWhole(g_outputPath, utf8);
 }
@@ -76,7 +95,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: typing_target OUTPUT-FILE\n");
+        std::fprintf(stderr, "usage: typing_target OUTPUT-FILE [--ime-open]\n");
         return 2;
     }
     g_outputPath = argv[1];
@@ -92,6 +111,7 @@ int wmain(int argc, wchar_t** argv) {
                                         nullptr, nullptr, windowClass.hInstance, nullptr);
     SetForegroundWindow(window);
     SetFocus(g_edit);
+    if (argc > 2 && std::wstring(argv[2]) == L"--ime-open") OpenIme();
     SaveText();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -2,12 +2,14 @@
 // the main window until it ends.
 #include "CVantrelApp.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "AppContext.h"
 #include "Win32Api.h"
+#include "Win32DirectInput.h"
 #include "Win32KeySink.h"
 #include "Win32LanguagePlatform.h"
 #include "Win32MainWindowView.h"
@@ -75,7 +77,13 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
     app.resources = Resources(instance, ResourceLanguage(ResourceTextSet(
                                             stored, ::GetThreadLocale(), UserInterfaceLanguage())));
 
+    std::atomic<Win32MainWindowView*> view{nullptr};
+    Win32DirectInput directInput(profile, [&view] {
+        if (Win32MainWindowView* shown = view.load()) shown->PostImeNotClosed();
+    });
+    directInput.RestoreAfterEarlierRun();
     static Win32KeySink keys;
+    keys.UseDirectInput(&directInput);
     InstallKeySink(keys);
 
     {
@@ -83,12 +91,16 @@ BOOL CVantrelApp::InitInstance(HINSTANCE instance) {
         // it ends, the program ends after it.
         Win32SerialPlatform serial;
         Win32MainWindowView dialog(profile, serial);
+        view = &dialog;
         dialog.DoModal();
         dialog.logic.comPort.Close();
         // A reader still inside the key sink uses it and the window: tearing them down under
-        // it would crash; the process ends as it is instead.
+        // it would crash; the process ends as it is instead (the next start opens the IME
+        // again that it left closed).
         if (!UninstallKeySink(kStuckReaderWait)) std::_Exit(0);
+        view = nullptr;
     }
+    keys.UseDirectInput(nullptr);
     app.mainWindow = nullptr;
     return FALSE;
 }

@@ -101,16 +101,23 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
       serial_(serial),
       logic(*this, profile, notificationArea_, serial) {
     notificationArea_.Bind(&logic.trayIcon);
-    settingsPlatform_.SetLogProblemPoster([this](std::string text) {
-        {
-            std::lock_guard lock(errorsMutex_);
-            logProblems_.push_back(std::move(text));
-        }
-        const HWND window = reinterpret_cast<HWND>(logic.window.load());
-        if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
-    });
+    settingsPlatform_.SetLogProblemPoster(
+        [this](std::string text) { PostProblem(std::move(text)); });
     logic.AttachSettings(settingsPlatform_);
     logic.AttachFindScale(*this);
+}
+
+void Win32MainWindowView::PostProblem(std::string text) {
+    {
+        std::lock_guard lock(errorsMutex_);
+        logProblems_.push_back(std::move(text));
+    }
+    const HWND window = reinterpret_cast<HWND>(logic.window.load());
+    if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
+}
+
+void Win32MainWindowView::PostImeNotClosed() {
+    PostProblem(settingsPlatform_.SettingsText(TextId::ImeNotClosed));
 }
 
 Win32MainWindowView::~Win32MainWindowView() {

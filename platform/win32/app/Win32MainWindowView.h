@@ -51,6 +51,9 @@ class Win32MainWindowView : public CDialog,
     void StartNewInstance() override;
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
+    // From the typing thread: the focused window's IME stays open. Told like a log problem, in
+    // a window that takes no focus.
+    void PostImeNotClosed();
 
     // TrayWindowPlatform
     bool MinimizeAnimationOn() override;
@@ -88,6 +91,8 @@ class Win32MainWindowView : public CDialog,
     bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnLogProblemMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // From any thread: `text` is shown in the window that takes no focus.
+    void PostProblem(std::string text);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     static const MessageEntry<Win32MainWindowView> messageMap[20];
