@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "Win32KeyboardLayout.h"
+#include "Win32OwnWindows.h"
 #include "keys/TypingPause.h"
 
 namespace vantrel {
@@ -36,6 +37,10 @@ Win32KeyboardLayout& Win32KeySink::FocusLayout() {
 
 WindowId Win32KeySink::ForegroundWindow() {
     return reinterpret_cast<WindowId>(GetForegroundWindow());
+}
+
+bool Win32KeySink::OwnWindowInForeground(WindowId ownWindow) {
+    return ForegroundWindow() == ownWindow || Win32OwnWindows::InForeground();
 }
 
 std::uint8_t Win32KeySink::ScanCode(std::uint8_t virtualKey) {

@@ -7,7 +7,6 @@ at 150% (LogPixels 144): its text in full, on the screen. COM5 is a pseudo-termi
 writes the scale's lines to, at a steady pace once the typing target has the keyboard. Screenshots
 go to --shots."""
 import os
-import subprocess
 import sys
 import time
 
@@ -17,7 +16,6 @@ from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, TARGET, WineHarness
 DESKTOP = r"HKCU\Control Panel\Desktop"
 SETTINGS_CAPTION = "Settings"
 SYS_SETTINGS = 560
-SC_CLOSE = 0xF060
 LOG_FOLDER_EDIT = 1038
 # (LANGID, the file names' tag, the log problem's text)
 LANGUAGES = [(1033, "en", "The log of readings cannot be written; typing goes on."),
@@ -36,9 +34,6 @@ class Harness(WineHarness):
         """The visible windows of the program that show `text`: its own window or a message box."""
         return [w for w in self.windows()
                 if w["visible"] and w["title"] == APP_NAME and any(text in t for t in self.texts(w))]
-
-    def active(self):
-        return self.wine.run(self.args.probe, "active").stdout.decode("utf-8", "replace").strip()
 
     def write_lines(self, master, first, count, pause):
         for n in range(first, first + count):
@@ -76,16 +71,6 @@ class Harness(WineHarness):
         self.start_target()
         self.focus_target()
         return program, master, slave
-
-    def end_program(self, program, master, slave):
-        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
-        try:
-            program.wait(20)
-        except subprocess.TimeoutExpired:
-            check(False, "the program ends")
-            program.kill()
-        os.close(master)
-        os.close(slave)
 
     def scenario_typing_goes_on(self, folder, text):
         """Readings before, while and after the problem shows; the window keeps the keyboard."""
