@@ -1,5 +1,5 @@
-// Nothing is typed while a window of the program has the keyboard: not into the main window, and
-// not into the settings window or the About box the main window's menu opens.
+// Nothing is typed while any window of the program has the keyboard, the main window's own
+// guard extended to the settings window and the About box its menu opens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
