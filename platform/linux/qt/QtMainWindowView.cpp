@@ -451,7 +451,8 @@ void QtMainWindowView::EndDialog(std::int32_t result) {
     hide();
     // Every event loop ends: the main one, and a box's or dialog's that runs inside it or before
     // it began (the start's open failure), which quit() would leave waiting for an answer.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QtMainWindowView::PostReaderError(std::string message) {
