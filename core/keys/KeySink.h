@@ -18,6 +18,13 @@ class KeySink {
 
     // The window that currently receives keyboard input.
     virtual WindowId ForegroundWindow() = 0;
+    // Whether the window that receives keyboard input is one of the program's own, `ownWindow`
+    // being its main window: nothing may be typed into the program itself. By default only the
+    // main window counts; a platform that can tell which program a window belongs to counts
+    // every window of ours (the settings window, the About box, a message box).
+    virtual bool OwnWindowInForeground(WindowId ownWindow) {
+        return ForegroundWindow() == ownWindow;
+    }
     // Scan code of a virtual key in the current keyboard layout (0 when it has none).
     virtual std::uint8_t ScanCode(std::uint8_t virtualKey) = 0;
     // Injects one key event into the focused window.

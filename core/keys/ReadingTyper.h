@@ -55,6 +55,9 @@ class ReadingTyper {
       public:
         explicit KeyCounter(KeySink& keys) : keys_(keys) {}
         WindowId ForegroundWindow() override { return keys_.ForegroundWindow(); }
+        bool OwnWindowInForeground(WindowId ownWindow) override {
+            return keys_.OwnWindowInForeground(ownWindow);
+        }
         std::uint8_t ScanCode(std::uint8_t virtualKey) override {
             return keys_.ScanCode(virtualKey);
         }

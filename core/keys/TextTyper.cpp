@@ -51,7 +51,7 @@ void AppendUtf8(std::string& text, char32_t c) {
 }
 
 bool TextTyper::Type(const KeystrokeOwner& owner, const std::vector<TypedPiece>& pieces) {
-    if (keys_.ForegroundWindow() == owner.window.load(std::memory_order_acquire)) return false;
+    if (keys_.OwnWindowInForeground(owner.window.load(std::memory_order_acquire))) return false;
     if (owner.portOpen.load(std::memory_order_acquire) == 0) return false;
     const std::int32_t ms = owner.keyDelay.load(std::memory_order_relaxed);
     keyDelay_ = std::chrono::milliseconds(ms > 0 && ms <= 1000 ? ms : 0);

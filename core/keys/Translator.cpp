@@ -64,7 +64,7 @@ bool Translator::PaceNextKey() {
 
 void Translator::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                            std::uint32_t count) {
-    if (keys_.ForegroundWindow() == owner.window.load(std::memory_order_acquire)) return;
+    if (keys_.OwnWindowInForeground(owner.window.load(std::memory_order_acquire))) return;
     if (owner.portOpen.load(std::memory_order_acquire) == 0) return;
     if (count == 0) return;
 

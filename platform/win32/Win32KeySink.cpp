@@ -5,6 +5,7 @@
 
 #include "Win32DirectInput.h"
 #include "Win32KeyboardLayout.h"
+#include "Win32OwnWindows.h"
 #include "keys/DirectInputForKeys.h"
 #include "keys/TypingPause.h"
 
@@ -38,6 +39,10 @@ Win32KeyboardLayout& Win32KeySink::FocusLayout() {
 
 WindowId Win32KeySink::ForegroundWindow() {
     return reinterpret_cast<WindowId>(GetForegroundWindow());
+}
+
+bool Win32KeySink::OwnWindowInForeground(WindowId ownWindow) {
+    return ForegroundWindow() == ownWindow || Win32OwnWindows::InForeground();
 }
 
 std::uint8_t Win32KeySink::ScanCode(std::uint8_t virtualKey) {

@@ -19,6 +19,8 @@ class Win32KeySink : public KeySink {
     Win32KeySink();
     ~Win32KeySink() override;
     WindowId ForegroundWindow() override;
+    // The main window, or any other window of this process.
+    bool OwnWindowInForeground(WindowId ownWindow) override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
     // The whole batch goes to one SendInput call, so a key the user presses meanwhile cannot

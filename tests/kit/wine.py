@@ -60,6 +60,7 @@ def report(what, start):
 
 
 FW_NORMAL = 400
+SC_CLOSE = 0xF060
 
 
 def caption_font(face, height, weight):
@@ -241,6 +242,21 @@ class WineHarness:
 
     def probe(self, *args):
         return self.wine.run(self.args.probe, *args).returncode
+
+    def active(self):
+        """The foreground window's caption."""
+        return self.wine.run(self.args.probe, "active").stdout.decode("utf-8", "replace").strip()
+
+    def end_program(self, program, master, slave):
+        """Closes the main window, as its caption's close button does, and the pseudo-terminal."""
+        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
+        try:
+            program.wait(20)
+        except subprocess.TimeoutExpired:
+            check(False, "the program ends")
+            program.kill()
+        os.close(master)
+        os.close(slave)
 
     def on_screen(self, title):
         """Whether the window lies wholly on the screen, and the probe's words for where it is."""

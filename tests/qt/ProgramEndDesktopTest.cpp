@@ -1,5 +1,6 @@
-// The keycodes the program lends to characters, after it ends: given back when it is asked to end
-// (logout, kill, Ctrl+C), taken back by its next start when it was killed outright.
+// The program's end: the keycodes it lends to characters given back when it is asked to end
+// (logout, kill, Ctrl+C), taken back by its next start when it was killed outright; and the ask
+// obeyed even while the start's message box waits.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,6 +65,30 @@ TEST_P(AskedToEnd, GivesBackItsKeycodesAndKeepsItsProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AskedToEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+class AskedToEndAtTheOpenFailure : public ProgramEnd, public ::testing::WithParamInterface<int> {};
+
+// The stored port is gone, so the start's open fails and its box waits for an answer, before the
+// program's own event loop has begun: the signal still ends the program, as its Exit would.
+TEST_P(AskedToEndAtTheOpenFailure, EndsWithoutTheBoxBeingAnswered) {
+    WriteProfile("ScaleComPort=" + std::to_string(kPort + 2) + "\n");
+    vantrel = StartVantrel();
+    ASSERT_TRUE(WaitFor([&] { return Ui()["message"].rfind("Open fail", 0) == 0; }))
+        << ReadFile(dumpFile());
+    ASSERT_EQ(kill(vantrel, GetParam()), 0);
+    int status = -1;
+    // A generous limit: only a program that never ends fails.
+    EXPECT_TRUE(WaitFor([&] { return session.Ended(vantrel, &status); }, std::chrono::seconds(30)))
+        << "the program lives on with its box open";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    const std::string profile = ReadFile(session.profileFile());
+    EXPECT_NE(profile.find("ScaleComPort=" + std::to_string(kPort + 2) + "\n"), std::string::npos)
+        << profile;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AskedToEndAtTheOpenFailure,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // A logout while the settings window is open: the window closes as if cancelled and the

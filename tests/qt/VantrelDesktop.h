@@ -121,6 +121,17 @@ class VantrelDesktop : public ::testing::Test {
         ASSERT_TRUE(session.Xdotool(keys + " Return"));
     }
 
+    // The window's menu, opened by a right click into the main window at `main`, then the item
+    // `downPresses` down from its top by keyboard.
+    void ChooseWindowMenuItem(const Geometry& main, int downPresses) {
+        ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(main.x + 5) + " " +
+                                    std::to_string(main.y + main.height / 2) + " click 3"));
+        ASSERT_TRUE(WaitForUi({{"windowMenu", "1"}})) << "the window's menu did not open";
+        std::string keys = "key --delay 60";
+        for (int i = 0; i < downPresses; ++i) keys += " Down";
+        ASSERT_TRUE(session.Xdotool(keys + " Return"));
+    }
+
     void MaybeScreenshot(const std::string& name) {
         if (const char* folder = std::getenv("VANTREL_SCREENSHOT_DIR")) {
             session.Screenshot(std::filesystem::path(folder) / name);

@@ -93,7 +93,8 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
-    ChooseTrayMenuItem(8);  // "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
+    ChooseTrayMenuItem(
+        8);  // "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();
@@ -148,12 +149,7 @@ TEST_P(LanguageItems, RestartInThatLanguageWithThePortReopened) {
 
     Geometry window;
     ASSERT_TRUE(RestoreByDoubleClick(window));
-    ASSERT_TRUE(session.Xdotool("mousemove " + std::to_string(window.x + 5) + " " +
-                                std::to_string(window.y + window.height / 2) + " click 3"));
-    ASSERT_TRUE(WaitForUi({{"windowMenu", "1"}})) << "the window's menu did not open";
-    std::string keys = "key --delay 60";
-    for (int i = 0; i < GetParam().downPresses; ++i) keys += " Down";
-    ASSERT_TRUE(session.Xdotool(keys + " Return"));
+    ChooseWindowMenuItem(window, GetParam().downPresses);
 
     const std::string caption = Caption(GetParam().language);
     ASSERT_TRUE(WaitFor([&] {

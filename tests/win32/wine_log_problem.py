@@ -35,9 +35,6 @@ class Harness(WineHarness):
         return [w for w in self.windows()
                 if w["visible"] and w["title"] == APP_NAME and any(text in t for t in self.texts(w))]
 
-    def active(self):
-        return self.wine.run(self.args.probe, "active").stdout.decode("utf-8", "replace").strip()
-
     def write_lines(self, master, first, count, pause):
         for n in range(first, first + count):
             os.write(master, scale_line(n).encode())

@@ -449,7 +449,10 @@ void QtMainWindowView::EndDialog(std::int32_t result) {
     ended_ = true;
     result_ = result;
     hide();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Every event loop ends: the main one, and a box's or dialog's that runs inside it or before
+    // it began (the start's open failure), which quit() would leave waiting for an answer.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QtMainWindowView::PostReaderError(std::string message) {

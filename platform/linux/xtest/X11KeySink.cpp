@@ -19,6 +19,7 @@
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
 #include "X11KeyboardLayout.h"
+#include "X11OwnWindows.h"
 #include "X11ServerTimeStep.h"
 
 namespace vantrel {
@@ -141,6 +142,11 @@ WindowId X11KeySink::ForegroundWindow() {
     }
     if (focus == None) return 0;
     return TopLevelOf(focus);
+}
+
+bool X11KeySink::OwnWindowInForeground(WindowId ownWindow) {
+    const WindowId foreground = ForegroundWindow();
+    return foreground == ownWindow || X11OwnWindows::SameClient(display_, foreground, ownWindow);
 }
 
 bool X11KeySink::HasWmState(unsigned long window) {
