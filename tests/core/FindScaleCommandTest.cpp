@@ -105,6 +105,25 @@ TEST_F(FindScaleCommandTest, UseItStoresWhatWasFoundAndOpensIt) {
     EXPECT_EQ(profile.Get(kRequestPresetEntry), static_cast<int>(RequestPreset::Sartorius));
 }
 
+// An adapter plugged in after the start is COM33, past the 20 rows the list was made with.
+TEST_F(FindScaleCommandTest, UseItForAPortPastTheListListsItOpensItAndStoresIt) {
+    lines->present.insert(33);
+    view.discovered.push_back("USB adapter (COM33)");
+    SearchResult found = SartoriusOnCom5();
+    found.port = 33;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.searched, (std::vector<int>{3, 5, 33}));
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_TRUE(view.messages.empty()) << view.messages.front();
+    EXPECT_NE(std::find(lines->log.begin(), lines->log.end(), "open 33"), lines->log.end());
+    EXPECT_EQ(profile.Get(kScaleComPortEntry), 32);
+    EXPECT_EQ(view.portSelection, 32);
+    ASSERT_EQ(view.rows.size(), 33u);
+    EXPECT_EQ(view.rows[2], "Adapter (COM3)");
+    EXPECT_EQ(view.rows[32], "USB adapter (COM33)");
+}
+
 TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {
     EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
     EXPECT_FALSE(finder.portOpenWhileSearching);
