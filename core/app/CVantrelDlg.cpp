@@ -73,6 +73,9 @@ void CVantrelDlg::OnFindScale() {
         if (number >= 1) ports.push_back(number);
     }
     const std::optional<SearchResult> chosen = findScale_->FindScale(ports);
+    // Ended while the window was open (a logout, a signal, Exit from the tray): nothing is
+    // opened on the way out.
+    if (ending_) return;
     if (chosen && SelectFound(*chosen, names)) {
         settings_->UseFoundScale(*chosen);
         OpenPort();
@@ -307,15 +310,20 @@ void CVantrelDlg::OnClose() {
         restartPending = 0;
         view_.StartNewInstance();
     }
-    view_.EndDialog(kDialogCancel);
+    End(kDialogCancel);
 }
 
 void CVantrelDlg::OnExit() {
-    view_.EndDialog(kDialogOk);
+    End(kDialogOk);
 }
 
 void CVantrelDlg::OnCancel() {
-    view_.EndDialog(kDialogCancel);
+    End(kDialogCancel);
+}
+
+void CVantrelDlg::End(std::int32_t result) {
+    ending_ = true;
+    view_.EndDialog(result);
 }
 
 void CVantrelDlg::HideToTray() {

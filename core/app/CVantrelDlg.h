@@ -155,6 +155,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void ClosePort();
     void ShowClosed();
     void ChooseLanguage(std::int32_t language);
+    // Ends the modal loop with `result`; the program is ending from then on.
+    void End(std::int32_t result);
     // Lists `names`, the ports the search was given, and selects the port and the baud-list
     // entry of what it found; false when the rate is not in the list.
     bool SelectFound(const SearchResult& found, const std::vector<std::string>& names);
@@ -166,6 +168,7 @@ class CVantrelDlg : public KeystrokeOwner {
     std::unique_ptr<SettingsController> settings_;
     FindScalePlatform* findScale_ = nullptr;
     bool finding_ = false;  // the search window is open
+    bool ending_ = false;   // the modal loop was told to end
 };
 
 }  // namespace vantrel

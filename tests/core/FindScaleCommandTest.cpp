@@ -36,6 +36,7 @@ class FindScaleStub : public FindScalePlatform {
             chooseAgain = false;
             dlg->OnCommand(kCmdFindScale);  // from the tray, while the window is open
         }
+        if (exitMeanwhile) dlg->OnCommand(kCmdExit);  // the window then closes as cancelled
         searched = ports;
         portOpenWhileSearching = dlg->comPort.IsOpen();
         return answer;
@@ -45,6 +46,7 @@ class FindScaleStub : public FindScalePlatform {
     std::vector<int> searched;
     bool portOpenWhileSearching = true;
     bool chooseAgain = false;
+    bool exitMeanwhile = false;
     int windows = 0;
 };
 
@@ -131,6 +133,18 @@ TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {
     EXPECT_EQ(view.portSelection, 2);
     EXPECT_EQ(lines->log.back(), "baud 9600");
     EXPECT_EQ(lines->line.Text(), "8N1");
+    EXPECT_EQ(profile.Get(kAskScaleEntry), -999);
+}
+
+TEST_F(FindScaleCommandTest, ExitWhileTheWindowIsOpenOpensNothingOnTheWayOut) {
+    for (const bool useIt : {false, true}) {
+        finder.exitMeanwhile = true;
+        if (useIt) finder.answer = SartoriusOnCom5();
+        EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+        EXPECT_EQ(dlg.portOpen, 0) << useIt;
+        EXPECT_FALSE(dlg.comPort.IsOpen()) << useIt;
+    }
+    EXPECT_EQ(lines->log.back(), "close 3");
     EXPECT_EQ(profile.Get(kAskScaleEntry), -999);
 }
 
