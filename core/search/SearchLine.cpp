@@ -24,11 +24,8 @@ bool SearchLine::Open(int port, const SearchSetting& setting, std::string& failu
         device_.reset();
         return false;
     }
-    LineSettings line = setting.line;
-    line.flow = FlowControl::NoFlow;
-    line.raiseDtrRts = true;  // a handshake scale sends only while it sees them
     try {
-        device_->Configure(setting.baudRate, line);
+        device_->Configure(setting.baudRate, setting.LineAsOpened());
         device_->PrepareReceive();
     } catch (const CSerialException& e) {
         failure = e.what();

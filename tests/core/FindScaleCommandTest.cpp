@@ -107,6 +107,45 @@ TEST_F(FindScaleCommandTest, UseItStoresWhatWasFoundAndOpensIt) {
     EXPECT_EQ(profile.Get(kRequestPresetEntry), static_cast<int>(RequestPreset::Sartorius));
 }
 
+struct FoundLineCase {
+    const char* name;
+    bool onRequest;
+    AskScale storedAsk;
+    AskScale asksAfter;
+};
+
+class FoundLineTest : public FindScaleCommandTest,
+                      public ::testing::WithParamInterface<FoundLineCase> {};
+
+// The search opens every port without flow control and with DTR and RTS raised: "Use it" stores
+// that line, so a handshake scale that answered there is not left waiting on a line held low.
+// A scale found printing by itself is no longer asked on a timer.
+TEST_P(FoundLineTest, UseItStoresTheLineTheScaleWasFoundOn) {
+    const FoundLineCase& c = GetParam();
+    profile.Set(kLineFlowEntry, static_cast<int>(FlowControl::RtsCts));
+    profile.Set(kLineRaiseDtrRtsEntry, 0);
+    profile.Set(kAskScaleEntry, static_cast<int>(c.storedAsk));
+    dlg.settings()->Load();
+    SearchResult found = SartoriusOnCom5();
+    found.onRequest = c.onRequest;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    ASSERT_EQ(dlg.portOpen, 1);
+    EXPECT_EQ(lines->line.flow, FlowControl::NoFlow);
+    EXPECT_TRUE(lines->line.raiseDtrRts);
+    EXPECT_EQ(profile.Get(kLineFlowEntry), static_cast<int>(FlowControl::NoFlow));
+    EXPECT_EQ(profile.Get(kLineRaiseDtrRtsEntry), 1);
+    EXPECT_EQ(profile.Get(kAskScaleEntry), static_cast<int>(c.asksAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, FoundLineTest,
+    ::testing::Values(FoundLineCase{"on_request", true, AskScale::Off, AskScale::Timer},
+                      FoundLineCase{"by_itself_timer", false, AskScale::Timer, AskScale::Off},
+                      FoundLineCase{"by_itself_hot_key", false, AskScale::HotKey, AskScale::HotKey},
+                      FoundLineCase{"by_itself_off", false, AskScale::Off, AskScale::Off}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An adapter plugged in after the start is COM33, past the 20 rows the list was made with.
 TEST_F(FindScaleCommandTest, UseItForAPortPastTheListListsItOpensItAndStoresIt) {
     lines->present.insert(33);
