@@ -235,8 +235,9 @@ std::optional<SearchResult> PortSearch::AskAt(const SearchSetting& setting) {
             continue;
         }
         // A scale that prints by itself, less often than a listen hears it, may print while
-        // it is asked at any setting that reads its characters. Just after a line it has
+        // it is asked at any setting that reads its characters. Once its print is over it has
         // nothing to say for a while; a scale that answers answers again.
+        line.WaitForQuiet(timing_.answer, Clock::now() + timing_.listen);
         const Answer again = Ask(line, preset, setting);
         line.Close();
         if (!again.reading) {

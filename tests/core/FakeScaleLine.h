@@ -72,11 +72,8 @@ class FakeScaleDevice : public SerialDevice {
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override {
         std::unique_lock lock(mutex_);
         const bool talks = scale_.kind == FakeScale::Prints || scale_.kind == FakeScale::Noise;
-        if (talks && scale_.everyMs > 0) {
-            const auto print = NextPrint();
-            changed_.wait_until(lock, print, [this] { return woken_; });
-            lastPrint_ = print;
-        } else if (talks) {
+        if (talks && scale_.everyMs > 0) return PrintedLine(lock, buffer, capacity);
+        if (talks) {
             changed_.wait_for(lock, std::chrono::milliseconds(2), [this] { return woken_; });
         } else {
             changed_.wait(lock, [this] { return woken_ || !answer_.empty(); });
@@ -133,6 +130,26 @@ class FakeScaleDevice : public SerialDevice {
         return baud_ == scale_.baudRate && line_.dataBits == scale_.line.dataBits &&
                line_.parity == scale_.line.parity;
     }
+    // The next line of a scale printing every `everyMs`: the lines of one print come one a
+    // chunk, a few milliseconds apart, as they would on the wire.
+    ReadResult PrintedLine(std::unique_lock<std::mutex>& lock, std::uint8_t* buffer,
+                           std::uint32_t capacity) {
+        if (rest_.empty()) {
+            const auto print = NextPrint();
+            changed_.wait_until(lock, print, [this] { return woken_; });
+            lastPrint_ = print;
+            if (!woken_) rest_ = Heard();
+        } else {
+            changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return woken_; });
+        }
+        if (woken_) return {ReadResult::Woken, 0, 0};
+        const std::size_t end = rest_.find('\n');
+        const std::size_t length =
+            std::min<std::size_t>(end == std::string::npos ? rest_.size() : end + 1, capacity);
+        std::copy_n(rest_.data(), length, buffer);
+        rest_.erase(0, length);
+        return {ReadResult::Data, static_cast<std::uint32_t>(length), 0};
+    }
     // The first print of a scale printing every `everyMs` after what this device has had.
     std::chrono::steady_clock::time_point NextPrint() const {
         const auto every = std::chrono::milliseconds(scale_.everyMs);
@@ -168,6 +185,7 @@ class FakeScaleDevice : public SerialDevice {
     std::chrono::steady_clock::time_point start_{};
     std::chrono::steady_clock::time_point opened_{};
     std::chrono::steady_clock::time_point lastPrint_{};
+    std::string rest_;  // of the print under way
     std::mutex mutex_;
     std::condition_variable changed_;
     bool woken_ = false;

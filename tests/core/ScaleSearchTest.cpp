@@ -180,7 +180,8 @@ struct SlowCase {
     const char* name;
     std::uint32_t baud;
     const char* framing;
-    int firstMs;  // the first line: heard by the first listen (30 ms), or while asking
+    int firstMs;  // the first print: heard by the first listen (30 ms), or while asking
+    std::string print = "ST,+00012.34  g\r\n";
 };
 
 class SlowScaleTest : public ScaleSearchTest, public ::testing::WithParamInterface<SlowCase> {};
@@ -190,7 +191,7 @@ class SlowScaleTest : public ScaleSearchTest, public ::testing::WithParamInterfa
 // own setting, and no request is named.
 TEST_P(SlowScaleTest, IsFoundAsPrintingByItselfAtItsOwnSetting) {
     const SlowCase& c = GetParam();
-    FakeScale scale = Scale(FakeScale::Prints, c.baud, c.framing);
+    FakeScale scale = Scale(FakeScale::Prints, c.baud, c.framing, RequestPreset::AandD, c.print);
     scale.everyMs = 300;
     scale.firstMs = c.firstMs;
     bench->scales[4] = scale;
@@ -208,7 +209,11 @@ TEST_P(SlowScaleTest, IsFoundAsPrintingByItselfAtItsOwnSetting) {
 INSTANTIATE_TEST_SUITE_P(Scales, SlowScaleTest,
                          ::testing::Values(SlowCase{"heard_listening", 9600, "8N1", 5},
                                            SlowCase{"heard_asking", 9600, "8N1", 150},
-                                           SlowCase{"heard_asking_7E1", 2400, "7E1", 150}),
+                                           SlowCase{"heard_asking_7E1", 2400, "7E1", 150},
+                                           // The second line comes just after the request
+                                           // sent again.
+                                           SlowCase{"two_lines_heard_asking", 9600, "8N1", 150,
+                                                    "ST,+00012.34  g\r\nST,+00012.34  g\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScaleSearchTest, PortThatTalksWithoutAReadingIsListenedToAtEveryRateAndNeverWrittenTo) {
