@@ -67,12 +67,16 @@ void CVantrelDlg::OnFindScale() {
         ShowClosed();
     }
     // The ports as the system lists them now: an adapter plugged in since the start counts.
+    const std::vector<std::string> names = view_.EnumerateSerialPorts();
     std::vector<int> ports;
-    for (const std::int32_t number : PortNumbersFromNames(view_.EnumerateSerialPorts())) {
+    for (const std::int32_t number : PortNumbersFromNames(names)) {
         if (number >= 1) ports.push_back(number);
     }
     const std::optional<SearchResult> chosen = findScale_->FindScale(ports);
-    if (chosen && SelectFound(*chosen)) {
+    // Ended while the window was open (a logout, a signal, Exit from the tray): nothing is
+    // opened on the way out.
+    if (ending_) return;
+    if (chosen && SelectFound(*chosen, names)) {
         settings_->UseFoundScale(*chosen);
         OpenPort();
     } else if (wasOpen) {
@@ -80,17 +84,28 @@ void CVantrelDlg::OnFindScale() {
     }
 }
 
-bool CVantrelDlg::SelectFound(const SearchResult& found) {
+bool CVantrelDlg::SelectFound(const SearchResult& found, const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
         if (BaudRateFromText(Text(UiLanguage::English, BaudRateText(i))) !=
             found.setting.baudRate) {
             continue;
         }
+        ListPorts(names, found.port);
         view_.SelectPortListEntry(found.port - 1);
         view_.SelectBaudListEntry(static_cast<std::int32_t>(i));
         return true;
     }
     return false;
+}
+
+void CVantrelDlg::ListPorts(const std::vector<std::string>& names, int reaching) {
+    portNames = names;
+    portNumbers = PortNumbersFromNames(names);
+    // The list runs to its last entry's number: one more entry, without a name of its own,
+    // makes it run to `reaching` too when the system listed that port before others.
+    std::vector<std::int32_t> numbers = portNumbers;
+    numbers.push_back(reaching);
+    view_.SetPortListRows(FillPortList(portNames, numbers));
 }
 
 bool CVantrelDlg::OnInitDialog() {
@@ -295,15 +310,20 @@ void CVantrelDlg::OnClose() {
         restartPending = 0;
         view_.StartNewInstance();
     }
-    view_.EndDialog(kDialogCancel);
+    End(kDialogCancel);
 }
 
 void CVantrelDlg::OnExit() {
-    view_.EndDialog(kDialogOk);
+    End(kDialogOk);
 }
 
 void CVantrelDlg::OnCancel() {
-    view_.EndDialog(kDialogCancel);
+    End(kDialogCancel);
+}
+
+void CVantrelDlg::End(std::int32_t result) {
+    ending_ = true;
+    view_.EndDialog(result);
 }
 
 void CVantrelDlg::HideToTray() {

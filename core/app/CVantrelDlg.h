@@ -55,7 +55,7 @@ class MainWindowView : public TrayWindowPlatform {
     // first one that could not be read.
     virtual std::vector<std::string> EnumerateSerialPorts() = 0;
 
-    // Fills the empty, unsorted port list.
+    // Fills the unsorted port list with `rows`, in place of any it had.
     virtual void SetPortListRows(const std::vector<std::string>& rows) = 0;
     // An index that names no row (-1, or past the end) leaves the list without a selection.
     virtual void SelectPortListEntry(std::int32_t index) = 0;
@@ -155,15 +155,20 @@ class CVantrelDlg : public KeystrokeOwner {
     void ClosePort();
     void ShowClosed();
     void ChooseLanguage(std::int32_t language);
-    // Selects the port and the baud-list entry of what the search found; false when the rate is
-    // not in the list.
-    bool SelectFound(const SearchResult& found);
+    // Ends the modal loop with `result`; the program is ending from then on.
+    void End(std::int32_t result);
+    // Lists `names`, the ports the search was given, and selects the port and the baud-list
+    // entry of what it found; false when the rate is not in the list.
+    bool SelectFound(const SearchResult& found, const std::vector<std::string>& names);
+    // Fills the port list anew from `names`, far enough to hold port `reaching`.
+    void ListPorts(const std::vector<std::string>& names, int reaching);
 
     MainWindowView& view_;
     ProfileStore& profile_;
     std::unique_ptr<SettingsController> settings_;
     FindScalePlatform* findScale_ = nullptr;
     bool finding_ = false;  // the search window is open
+    bool ending_ = false;   // the modal loop was told to end
 };
 
 }  // namespace vantrel

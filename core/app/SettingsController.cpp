@@ -50,13 +50,17 @@ void SettingsController::OnOpenLogFolder() {
 }
 
 void SettingsController::UseFoundScale(const SearchResult& found) {
-    settings_.line.dataBits = found.setting.line.dataBits;
-    settings_.line.parity = found.setting.line.parity;
-    settings_.line.stopBits = found.setting.line.stopBits;
+    // The search heard the scale on this line; a flow control or modem lines held low that the
+    // search did not use could keep a handshake scale silent.
+    settings_.line = found.setting.LineAsOpened();
     if (found.onRequest) {
         settings_.ask = AskScale::Timer;
         settings_.askIntervalMs = found.askIntervalMs;
         settings_.requestPreset = found.request;
+    } else if (settings_.ask == AskScale::Timer) {
+        // It printed by itself: requests on a timer would bring readings it was not asked for
+        // before. A hot key asks only when pressed and stays.
+        settings_.ask = AskScale::Off;
     }
     (void)SaveUserSettings(profile_, settings_);
     Apply(true);

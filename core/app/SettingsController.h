@@ -61,8 +61,9 @@ class SettingsController {
     void OnSettings();
     // The tray's "Open the log folder".
     void OnOpenLogFolder();
-    // Stores and applies what the search found: the framing (flow control and the modem lines
-    // as they were), and for a scale that answered only a request, that request on the timer.
+    // Stores and applies what the search found: the line it found the scale on (the framing,
+    // no flow control, DTR and RTS raised), and for a scale that answered only a request, that
+    // request on the timer; for one that printed by itself, no timer.
     void UseFoundScale(const SearchResult& found);
     // The global hot key was pressed.
     void OnHotKey();

@@ -27,9 +27,9 @@ LineSettings EightN1() {
 }
 
 // A reading among bytes heard at 8N1, read as they are or with bit 7 as a parity bit.
-std::optional<HeardReading> ReadingAtEightN1(const std::string& heard) {
-    if (auto reading = FindReading(heard, true, false)) return reading;
-    return FindReading(heard, true, true);
+std::optional<HeardReading> ReadingAtEightN1(const std::string& heard, bool skipFirst) {
+    if (auto reading = FindReading(heard, skipFirst, false)) return reading;
+    return FindReading(heard, skipFirst, true);
 }
 
 std::int32_t AskInterval(Clock::duration answerTook) {
@@ -100,23 +100,12 @@ std::optional<SearchResult> PortSearch::ListenAtEveryRate() {
         SearchStep step;
         step.setting = {rates[i], EightN1()};
         step.kind = SearchStep::Listen;
-        Begin(step);
-        SearchLine line(platform_, signal_);
-        if (!OpenFor(line, step)) return std::nullopt;
+        const std::optional<std::string> heard = Listen(step, timing_.listen, 2 * timing_.listen);
+        if (!heard) return std::nullopt;
         ++report_.listens;
-        const Clock::time_point start = Clock::now();
-        std::string heard =
-            line.WaitUntil(start + timing_.listen, [](const std::string& h) { return !h.empty(); });
-        if (!heard.empty()) {
-            heard = line.WaitUntil(start + 2 * timing_.listen, [](const std::string& h) {
-                return h.size() >= kGarbageBytes || ReadingAtEightN1(h).has_value();
-            });
-        }
-        line.Close();
-        step.bytes = heard.size();
-        const std::optional<HeardReading> clue = ReadingAtEightN1(heard);
+        const std::optional<HeardReading> clue = ReadingAtEightN1(*heard, true);
         ++unitsDone_;
-        if (heard.empty() && !report_.talked) {
+        if (heard->empty() && !report_.talked) {
             // Any scale that prints by itself, at any rate and framing of the lists, brings
             // bytes at 8N1 at every rate of the list (measured on the line model): silence
             // here is silence at every rate.
@@ -124,18 +113,57 @@ std::optional<SearchResult> PortSearch::ListenAtEveryRate() {
             End(step, SearchStep::Silent);
             return std::nullopt;
         }
-        report_.talked = report_.talked || !heard.empty();
-        if (!clue) {
-            End(step, heard.empty() ? SearchStep::Silent : SearchStep::Unrecognised);
+        report_.talked = report_.talked || !heard->empty();
+        if (clue) {
+            if (auto found = FollowClue(step, *clue)) return found;
             continue;
         }
-        step.detail = WithoutLineEnd(clue->line);
-        End(step, SearchStep::Reading);
-        const std::optional<LineSettings> framing = FramingFromBitSeven(clue->raw);
-        if (!framing) continue;
-        if (auto found = Confirm({rates[i], *framing})) return found;
+        End(step, heard->empty() ? SearchStep::Silent : SearchStep::Unrecognised);
+        // One line only, and it reads as a reading: a scale that prints less often than the
+        // listen lasts, or what was left of a line when the port opened.
+        if (!ReadingAtEightN1(*heard, false)) continue;
+        if (auto found = ListenSlowlyAt(rates[i])) return found;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> PortSearch::Listen(SearchStep& step, Clock::duration quiet,
+                                              Clock::duration whole) {
+    Begin(step);
+    SearchLine line(platform_, signal_);
+    if (!OpenFor(line, step)) return std::nullopt;
+    const Clock::time_point start = Clock::now();
+    std::string heard =
+        line.WaitUntil(start + quiet, [](const std::string& h) { return !h.empty(); });
+    if (!heard.empty()) {
+        heard = line.WaitUntil(start + whole, [](const std::string& h) {
+            return h.size() >= kGarbageBytes || ReadingAtEightN1(h, true).has_value();
+        });
+    }
+    line.Close();
+    step.bytes = heard.size();
+    return heard;
+}
+
+std::optional<SearchResult> PortSearch::ListenSlowlyAt(std::uint32_t rate) {
+    SearchStep step;
+    step.setting = {rate, EightN1()};
+    step.kind = SearchStep::Listen;
+    const std::optional<std::string> heard = Listen(step, timing_.slowListen, timing_.slowListen);
+    if (!heard) return std::nullopt;
+    if (const std::optional<HeardReading> clue = ReadingAtEightN1(*heard, true)) {
+        return FollowClue(step, *clue);
+    }
+    End(step, heard->empty() ? SearchStep::Silent : SearchStep::Unrecognised);
+    return std::nullopt;
+}
+
+std::optional<SearchResult> PortSearch::FollowClue(SearchStep& step, const HeardReading& clue) {
+    step.detail = WithoutLineEnd(clue.line);
+    End(step, SearchStep::Reading);
+    const std::optional<LineSettings> framing = FramingFromBitSeven(clue.raw);
+    if (!framing) return std::nullopt;
+    return Confirm({step.setting.baudRate, *framing});
 }
 
 std::optional<SearchResult> PortSearch::Confirm(const SearchSetting& setting) {
@@ -145,9 +173,12 @@ std::optional<SearchResult> PortSearch::Confirm(const SearchSetting& setting) {
     Begin(step);
     SearchLine line(platform_, signal_);
     if (!OpenFor(line, step)) return std::nullopt;
-    const std::string heard = line.WaitUntil(
-        Clock::now() + 2 * timing_.listen,
-        [](const std::string& h) { return FindReading(h, true, false).has_value(); });
+    // A reading came at this rate: the wait ends with the next one, so only a slow scale, or a
+    // framing that is wrong after all, makes it long.
+    const Clock::duration wait = std::max<Clock::duration>(2 * timing_.listen, timing_.slowListen);
+    const std::string heard = line.WaitUntil(Clock::now() + wait, [](const std::string& h) {
+        return FindReading(h, true, false).has_value();
+    });
     line.Close();
     step.bytes = heard.size();
     const std::optional<HeardReading> reading = FindReading(heard, true, false);
@@ -191,43 +222,62 @@ std::optional<SearchResult> PortSearch::AskAt(const SearchSetting& setting) {
         step.request = preset;
         Begin(step);
         if (preset == SearchRequests().front() && !OpenFor(line, step)) return std::nullopt;
-        line.Forget();
-        // The line end first ends whatever the scale took in from the tries at other settings:
-        // garbage left in its command buffer would make the request an unknown command.
-        const std::string request = "\r\n" + PresetRequest(preset);
-        const Clock::time_point sent = Clock::now();
-        if (!line.Send(request)) {
+        const Answer answer = Ask(line, preset, setting);
+        step.bytes = answer.heard.size();
+        if (!answer.sent) {
             End(step, SearchStep::NoAnswer);
             return std::nullopt;
         }
-        const Clock::time_point out =
-            sent + Seconds(LineSeconds(request.size(), setting)) + timing_.answer;
-        std::string heard = line.WaitUntil(out, [](const std::string& h) { return !h.empty(); });
-        if (!heard.empty()) {
-            const Clock::time_point last = line.FirstByteTime() +
-                                           Seconds(LineSeconds(kLongestAnswer, setting)) +
-                                           timing_.answer;
-            heard = line.WaitUntil(last, [](const std::string& h) {
-                return FindReading(h, false, false).has_value();
-            });
-        }
-        const Clock::time_point answered = Clock::now();
-        step.bytes = heard.size();
-        const std::optional<HeardReading> reading = FindReading(heard, false, false);
-        if (!reading) {
+        if (!answer.reading) {
             if (preset == SearchRequests().back()) ++unitsDone_;  // the setting is done
-            End(step, heard.empty() ? SearchStep::NoAnswer : SearchStep::Unrecognised);
+            End(step, answer.heard.empty() ? SearchStep::NoAnswer : SearchStep::Unrecognised);
             if (Stopped()) return std::nullopt;
             continue;
         }
+        // A scale that prints by itself, less often than a listen hears it, may print while
+        // it is asked at any setting that reads its characters. Once its print is over it has
+        // nothing to say for a while; a scale that answers answers again.
+        line.WaitForQuiet(timing_.answer, Clock::now() + timing_.listen);
+        const Answer again = Ask(line, preset, setting);
         line.Close();
-        SearchResult result = Found(step, *reading);
+        if (!again.reading) {
+            step.detail = WithoutLineEnd(answer.reading->line);
+            End(step, SearchStep::ByItself);
+            report_.talked = true;
+            if (Stopped()) return std::nullopt;
+            return ListenSlowlyAt(setting.baudRate);
+        }
+        SearchResult result = Found(step, *again.reading);
         result.onRequest = true;
         result.request = preset;
-        result.askIntervalMs = AskInterval(answered - sent);
+        result.askIntervalMs = AskInterval(std::max(answer.took, again.took));
         return result;
     }
     return std::nullopt;
+}
+
+PortSearch::Answer PortSearch::Ask(SearchLine& line, RequestPreset preset,
+                                   const SearchSetting& setting) {
+    Answer answer;
+    line.Forget();
+    // The line end first ends whatever the scale took in from the tries at other settings:
+    // garbage left in its command buffer would make the request an unknown command.
+    const std::string request = "\r\n" + PresetRequest(preset);
+    const Clock::time_point sent = Clock::now();
+    answer.sent = line.Send(request);
+    if (!answer.sent) return answer;
+    const Clock::time_point out =
+        sent + Seconds(LineSeconds(request.size(), setting)) + timing_.answer;
+    answer.heard = line.WaitUntil(out, [](const std::string& h) { return !h.empty(); });
+    if (!answer.heard.empty()) {
+        const Clock::time_point last =
+            line.FirstByteTime() + Seconds(LineSeconds(kLongestAnswer, setting)) + timing_.answer;
+        answer.heard = line.WaitUntil(
+            last, [](const std::string& h) { return FindReading(h, false, false).has_value(); });
+    }
+    answer.took = Clock::now() - sent;
+    answer.reading = FindReading(answer.heard, false, false);
+    return answer;
 }
 
 }  // namespace vantrel

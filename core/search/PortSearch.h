@@ -1,5 +1,5 @@
 // The search on one port: listening rate by rate at 8N1, and asking setting by setting when the
-// port stayed silent.
+// port stayed silent; a reading is named only once it came again the same way.
 #pragma once
 
 #include <functional>
@@ -25,10 +25,30 @@ class PortSearch {
     static int Units();
 
   private:
+    // What one request brought.
+    struct Answer {
+        bool sent = false;
+        std::string heard;
+        std::optional<HeardReading> reading;
+        SearchLine::Clock::duration took{};  // from the request to the end of its answer
+    };
+
     std::optional<SearchResult> ListenAtEveryRate();
+    // Listens at `step`'s setting: up to `quiet` for a first byte, then up to `whole` from the
+    // start for a reading (or too many bytes without one). What was heard; nothing when the
+    // port did not open.
+    std::optional<std::string> Listen(SearchStep& step, SearchLine::Clock::duration quiet,
+                                      SearchLine::Clock::duration whole);
+    // For a scale that printed a reading by itself, but less often than a listen hears two:
+    // listens at `rate` as long as its next lines take.
+    std::optional<SearchResult> ListenSlowlyAt(std::uint32_t rate);
+    // Ends the listen `step` with the reading heard there and confirms the framing its bit 7
+    // names.
+    std::optional<SearchResult> FollowClue(SearchStep& step, const HeardReading& clue);
     std::optional<SearchResult> Confirm(const SearchSetting& setting);
     std::optional<SearchResult> AskAtEverySetting();
     std::optional<SearchResult> AskAt(const SearchSetting& setting);
+    Answer Ask(SearchLine& line, RequestPreset preset, const SearchSetting& setting);
     // Ends `step` with the reading that found the scale, and the result it makes.
     SearchResult Found(SearchStep& step, const HeardReading& reading);
     // Opens the port for `step`; reports the failure and false when it does not open.

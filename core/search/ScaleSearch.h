@@ -23,6 +23,10 @@ struct SearchTiming {
     std::chrono::milliseconds listen{1300};
     // From a request's last byte on the line to the answer's first byte.
     std::chrono::milliseconds answer{250};
+    // Once a reading came from a scale that prints by itself, how long its next lines are
+    // waited for at one setting: two lines (the first heard may be cut) of a scale that prints
+    // every 4.5 s. Also the wait for the reading that confirms a framing.
+    std::chrono::milliseconds slowListen{10000};
     // Ports searched at the same time; each is a line of its own.
     std::size_t parallelPorts = 8;
 };
@@ -30,7 +34,17 @@ struct SearchTiming {
 // One try: what the search does on a port at one setting, and, once done, what came of it.
 struct SearchStep {
     enum Kind { Listen, Confirm, Ask };
-    enum Outcome { Running, OpenFailed, Silent, Unrecognised, Reading, NoAnswer, Stopped };
+    // ByItself: a reading came while asking, but not again when asked once more.
+    enum Outcome {
+        Running,
+        OpenFailed,
+        Silent,
+        Unrecognised,
+        Reading,
+        ByItself,
+        NoAnswer,
+        Stopped
+    };
     int port = 0;
     SearchSetting setting;
     Kind kind = Listen;

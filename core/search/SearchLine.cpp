@@ -1,6 +1,8 @@
 // SearchLine: the reader blocks in the device until bytes come or Close wakes it.
 #include "SearchLine.h"
 
+#include <algorithm>
+
 #include "serial/CSerialException.h"
 
 namespace vantrel {
@@ -24,11 +26,8 @@ bool SearchLine::Open(int port, const SearchSetting& setting, std::string& failu
         device_.reset();
         return false;
     }
-    LineSettings line = setting.line;
-    line.flow = FlowControl::NoFlow;
-    line.raiseDtrRts = true;  // a handshake scale sends only while it sees them
     try {
-        device_->Configure(setting.baudRate, line);
+        device_->Configure(setting.baudRate, setting.LineAsOpened());
         device_->PrepareReceive();
     } catch (const CSerialException& e) {
         failure = e.what();
@@ -52,7 +51,8 @@ void SearchLine::Read() {
             signal_.changed.notify_all();
             return;
         }
-        if (heard_.empty()) firstByte_ = Clock::now();
+        lastByte_ = Clock::now();
+        if (heard_.empty()) firstByte_ = lastByte_;
         heard_.append(reinterpret_cast<const char*>(buffer), result.count);
         signal_.changed.notify_all();
     }
@@ -73,6 +73,16 @@ std::string SearchLine::WaitUntil(Clock::time_point deadline, const Enough& enou
     signal_.changed.wait_until(lock, deadline,
                                [&] { return signal_.stopped || readerEnded_ || enough(heard_); });
     return heard_;
+}
+
+void SearchLine::WaitForQuiet(Clock::duration quiet, Clock::time_point deadline) {
+    std::unique_lock lock(signal_.mutex);
+    const Clock::time_point from = Clock::now();
+    while (!signal_.stopped && !readerEnded_) {
+        const Clock::time_point until = std::min(std::max(lastByte_, from) + quiet, deadline);
+        if (Clock::now() >= until) return;
+        signal_.changed.wait_until(lock, until);
+    }
 }
 
 void SearchLine::Forget() {

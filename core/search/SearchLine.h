@@ -42,6 +42,9 @@ class SearchLine {
     // Waits until `enough` holds for the bytes heard, `deadline` passes, reading fails or the
     // search stops; returns the bytes heard.
     std::string WaitUntil(Clock::time_point deadline, const Enough& enough);
+    // Waits until no byte has come for `quiet`, `deadline` passes, reading fails or the search
+    // stops.
+    void WaitForQuiet(Clock::duration quiet, Clock::time_point deadline);
     // The bytes heard so far; the next ones are gathered afresh.
     void Forget();
     // When the first byte since the last Forget came; Clock::time_point{} before any.
@@ -59,6 +62,7 @@ class SearchLine {
     // Under signal_.mutex:
     std::string heard_;
     Clock::time_point firstByte_{};
+    Clock::time_point lastByte_{};
     bool readerEnded_ = false;
 };
 

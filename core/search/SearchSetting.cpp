@@ -26,6 +26,13 @@ std::string SearchSetting::Text() const {
     return std::to_string(baudRate) + " " + line.Text();
 }
 
+LineSettings SearchSetting::LineAsOpened() const {
+    LineSettings opened = line;
+    opened.flow = FlowControl::NoFlow;
+    opened.raiseDtrRts = true;
+    return opened;
+}
+
 std::vector<std::uint32_t> SearchBaudRates() {
     const std::vector<std::uint32_t> listed = BaudListRates();
     std::vector<std::uint32_t> rates;

@@ -16,6 +16,9 @@ struct SearchSetting {
 
     // "2400 7E1".
     std::string Text() const;
+    // The line as the search opens it: this framing, no flow control, DTR and RTS raised (a
+    // handshake scale sends only while it sees them).
+    LineSettings LineAsOpened() const;
     friend bool operator==(const SearchSetting&, const SearchSetting&) = default;
 };
 

@@ -2,6 +2,7 @@
 // sending noise, with what a receiver at other settings gets from them kept simple and fixed.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +24,10 @@ struct FakeScale {
     LineSettings line;
     RequestPreset request = RequestPreset::AandD;  // the one it answers, for Answers
     std::string reading = "ST,+00012.34  g\r\n";
+    // For Prints: 0 prints line after line; otherwise one line every `everyMs`, the first
+    // `firstMs` after the bench's start.
+    int everyMs = 0;
+    int firstMs = 0;
 };
 
 // Shared by every device of one platform: the scales and what the search did to them.
@@ -30,6 +35,7 @@ struct FakeScaleBench {
     std::map<int, FakeScale> scales;  // ports not listed do not open
     std::mutex mutex;
     std::vector<std::string> log;  // "9600 8N1 on 3" per opening, "write 3 Q" per request
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     std::vector<std::string> Log() {
         std::lock_guard lock(mutex);
@@ -50,6 +56,8 @@ class FakeScaleDevice : public SerialDevice {
         auto it = bench_->scales.find(portNumber);
         if (it == bench_->scales.end()) return false;
         scale_ = it->second;
+        start_ = bench_->start;
+        opened_ = std::chrono::steady_clock::now();
         open_ = true;
         return true;
     }
@@ -64,6 +72,7 @@ class FakeScaleDevice : public SerialDevice {
     ReadResult ReadChunk(std::uint8_t* buffer, std::uint32_t capacity) override {
         std::unique_lock lock(mutex_);
         const bool talks = scale_.kind == FakeScale::Prints || scale_.kind == FakeScale::Noise;
+        if (talks && scale_.everyMs > 0) return PrintedLine(lock, buffer, capacity);
         if (talks) {
             changed_.wait_for(lock, std::chrono::milliseconds(2), [this] { return woken_; });
         } else {
@@ -121,11 +130,41 @@ class FakeScaleDevice : public SerialDevice {
         return baud_ == scale_.baudRate && line_.dataBits == scale_.line.dataBits &&
                line_.parity == scale_.line.parity;
     }
+    // The next line of a scale printing every `everyMs`: the lines of one print come one a
+    // chunk, a few milliseconds apart, as they would on the wire.
+    ReadResult PrintedLine(std::unique_lock<std::mutex>& lock, std::uint8_t* buffer,
+                           std::uint32_t capacity) {
+        if (rest_.empty()) {
+            const auto print = NextPrint();
+            changed_.wait_until(lock, print, [this] { return woken_; });
+            lastPrint_ = print;
+            if (!woken_) rest_ = Heard();
+        } else {
+            changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return woken_; });
+        }
+        if (woken_) return {ReadResult::Woken, 0, 0};
+        const std::size_t end = rest_.find('\n');
+        const std::size_t length =
+            std::min<std::size_t>(end == std::string::npos ? rest_.size() : end + 1, capacity);
+        std::copy_n(rest_.data(), length, buffer);
+        rest_.erase(0, length);
+        return {ReadResult::Data, static_cast<std::uint32_t>(length), 0};
+    }
+    // The first print of a scale printing every `everyMs` after what this device has had.
+    std::chrono::steady_clock::time_point NextPrint() const {
+        const auto every = std::chrono::milliseconds(scale_.everyMs);
+        auto print = start_ + std::chrono::milliseconds(scale_.firstMs);
+        const auto after = std::max(opened_, lastPrint_);
+        if (print <= after) print += ((after - print) / every + 1) * every;
+        return print;
+    }
     // A printing scale's line as this receiver gets it: exact at its own settings, with the
-    // parity bit as bit 7 for a 7-bit scale read at 8N1, garbage otherwise.
+    // parity bit as bit 7 for a 7-bit scale read at 8N1, the characters of an 8-bit scale read
+    // at 7 bits (its eighth bit, 0, taken as the parity bit), garbage otherwise.
     std::string Heard() const {
         if (scale_.kind == FakeScale::Noise || baud_ != scale_.baudRate) return kFakeGarbage;
         if (AtScaleSettings()) return scale_.reading;
+        if (scale_.line.dataBits == 8 && line_.dataBits == 7) return scale_.reading;
         if (line_.dataBits != 8 || line_.parity != Parity::NoParity) return kFakeGarbage;
         if (scale_.line.dataBits == 8) return scale_.reading;
         std::string bytes = scale_.reading;
@@ -143,6 +182,10 @@ class FakeScaleDevice : public SerialDevice {
     bool open_ = false;
     std::uint32_t baud_ = 0;
     LineSettings line_;
+    std::chrono::steady_clock::time_point start_{};
+    std::chrono::steady_clock::time_point opened_{};
+    std::chrono::steady_clock::time_point lastPrint_{};
+    std::string rest_;  // of the print under way
     std::mutex mutex_;
     std::condition_variable changed_;
     bool woken_ = false;

@@ -36,6 +36,7 @@ class FindScaleStub : public FindScalePlatform {
             chooseAgain = false;
             dlg->OnCommand(kCmdFindScale);  // from the tray, while the window is open
         }
+        if (exitMeanwhile) dlg->OnCommand(kCmdExit);  // the window then closes as cancelled
         searched = ports;
         portOpenWhileSearching = dlg->comPort.IsOpen();
         return answer;
@@ -45,6 +46,7 @@ class FindScaleStub : public FindScalePlatform {
     std::vector<int> searched;
     bool portOpenWhileSearching = true;
     bool chooseAgain = false;
+    bool exitMeanwhile = false;
     int windows = 0;
 };
 
@@ -105,6 +107,64 @@ TEST_F(FindScaleCommandTest, UseItStoresWhatWasFoundAndOpensIt) {
     EXPECT_EQ(profile.Get(kRequestPresetEntry), static_cast<int>(RequestPreset::Sartorius));
 }
 
+struct FoundLineCase {
+    const char* name;
+    bool onRequest;
+    AskScale storedAsk;
+    AskScale asksAfter;
+};
+
+class FoundLineTest : public FindScaleCommandTest,
+                      public ::testing::WithParamInterface<FoundLineCase> {};
+
+// The search opens every port without flow control and with DTR and RTS raised: "Use it" stores
+// that line, so a handshake scale that answered there is not left waiting on a line held low.
+// A scale found printing by itself is no longer asked on a timer.
+TEST_P(FoundLineTest, UseItStoresTheLineTheScaleWasFoundOn) {
+    const FoundLineCase& c = GetParam();
+    profile.Set(kLineFlowEntry, static_cast<int>(FlowControl::RtsCts));
+    profile.Set(kLineRaiseDtrRtsEntry, 0);
+    profile.Set(kAskScaleEntry, static_cast<int>(c.storedAsk));
+    dlg.settings()->Load();
+    SearchResult found = SartoriusOnCom5();
+    found.onRequest = c.onRequest;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    ASSERT_EQ(dlg.portOpen, 1);
+    EXPECT_EQ(lines->line.flow, FlowControl::NoFlow);
+    EXPECT_TRUE(lines->line.raiseDtrRts);
+    EXPECT_EQ(profile.Get(kLineFlowEntry), static_cast<int>(FlowControl::NoFlow));
+    EXPECT_EQ(profile.Get(kLineRaiseDtrRtsEntry), 1);
+    EXPECT_EQ(profile.Get(kAskScaleEntry), static_cast<int>(c.asksAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, FoundLineTest,
+    ::testing::Values(FoundLineCase{"on_request", true, AskScale::Off, AskScale::Timer},
+                      FoundLineCase{"by_itself_timer", false, AskScale::Timer, AskScale::Off},
+                      FoundLineCase{"by_itself_hot_key", false, AskScale::HotKey, AskScale::HotKey},
+                      FoundLineCase{"by_itself_off", false, AskScale::Off, AskScale::Off}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An adapter plugged in after the start is COM33, past the 20 rows the list was made with.
+TEST_F(FindScaleCommandTest, UseItForAPortPastTheListListsItOpensItAndStoresIt) {
+    lines->present.insert(33);
+    view.discovered.push_back("USB adapter (COM33)");
+    SearchResult found = SartoriusOnCom5();
+    found.port = 33;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.searched, (std::vector<int>{3, 5, 33}));
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_TRUE(view.messages.empty()) << view.messages.front();
+    EXPECT_NE(std::find(lines->log.begin(), lines->log.end(), "open 33"), lines->log.end());
+    EXPECT_EQ(profile.Get(kScaleComPortEntry), 32);
+    EXPECT_EQ(view.portSelection, 32);
+    ASSERT_EQ(view.rows.size(), 33u);
+    EXPECT_EQ(view.rows[2], "Adapter (COM3)");
+    EXPECT_EQ(view.rows[32], "USB adapter (COM33)");
+}
+
 TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {
     EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
     EXPECT_FALSE(finder.portOpenWhileSearching);
@@ -112,6 +172,18 @@ TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {
     EXPECT_EQ(view.portSelection, 2);
     EXPECT_EQ(lines->log.back(), "baud 9600");
     EXPECT_EQ(lines->line.Text(), "8N1");
+    EXPECT_EQ(profile.Get(kAskScaleEntry), -999);
+}
+
+TEST_F(FindScaleCommandTest, ExitWhileTheWindowIsOpenOpensNothingOnTheWayOut) {
+    for (const bool useIt : {false, true}) {
+        finder.exitMeanwhile = true;
+        if (useIt) finder.answer = SartoriusOnCom5();
+        EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+        EXPECT_EQ(dlg.portOpen, 0) << useIt;
+        EXPECT_FALSE(dlg.comPort.IsOpen()) << useIt;
+    }
+    EXPECT_EQ(lines->log.back(), "close 3");
     EXPECT_EQ(profile.Get(kAskScaleEntry), -999);
 }
 

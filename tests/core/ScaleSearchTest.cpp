@@ -35,7 +35,9 @@ class ScaleSearchTest : public ::testing::Test {
         SearchTiming timing;
         timing.listen = 30ms;
         timing.answer = 20ms;
+        timing.slowListen = 1000ms;
         timing.parallelPorts = parallel;
+        bench->start = std::chrono::steady_clock::now();
         ScaleSearch search(platform, std::move(ports), timing);
         return search.Run([this](const SearchStep& step) {
             std::lock_guard lock(stepsMutex);
@@ -147,7 +149,9 @@ struct AnsweringCase {
 class AnsweringScaleTest : public ScaleSearchTest,
                            public ::testing::WithParamInterface<AnsweringCase> {};
 
-TEST_P(AnsweringScaleTest, IsFoundByItsRequestAndNothingIsAskedAfterIt) {
+// The request that brought a reading is sent once more at once, and answered again, before the
+// scale is named; nothing is asked after that.
+TEST_P(AnsweringScaleTest, IsFoundByItsRequestAnsweredTwiceAndNothingIsAskedAfterIt) {
     const AnsweringCase& c = GetParam();
     bench->scales[7] = Scale(FakeScale::Answers, c.baud, c.framing, c.request, c.reading);
     const SearchResult result = Search({7});
@@ -158,7 +162,9 @@ TEST_P(AnsweringScaleTest, IsFoundByItsRequestAndNothingIsAskedAfterIt) {
     EXPECT_TRUE(result.onRequest);
     EXPECT_EQ(result.request, c.request);
     EXPECT_GE(result.askIntervalMs, 1000);
-    EXPECT_EQ(Writes().size(), c.writesBefore + 1);
+    const std::vector<std::string> writes = Writes();
+    ASSERT_EQ(writes.size(), c.writesBefore + 2);
+    EXPECT_EQ(writes[writes.size() - 2], writes.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,6 +175,46 @@ INSTANTIATE_TEST_SUITE_P(
                                     ReadingFamily::Sartorius16, 8 * 4 + 2},
                       AnsweringCase{2400, "7E1", RequestPreset::AandD, "ST,+00012.34  g\r\n",
                                     ReadingFamily::AandD, 4 * 4}));
+
+struct SlowCase {
+    const char* name;
+    std::uint32_t baud;
+    const char* framing;
+    int firstMs;  // the first print: heard by the first listen (30 ms), or while asking
+    std::string print = "ST,+00012.34  g\r\n";
+};
+
+class SlowScaleTest : public ScaleSearchTest, public ::testing::WithParamInterface<SlowCase> {};
+
+// A line every 300 ms: the 30 ms listen hears at most one. A line that came while a request was
+// out, but not again when asked at once, is the scale printing by itself: it is found at its
+// own setting, and no request is named.
+TEST_P(SlowScaleTest, IsFoundAsPrintingByItselfAtItsOwnSetting) {
+    const SlowCase& c = GetParam();
+    FakeScale scale = Scale(FakeScale::Prints, c.baud, c.framing, RequestPreset::AandD, c.print);
+    scale.everyMs = 300;
+    scale.firstMs = c.firstMs;
+    bench->scales[4] = scale;
+    const SearchResult result = Search({4});
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(result.setting.Text(), std::to_string(c.baud) + " " + c.framing);
+    EXPECT_EQ(result.family, ReadingFamily::AandD);
+    EXPECT_FALSE(result.onRequest);
+    EXPECT_EQ(result.readingLine, "ST,+00012.34  g");
+    // The search ends listening at the scale's setting.
+    ASSERT_FALSE(Openings().empty());
+    EXPECT_EQ(Openings().back(), std::to_string(c.baud) + " " + c.framing + " on 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SlowScaleTest,
+                         ::testing::Values(SlowCase{"heard_listening", 9600, "8N1", 5},
+                                           SlowCase{"heard_asking", 9600, "8N1", 150},
+                                           SlowCase{"heard_asking_7E1", 2400, "7E1", 150},
+                                           // The second line comes just after the request
+                                           // sent again.
+                                           SlowCase{"two_lines_heard_asking", 9600, "8N1", 150,
+                                                    "ST,+00012.34  g\r\nST,+00012.34  g\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScaleSearchTest, PortThatTalksWithoutAReadingIsListenedToAtEveryRateAndNeverWrittenTo) {
     bench->scales[2] = Scale(FakeScale::Noise, 9600, "8N1");

@@ -3,6 +3,7 @@
 // them then receives its readings exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -108,6 +109,48 @@ INSTANTIATE_TEST_SUITE_P(
                                "found: COM4 9600 8N1 MT-SICS",
                                "SI\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An A&D balance at 9600 8N1 printing every 3 s, longer than a listen lasts.
+class SlowScalePtyTest : public FindScalePtyTest {
+  protected:
+    void StartSlowScale() {
+        StartSim({"--format", "and", "--line", "9600,8N1", "--interval", "3000"});
+    }
+    // Found at its own setting as printing by itself: no request named.
+    static void ExpectFoundByItself(const std::vector<std::string>& lines) {
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), "0");
+        EXPECT_EQ(lines[lines.size() - 2], "found: COM4 9600 8N1 A&D");
+        for (const std::string& line : lines) EXPECT_NE(line.rfind("asks:", 0), 0u) << line;
+    }
+};
+
+// The first listen hears one line, which may have been the rest of a longer one: the search
+// listens at that rate for as long as two of the scale's lines take.
+TEST_F(SlowScalePtyTest, OneLineHeardWhileListeningIsFollowedUp) {
+    StartSlowScale();
+    ExpectFoundByItself(Find("1,2,3,4"));
+}
+
+// The port held until the scale printed: the search's first listen falls in the scale's pause,
+// and its next line comes while the search asks. That line is not taken for an answer.
+TEST_F(SlowScalePtyTest, ALineThatComesWhileAskingIsNoAnswer) {
+    StartSlowScale();
+    port.SetChunkAtLineEnd(true);
+    ASSERT_EQ(port.Open(kScalePort, 9600), 1) << port.openFailure;
+    const std::string reading = scalesim::FormatReading("and", {12.34, 0, true});
+    ASSERT_EQ(received.WaitFor(reading.size()), reading);
+    port.Close();
+    const std::vector<std::string> lines = Find("1,2,3,4");
+    ExpectFoundByItself(lines);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.rfind("COM4 ", 0) == 0 &&
+                                      line.find(" ask ") != std::string::npos &&
+                                      line.find("came by itself") != std::string::npos;
+                           }),
+              lines.end());
+}
 
 class FindNothingPtyTest : public FindScalePtyTest {};
 

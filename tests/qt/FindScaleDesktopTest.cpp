@@ -1,9 +1,12 @@
 // "Find the scale..." end to end: the tray menu's item, the search window finding the simulated
 // scale at its own rate and framing, "Use it", and the readings then typed into the focused window.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <string>
 
+#include "TerminalLine.h"
 #include "VantrelDesktop.h"
 #include "app/FindScaleTexts.h"
 
@@ -58,6 +61,67 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
     for (std::size_t at = 0; at + reading.size() <= whole.size(); at += reading.size()) {
         ASSERT_EQ(whole.substr(at, reading.size()), reading) << typed;
     }
+}
+
+// An adapter plugged in after the start is COM33, past the 20 rows the list had: "Use it"
+// lists it, opens it and stores it.
+TEST_F(FindScaleDesktop, AScaleOnAPortPluggedInAfterTheStartIsOpenedAndStored) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    const pid_t vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+    const std::string rowsAtStart = Ui()["ports"];
+    ASSERT_LT(std::stoi(rowsAtStart), 33);
+
+    session.Start({SCALE_SIM_BINARY, "--port", "33", "--format", "and", "--weight", "12.34",
+                   "--interval", "400"},
+                  "sim");
+    ASSERT_TRUE(
+        WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"].rfind("A&D on COM33, 9600 baud, 8N1", 0), 0u) << Ui()["findText"];
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}})) << ReadFile(dumpFile());
+    const auto ui = Ui();
+    EXPECT_EQ(ui.at("message"), "");
+    EXPECT_EQ(ui.at("portSelected"), "32");
+    EXPECT_EQ(ui.at("ports"), "33");
+
+    ASSERT_EQ(kill(vantrel, SIGTERM), 0);
+    ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
+    const std::string profile = ReadFile(session.profileFile());
+    EXPECT_NE(profile.find("ScaleComPort=32\n"), std::string::npos) << profile;
+}
+
+// A logout while the search runs: the program ends without opening the port it had open
+// before the search, which the search left at its own settings.
+TEST_F(FindScaleDesktop, EndingWhileSearchingOpensNoPortOnTheWayOut) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort stored{kPort, session.configHome().string()};  // silent: the search asks it
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\nScaleComBaud=1\n");  // 2400
+    const pid_t vantrel = StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+    auto lineRate = [&] {
+        TerminalLine line;
+        return ReadTerminalLine(stored.master(), line) ? line.baudRate : 0u;
+    };
+    ASSERT_EQ(lineRate(), 2400u);
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("1")) << ReadFile(dumpFile());
+    ASSERT_TRUE(WaitFor([&] { return lineRate() == 9600u; }));  // the search's first listen
+    ASSERT_EQ(kill(vantrel, SIGTERM), 0);
+    int status = -1;
+    ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel, &status); }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(Ui()["portOpen"], "0") << ReadFile(dumpFile());
+    EXPECT_EQ(lineRate(), 9600u);
 }
 
 struct LanguageCase {

@@ -49,6 +49,8 @@ std::string OutcomeText(const SearchStep& step) {
             return bytes + ", no reading among them";
         case SearchStep::Reading:
             return "reading \"" + step.detail + "\"";
+        case SearchStep::ByItself:
+            return "reading \"" + step.detail + "\" came by itself, not when asked again";
         case SearchStep::NoAnswer:
             return "no answer";
         case SearchStep::Stopped:

@@ -277,6 +277,7 @@ std::vector<std::string> QtMainWindowView::EnumerateSerialPorts() {
 }
 
 void QtMainWindowView::SetPortListRows(const std::vector<std::string>& rows) {
+    portList_->clear();
     for (const auto& row : rows) portList_->addItem(QString::fromStdString(row));
     portList_->setCurrentIndex(-1);
 }

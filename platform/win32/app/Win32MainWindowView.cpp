@@ -290,6 +290,7 @@ std::vector<std::string> Win32MainWindowView::EnumerateSerialPorts() {
 }
 
 void Win32MainWindowView::SetPortListRows(const std::vector<std::string>& rows) {
+    SendMessageW(portList.m_hWnd, CB_RESETCONTENT, 0, 0);
     for (const std::string& row : rows) {
         SendMessageW(portList.m_hWnd, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Widen(row).c_str()));
