@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <netinet/tcp.h>
 
-#include <thread>
-
+#include "ByteStreamChecks.h"
 #include "LinuxTcpStream.h"
 #include "LoopbackListener.h"
 #include "TcpKeepAlive.h"
@@ -12,32 +11,33 @@
 namespace vantrel::test {
 namespace {
 
-std::string Read(LinuxTcpStream& stream, int timeoutMs, StreamRead::Kind& kind) {
-    std::uint8_t buffer[64];
-    const StreamRead r = stream.Read(buffer, sizeof buffer, timeoutMs);
-    kind = r.kind;
-    return std::string(reinterpret_cast<char*>(buffer), r.kind == StreamRead::Data ? r.count : 0);
-}
+// The accepted end, with plain descriptor calls.
+class DescriptorPeer : public StreamPeer {
+  public:
+    explicit DescriptorPeer(int fd) : fd_(fd) {}
+    ~DescriptorPeer() override { Close(); }
+    void Send(const std::string& bytes) override {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::string Receive(std::size_t count) override { return ReadSome(fd_, count); }
+    void Close() override {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+};
 
 TEST(LinuxTcpStream, CarriesBytesBothWaysAndSeesSilenceAndThePeersClose) {
     LoopbackListener listener;
     LinuxTcpStream stream;
     std::string failure;
     ASSERT_TRUE(stream.Connect("127.0.0.1", listener.port(), failure)) << failure;
-    const int peer = listener.Accept();
-    ASSERT_GE(peer, 0);
-    const std::string request = "Q\r\n";
-    ASSERT_TRUE(stream.Send(reinterpret_cast<const std::uint8_t*>(request.data()), 3));
-    EXPECT_EQ(ReadSome(peer, 3), request);
-    StreamRead::Kind kind{};
-    EXPECT_EQ(Read(stream, 50, kind), "");
-    EXPECT_EQ(kind, StreamRead::Silence);
-    ASSERT_EQ(::write(peer, "ST,+1.00 kg\r\n", 13), 13);
-    EXPECT_EQ(Read(stream, -1, kind), "ST,+1.00 kg\r\n");
-    EXPECT_EQ(kind, StreamRead::Data);
-    ::close(peer);
-    Read(stream, -1, kind);
-    EXPECT_EQ(kind, StreamRead::Closed);
+    const int fd = listener.Accept();
+    ASSERT_GE(fd, 0);
+    DescriptorPeer peer(fd);
+    CheckBothWaysSilenceAndClose(stream, peer);
 }
 
 TEST(LinuxTcpStream, APortNobodyListensOnIsRefusedWithTheSystemsText) {
@@ -55,15 +55,7 @@ TEST(LinuxTcpStream, WakeEndsAReadInProgressAndEveryLaterOne) {
     LinuxTcpStream stream;
     std::string failure;
     ASSERT_TRUE(stream.Connect("127.0.0.1", listener.port(), failure)) << failure;
-    StreamRead::Kind kind{};
-    std::thread reader([&] { Read(stream, -1, kind); });
-    stream.Wake();
-    reader.join();
-    EXPECT_EQ(kind, StreamRead::Woken);
-    Read(stream, -1, kind);
-    EXPECT_EQ(kind, StreamRead::Woken);
-    const std::uint8_t byte = 'Q';
-    EXPECT_FALSE(stream.Send(&byte, 1));
+    CheckWakeEndsEveryWait(stream);
 }
 
 int IntOption(int fd, int level, int name) {
