@@ -38,6 +38,10 @@ bool NetworkDevice::Open(int) {
 // starts over, as a device server treats every connection as new.
 bool NetworkDevice::ConnectStream(std::string& failure) {
     std::shared_ptr<ByteStream> stream = link_.makeStream();
+    if (stream == nullptr) {
+        failure = "this program has no network connections";
+        return false;
+    }
     {
         std::lock_guard lock(mutex_);
         if (wakeCalled_) {

@@ -13,9 +13,9 @@ namespace vantrel {
 
 struct NetworkLink {
     NetAddress address;
-    // A new, unconnected stream for each attempt.
+    // A new, unconnected stream for each attempt; the program's platform gives it when empty.
     std::function<std::unique_ptr<ByteStream>()> makeStream;
-    // The OS's text for an error code a stream reported.
+    // The OS's text for an error code a stream reported; the platform's when empty.
     std::function<std::string(std::uint32_t)> errorText;
     // Told once when the connection is lost and once when it is back; may be empty. Called on
     // the reader thread.

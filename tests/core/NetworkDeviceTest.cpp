@@ -7,7 +7,7 @@
 #include "FakeByteStream.h"
 #include "FakeSerialDevice.h"
 #include "net/NetworkDevice.h"
-#include "net/NetworkPlatform.h"
+#include "net/ConnectionPlatform.h"
 #include "net/TelnetCodes.h"
 #include "serial/CComPort.h"
 
@@ -173,7 +173,8 @@ TEST(NetworkPort, TheReceivingPortReadsEveryLineOnceAcrossALostConnection) {
     auto notices = std::make_shared<std::vector<std::string>>();
     auto lines = std::make_shared<test::FakeLines>();
     test::FakeSerialPlatform system(lines);
-    NetworkPlatform platform(system, test::FakeLink(server, kRaw, notices));
+    ConnectionPlatform platform(system);
+    platform.UseNetwork(test::FakeLink(server, kRaw, notices));
     CComPort port(platform);
     PortRecord record;
     port.owner = &record;

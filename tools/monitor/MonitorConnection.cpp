@@ -3,18 +3,16 @@
 
 #include <cstdio>
 
-#include "LinuxNetworkLink.h"
-#include "net/NetworkPlatform.h"
-
 namespace vantrel::monitor {
 
-std::unique_ptr<SerialPlatform> NetworkPlatformFor(const MonitorOptions& options,
-                                                   SerialPlatform& system) {
-    if (!options.connect) return nullptr;
-    auto notice = [](const std::string& text) {
+void UseConnection(const MonitorOptions& options, ConnectionPlatform& platform) {
+    if (!options.connect) return;
+    NetworkLink link;
+    link.address = *options.connect;
+    link.notice = [](const std::string& text) {
         std::fprintf(stderr, "vantrel-monitor: %s\n", text.c_str());
     };
-    return std::make_unique<NetworkPlatform>(system, LinuxNetworkLink(*options.connect, notice));
+    platform.UseNetwork(std::move(link));
 }
 
 std::string ConnectionDescription(const MonitorOptions& options) {

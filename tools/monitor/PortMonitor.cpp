@@ -108,8 +108,9 @@ int RunPortMonitor(const MonitorOptions& options) {
     }
 
     LinuxSerialPlatform serial;
-    const std::unique_ptr<SerialPlatform> network = NetworkPlatformFor(options, serial);
-    CComPort port(network != nullptr ? *network : serial);
+    ConnectionPlatform connection(serial);
+    UseConnection(options, connection);
+    CComPort port(connection);
     port.SetLineSettings(options.line);
     session.port = &port;
     ConnectPortToTranslator(port, OnChunk, &session);
