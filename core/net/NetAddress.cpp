@@ -10,15 +10,6 @@ namespace {
 constexpr const char* kTcpScheme = "tcp://";
 constexpr const char* kRfc2217Scheme = "rfc2217://";
 
-// Names and addresses only: the host goes to the resolver and into messages, nothing else.
-bool IsHostText(const std::string& host) {
-    if (host.empty() || host.front() == '-') return false;
-    return std::all_of(host.begin(), host.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '.' || c == '-' || c == '_' || c == ':' || c == '%';
-    });
-}
-
 std::optional<std::uint16_t> ParsePort(const std::string& text) {
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -28,6 +19,15 @@ std::optional<std::uint16_t> ParsePort(const std::string& text) {
 }
 
 }  // namespace
+
+// Names and addresses only: the host goes to the resolver and into messages, nothing else.
+bool IsNetworkHost(const std::string& host) {
+    if (host.empty() || host.front() == '-') return false;
+    return std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '-' || c == '_' || c == ':' || c == '%';
+    });
+}
 
 std::string NetAddress::Text() const {
     const bool v6 = host.find(':') != std::string::npos;
@@ -64,7 +64,7 @@ std::optional<NetAddress> ParseNetAddress(const std::string& text) {
         portText = rest.substr(colon + 1);
     }
     const auto port = ParsePort(portText);
-    if (!port || !IsHostText(address.host)) return std::nullopt;
+    if (!port || !IsNetworkHost(address.host)) return std::nullopt;
     address.port = *port;
     return address;
 }

@@ -21,6 +21,10 @@ struct NetAddress {
     friend bool operator==(const NetAddress&, const NetAddress&) = default;
 };
 
+// A name or an address the resolver may be given: letters, digits and . - _ : %, not starting
+// with '-'.
+bool IsNetworkHost(const std::string& host);
+
 // Reads "tcp://HOST:PORT" or "rfc2217://HOST:PORT" (HOST may be "[v6 address]"); PORT 1 to
 // 65535. Nothing for any other text.
 std::optional<NetAddress> ParseNetAddress(const std::string& text);

@@ -113,8 +113,8 @@ void NetworkDevice::Lost(std::uint32_t errorCode) {
         stream_.reset();
         connected_ = false;
     }
-    const std::string why =
-        errorCode == 0 ? "closed by the other side" : link_.errorText(errorCode);
+    std::string why = errorCode == 0 ? "closed by the other side" : link_.errorText(errorCode);
+    if (why.empty()) why = "error " + std::to_string(errorCode);
     Notify("Connection to " + PortName() + " lost: " + why + "; connecting again");
 }
 

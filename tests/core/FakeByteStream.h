@@ -26,6 +26,7 @@ struct FakeServer {
     bool dropPending = false;        // after the pieces, the connection ends
     std::uint32_t dropCode = 0;
     std::vector<std::string> sent{""};  // per connection (index 0: none yet)
+    std::string lastHost;               // "host:port" of the last accepted connection
 
     void Send(const std::string& bytes) {
         std::lock_guard lock(mutex);
@@ -64,6 +65,7 @@ class FakeByteStream : public ByteStream {
             return false;
         }
         host_ = host + ":" + std::to_string(port);
+        server_->lastHost = host_;
         id_ = ++server_->connection;
         server_->sent.resize(id_ + 1);
         server_->dropPending = false;
