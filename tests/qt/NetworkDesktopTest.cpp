@@ -53,5 +53,37 @@ TEST_F(NetworkDesktop, TypesReadingsFromTheNetworkAndSurvivesAServerRestart) {
     EXPECT_EQ(Ui()["message"], "");
 }
 
+// The simulator in its request mode behind a raw TCP server: the timer's requests reach it
+// over the network and every answer is typed once, a line at a time.
+TEST_F(NetworkDesktop, TheTimerAsksTheScaleOverTheNetwork) {
+    session.Start({SCALE_SIM_BINARY, "--format", "and", "--weight", "100", "--on-request"}, "sim");
+    std::string device;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = ReadFile(session.output("sim"));
+        device = out.substr(0, out.find('\n'));
+        return out.find('\n') != std::string::npos;
+    }));
+    test::Ser2netRun server(device, false);
+    ASSERT_TRUE(server.Start());
+    WriteProfile(
+        "ScaleOnNetwork=1\nNetworkHost=127.0.0.1\nNetworkPort=" + std::to_string(server.port()) +
+        "\nAskScale=1\nAskIntervalMs=200\nAskRequestPreset=0\nTypeAtLineEnd=1\n"
+        "TypeWhat=1\nReadingTemplate={value}{enter}\nDecimalMark=1\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(session.output("sim")).find("request 3") != std::string::npos;
+    })) << ReadFile(session.output("sim"));
+    EXPECT_TRUE(WaitFor([&] { return Typed().starts_with("100.00\n100.00\n100.00\n"); }))
+        << Typed();
+    // Nothing but whole readings: every line typed so far is one answer.
+    std::string typed = Typed();
+    typed.erase(typed.rfind('\n') + 1);
+    std::string whole;
+    while (whole.size() < typed.size()) whole += "100.00\n";
+    EXPECT_EQ(typed, whole);
+}
+
 }  // namespace
 }  // namespace vantrel::desktoptest
