@@ -27,7 +27,6 @@ struct Arrivals {
     std::mutex mutex;
     std::condition_variable changed;
     int chunks = 0;
-    int notices = 0;
     Clock::time_point last;
 
     static void OnData(void* owner, const std::uint8_t*, std::uint32_t) {
@@ -66,7 +65,7 @@ void PrintFigures(const char* what, const std::vector<double>& ms) {
 }
 
 // Last byte to callback, for `lines` readings written one at a time.
-std::vector<double> LineLatency(vantrel::CComPort& port, Arrivals& arrivals, int peer, int lines) {
+std::vector<double> LineLatency(Arrivals& arrivals, int peer, int lines) {
     std::vector<double> ms;
     const std::string line = "ST,+00012.34  g\r\n";
     for (int i = 0; i < lines; ++i) {
@@ -78,7 +77,6 @@ std::vector<double> LineLatency(vantrel::CComPort& port, Arrivals& arrivals, int
         ms.push_back(std::chrono::duration<double, std::milli>(arrivals.last - sent).count());
         std::this_thread::sleep_for(5ms);
     }
-    (void)port;
     return ms;
 }
 
@@ -94,13 +92,6 @@ int main(int argc, char** argv) {
     Arrivals arrivals;
     vantrel::NetworkLink link;
     link.address = {vantrel::NetKind::RawTcp, "127.0.0.1", portNumber};
-    Clock::time_point resumed;
-    link.notice = [&](const std::string& text) {
-        std::lock_guard lock(arrivals.mutex);
-        ++arrivals.notices;
-        if (text.starts_with("Connected again")) resumed = Clock::now();
-        arrivals.changed.notify_all();
-    };
     platform.UseNetwork(link);
     vantrel::CComPort port(platform);
     port.owner = &arrivals;
@@ -111,13 +102,13 @@ int main(int argc, char** argv) {
     }
     int peer = accept(listener, nullptr, nullptr);
     std::printf("vantrel on a raw TCP connection over loopback:\n");
-    PrintFigures("last byte to chunk, 100 ms silence", LineLatency(port, arrivals, peer, lines));
+    PrintFigures("last byte to chunk, 100 ms silence", LineLatency(arrivals, peer, lines));
     port.SetChunkAtLineEnd(true);
-    PrintFigures("last byte to chunk, line-end rule", LineLatency(port, arrivals, peer, lines));
+    PrintFigures("last byte to chunk, line-end rule", LineLatency(arrivals, peer, lines));
 
-    // Outages of 0.5 s to 3 s: the server is gone, then listens again on the same port.
-    std::vector<double> outageMs = {500, 1500, 3000};
-    for (const double outage : outageMs) {
+    // Outages of 0.5 s to 3 s: the server is gone, then listens again on the same port. The
+    // tries come 1 s, then 2 s more, after the loss.
+    for (const double outage : {500.0, 1500.0, 3000.0}) {
         close(peer);
         close(listener);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(outage));
@@ -131,6 +122,5 @@ int main(int argc, char** argv) {
     port.Close();
     close(peer);
     close(listener);
-    (void)resumed;
     return 0;
 }
