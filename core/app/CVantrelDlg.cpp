@@ -29,7 +29,11 @@ std::uint32_t BaudRateFromText(const std::string& text) {
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
                          NotificationArea& notificationArea, SerialPlatform& serial)
-    : comPort(serial), trayIcon(notificationArea), view_(view), profile_(profile) {}
+    : portPlatform(serial),
+      comPort(portPlatform),
+      trayIcon(notificationArea),
+      view_(view),
+      profile_(profile) {}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
@@ -41,6 +45,7 @@ void CVantrelDlg::OnSettings() {
     if (settings_ == nullptr) return;
     const LineSettings before = comPort.lineSettings();
     settings_->OnSettings();
+    RefreshNetworkRow();
     // The line is set as a port opens: a new one reaches an open port by opening it again.
     if (portOpen != 0 && !(comPort.lineSettings() == before)) ReopenPort();
 }
@@ -135,7 +140,7 @@ bool CVantrelDlg::OnInitDialog() {
 
     portNames = view_.EnumerateSerialPorts();
     portNumbers = PortNumbersFromNames(portNames);
-    view_.SetPortListRows(FillPortList(portNames, portNumbers));
+    view_.SetPortListRows(PortListRows());
 
     portIndex = profile_.GetProfileInt(kProfileSection, kScaleComPortEntry, kScaleComPortDefault);
     baudIndex = profile_.GetProfileInt(kProfileSection, kScaleComBaudEntry, kScaleComBaudDefault);
@@ -145,7 +150,11 @@ bool CVantrelDlg::OnInitDialog() {
     SetModeChecks();
     if (settings_ != nullptr) settings_->Load();
 
-    if (portIndex >= 0) view_.SelectPortListEntry(portIndex);
+    if (networkRow >= 0 && profile_.GetProfileInt(kProfileSection, kScaleOnNetworkEntry, 0) == 1) {
+        view_.SelectPortListEntry(networkRow);
+    } else if (portIndex >= 0 && portIndex != networkRow) {
+        view_.SelectPortListEntry(portIndex);
+    }
     view_.SelectBaudListEntry(baudIndex);
     trayWindow.minimizedToTray = false;
 
@@ -164,15 +173,58 @@ void CVantrelDlg::OnOpenClose() {
     }
 }
 
+std::vector<std::string> CVantrelDlg::PortListRows() {
+    std::vector<std::string> rows = FillPortList(portNames, portNumbers);
+    network_ = LoadNetworkScale(profile_).Address();
+    networkRow = network_ ? static_cast<std::int32_t>(rows.size()) : -1;
+    if (network_) rows.push_back(network_->Uri());
+    return rows;
+}
+
+void CVantrelDlg::RefreshNetworkRow() {
+    if (LoadNetworkScale(profile_).Address() == network_) return;
+    const bool wasOnNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    view_.ReplacePortListRows(PortListRows());
+    const bool serialRow = portIndex >= 0 && portIndex != networkRow;
+    view_.SelectPortListEntry(wasOnNetwork && networkRow >= 0 ? networkRow
+                              : serialRow                     ? portIndex
+                                                              : -1);
+    if (!wasOnNetwork || portOpen == 0) return;
+    // The open connection goes to an address that is no longer the one set up.
+    if (networkRow >= 0) {
+        ReopenPort();
+    } else {
+        OnOpenClose();
+    }
+}
+
+std::string CVantrelDlg::UseChosenConnection(bool onNetwork) {
+    // Without a scale on the network the profile stays as it always was.
+    if (networkRow >= 0) {
+        profile_.WriteProfileInt(kProfileSection, kScaleOnNetworkEntry, onNetwork ? 1 : 0);
+    }
+    if (!onNetwork) {
+        portPlatform.UseSerialPorts();
+        return "COM" + std::to_string(portIndex + 1);
+    }
+    NetworkLink link;
+    link.address = *network_;
+    link.notice = [this](const std::string& text) { view_.PostNotice(text); };
+    portPlatform.UseNetwork(std::move(link));
+    return network_->Text();
+}
+
 void CVantrelDlg::OpenPort() {
-    portIndex = view_.PortListSelection();
+    const bool onNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    // The serial port chosen last stays remembered while the scale on the network is in use.
+    if (!onNetwork) portIndex = view_.PortListSelection();
     baudIndex = view_.BaudListSelection();
     // Stored before the attempt, so a failed attempt keeps the user's choice too.
     profile_.WriteProfileInt(kProfileSection, kScaleComPortEntry, portIndex);
     profile_.WriteProfileInt(kProfileSection, kScaleComBaudEntry, baudIndex);
     const std::uint32_t baudRate = BaudRateFromText(view_.BaudListText());
-    const int portNumber = view_.PortListSelection() + 1;
-    readingOutput.SetPortName("COM" + std::to_string(portNumber));
+    const int portNumber = onNetwork ? 0 : portIndex + 1;
+    readingOutput.SetPortName(UseChosenConnection(onNetwork));
 
     // The reader may fail before Open even returns; its report must find the callback.
     ConnectPortToTranslator(comPort, *this);

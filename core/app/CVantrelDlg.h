@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FindScalePlatform.h"
 #include "Strings.h"
 #include "keys/KeystrokeOwner.h"
+#include "net/ConnectionPlatform.h"
 #include "serial/CComPort.h"
 #include "tray/CSystemTray.h"
 #include "tray/TrayWindowState.h"
@@ -57,6 +59,9 @@ class MainWindowView : public TrayWindowPlatform {
 
     // Fills the unsorted port list with `rows`, in place of any it had.
     virtual void SetPortListRows(const std::vector<std::string>& rows) = 0;
+    // Empties the port list and fills it anew; a view that cannot shows the rows from the next
+    // start.
+    virtual void ReplacePortListRows(const std::vector<std::string>& rows) { (void)rows; }
     // An index that names no row (-1, or past the end) leaves the list without a selection.
     virtual void SelectPortListEntry(std::int32_t index) = 0;
     // -1 when nothing is selected.
@@ -83,6 +88,9 @@ class MainWindowView : public TrayWindowPlatform {
     // Called on the READER thread when the open port fails. The platform hands the text to its UI
     // thread (a posted message, a queued call) and there calls CVantrelDlg::OnReaderError.
     virtual void PostReaderError(std::string message) = 0;
+    // Called on the READER thread with news that needs no answer (a scale on the network lost,
+    // or back); the platform shows it on its UI thread. A view without a way to is silent.
+    virtual void PostNotice(std::string message) { (void)message; }
 };
 
 // The translator reads the inherited `window`, `portOpen` and `RDataMode` on the reader thread;
@@ -135,11 +143,16 @@ class CVantrelDlg : public KeystrokeOwner {
 
     bool minimizedToTray() const { return trayWindow.minimizedToTray; }
 
+    // Routes each opening to a serial port or to the scale on the network; before comPort, which
+    // uses it.
+    ConnectionPlatform portPlatform;
     CComPort comPort;
     CSystemTray trayIcon;
     std::vector<std::string> portNames;
     std::vector<std::int32_t> portNumbers;
     std::int32_t portIndex = 0;
+    // The port list's row of the scale on the network; -1 while none is set up.
+    std::int32_t networkRow = -1;
     std::int32_t baudIndex = 0;
     std::int32_t restartPending = 0;
     TrayWindowState trayWindow;
@@ -147,6 +160,13 @@ class CVantrelDlg : public KeystrokeOwner {
   private:
     // The receiving port's error callback, on the reader thread.
     static void ReaderFailed(void* owner, const CSerialException& error);
+    // The serial ports' rows and, last, the scale on the network as the profile has it.
+    std::vector<std::string> PortListRows();
+    // After the settings window: the list shows the network scale as it is now set up.
+    void RefreshNetworkRow();
+    // Points the port at the network scale when its row is chosen, at the serial ports
+    // otherwise; the name the log and the messages use for it.
+    std::string UseChosenConnection(bool onNetwork);
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();
@@ -167,8 +187,9 @@ class CVantrelDlg : public KeystrokeOwner {
     ProfileStore& profile_;
     std::unique_ptr<SettingsController> settings_;
     FindScalePlatform* findScale_ = nullptr;
-    bool finding_ = false;  // the search window is open
-    bool ending_ = false;   // the modal loop was told to end
+    std::optional<NetAddress> network_;  // the scale on the network the list shows
+    bool finding_ = false;               // the search window is open
+    bool ending_ = false;                // the modal loop was told to end
 };
 
 }  // namespace vantrel

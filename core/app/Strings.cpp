@@ -146,6 +146,20 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
     t[TextId::SettingsRaiseDtrRts] = {"SettingsRaiseDtrRts",
                                       "Raise DTR and RTS while the port is open",
                                       "端口打开时置高 DTR 和 RTS", "連接埠開啟時拉高 DTR 與 RTS"};
+    t[TextId::SettingsNetwork] = {"SettingsNetwork", "Scale on the network", "网络秤", "網路秤"};
+    t[TextId::SettingsNetworkHost] = {"SettingsNetworkHost", "Host (empty: none):",
+                                      "主机(留空:无):", "主機(留空:無):"};
+    t[TextId::SettingsNetworkPort] = {"SettingsNetworkPort", "TCP port:", "TCP 端口:",
+                                      "TCP 連接埠:"};
+    t[TextId::SettingsNetworkComPort] = {"SettingsNetworkComPort",
+                                         "The device server takes the line settings (RFC 2217)",
+                                         "由设备服务器设置串口参数 (RFC 2217)",
+                                         "由裝置伺服器設定序列埠參數 (RFC 2217)"};
+    t[TextId::SettingsNetworkBadHost] = {
+        "SettingsNetworkBadHost",
+        "The host is not a name or an address; use letters, digits, '.', '-' and ':'.",
+        "主机不是名称或地址；请使用字母、数字、'.'、'-' 和 ':'。",
+        "主機不是名稱或位址；請使用字母、數字、'.'、'-' 和 ':'。"};
     t[TextId::FindItem] = {"FindItem", "Find the scale...", "查找秤...", "尋找秤..."};
     t[TextId::FindCaption] = {"FindCaption", "Find the scale", "查找秤", "尋找秤"};
     t[TextId::FindNote] = {
@@ -254,7 +268,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 105> kAllTextIds = {
+const std::array<TextId, 110> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -329,6 +343,11 @@ const std::array<TextId, 105> kAllTextIds = {
     TextId::SettingsFlowRtsCts,
     TextId::SettingsFlowXonXoff,
     TextId::SettingsRaiseDtrRts,
+    TextId::SettingsNetwork,
+    TextId::SettingsNetworkHost,
+    TextId::SettingsNetworkPort,
+    TextId::SettingsNetworkComPort,
+    TextId::SettingsNetworkBadHost,
     TextId::ReadingGroup,
     TextId::ReadingAsSent,
     TextId::ReadingTemplate,

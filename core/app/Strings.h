@@ -93,6 +93,11 @@ enum class TextId : std::uint16_t {
     SettingsFlowRtsCts,
     SettingsFlowXonXoff,
     SettingsRaiseDtrRts,  // DTR and RTS high while open; else as the driver has them
+    SettingsNetwork,         // group: a scale on the network, shown in the port list
+    SettingsNetworkHost,     // its host name or address; empty for none
+    SettingsNetworkPort,     // its TCP port
+    SettingsNetworkComPort,  // the device server takes the line settings (RFC 2217)
+    SettingsNetworkBadHost,  // the host is no name or address
 
     ReadingGroup = 1600,    // group: what to type
     ReadingAsSent,          // as the scale sends it
@@ -128,7 +133,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 105> kAllTextIds;
+extern const std::array<TextId, 110> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

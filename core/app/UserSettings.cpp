@@ -150,6 +150,7 @@ UserSettings LoadUserSettings(ProfileStore& profile) {
     s.typeAtLineEnd = ReadFlag(profile, kTypeAtLineEndEntry, d.typeAtLineEnd);
     s.startWithSession = ReadFlag(profile, kStartWithSessionEntry, d.startWithSession);
     s.line = LoadLineSettings(profile);
+    s.network = LoadNetworkScale(profile);
     LoadReadingOutput(profile, s);
     return s;
 }
@@ -180,6 +181,7 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     ok = writeInt(kLineStopBitsEntry, s.line.stopBits) && ok;
     ok = writeInt(kLineFlowEntry, static_cast<std::int32_t>(s.line.flow)) && ok;
     ok = writeInt(kLineRaiseDtrRtsEntry, s.line.raiseDtrRts ? 1 : 0) && ok;
+    ok = SaveNetworkScale(profile, s.network) && ok;
     ok = SaveReadingOutput(profile, s) && ok;
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keys/KeystrokeOwner.h"
+#include "net/NetworkScale.h"
 #include "serial/LineSettings.h"
 #include "output/NumberForm.h"
 #include "output/ReadingOutput.h"
@@ -51,6 +52,8 @@ struct UserSettings {
     bool typeAtLineEnd = false;
     bool startWithSession = false;
     LineSettings line;
+    // A scale on the network, shown in the port list beside the serial ports.
+    NetworkScale network;
 
     // What to type and the log of readings.
     TypeWhat typeWhat = TypeWhat::AsSent;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SerialDevice.h"
+#include "net/ByteStream.h"
 
 namespace vantrel {
 
@@ -21,6 +22,8 @@ class SerialPlatform {
     virtual std::string ErrorText(std::uint32_t errorCode) = 0;
     // Asks for the calling thread to run at the highest normal priority; failure is ignored.
     virtual void RaiseThreadPriority() = 0;
+    // A new, unconnected TCP stream, for a scale on the network; null where there is none.
+    virtual std::unique_ptr<ByteStream> MakeStream() { return nullptr; }
 };
 
 }  // namespace vantrel

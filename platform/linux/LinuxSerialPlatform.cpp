@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "LinuxSerialDevice.h"
+#include "LinuxTcpStream.h"
 #include "SystemErrorText.h"
 
 namespace vantrel {
@@ -15,6 +16,10 @@ std::shared_ptr<SerialDevice> LinuxSerialPlatform::MakeDevice() {
 
 std::string LinuxSerialPlatform::ErrorText(std::uint32_t errorCode) {
     return SystemErrorText(errorCode);
+}
+
+std::unique_ptr<ByteStream> LinuxSerialPlatform::MakeStream() {
+    return std::make_unique<LinuxTcpStream>();
 }
 
 void LinuxSerialPlatform::RaiseThreadPriority() {

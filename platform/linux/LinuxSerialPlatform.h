@@ -11,6 +11,7 @@ class LinuxSerialPlatform : public SerialPlatform {
     std::string ErrorText(std::uint32_t errorCode) override;
     // Needs CAP_SYS_NICE; without it the thread silently keeps its priority.
     void RaiseThreadPriority() override;
+    std::unique_ptr<ByteStream> MakeStream() override;
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include "SystemErrorText.h"
 #include "Win32SerialDevice.h"
+#include "Win32TcpStream.h"
 
 namespace vantrel {
 
@@ -12,6 +13,10 @@ std::shared_ptr<SerialDevice> Win32SerialPlatform::MakeDevice() {
 
 std::string Win32SerialPlatform::ErrorText(std::uint32_t errorCode) {
     return SystemErrorText(errorCode);
+}
+
+std::unique_ptr<ByteStream> Win32SerialPlatform::MakeStream() {
+    return std::make_unique<Win32TcpStream>();
 }
 
 void Win32SerialPlatform::RaiseThreadPriority() {

@@ -10,6 +10,7 @@ class Win32SerialPlatform : public SerialPlatform {
     std::shared_ptr<SerialDevice> MakeDevice() override;
     std::string ErrorText(std::uint32_t errorCode) override;
     void RaiseThreadPriority() override;
+    std::unique_ptr<ByteStream> MakeStream() override;
 };
 
 }  // namespace vantrel

@@ -33,6 +33,10 @@ class RecordingMainView : public RecordingTrayWindow<MainWindowView> {
         Log("rows " + std::to_string(r.size()));
         rows = r;
     }
+    void ReplacePortListRows(const std::vector<std::string>& r) override {
+        Log("replace rows " + std::to_string(r.size()));
+        rows = r;
+    }
     void SelectPortListEntry(std::int32_t index) override {
         portSelection = index >= 0 && index < static_cast<std::int32_t>(rows.size()) ? index : -1;
     }
@@ -67,6 +71,17 @@ class RecordingMainView : public RecordingTrayWindow<MainWindowView> {
         readerErrorThreads.push_back(std::this_thread::get_id());
         posted.notify_all();
     }
+    void PostNotice(std::string message) override {
+        std::lock_guard lock(mutex);
+        notices.push_back(message);
+        posted.notify_all();
+    }
+    // Waits (bounded) until `count` notices have come.
+    bool WaitForNotices(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return posted.wait_for(lock, std::chrono::seconds(5),
+                               [&] { return notices.size() >= count; });
+    }
     // Waits (bounded) until the reader has posted an error; the UI loop's part.
     bool WaitForReaderError() {
         std::unique_lock lock(mutex);
@@ -92,6 +107,7 @@ class RecordingMainView : public RecordingTrayWindow<MainWindowView> {
     std::condition_variable posted;
     std::vector<std::string> readerErrors;
     std::vector<std::thread::id> readerErrorThreads;
+    std::vector<std::string> notices;
 };
 
 }  // namespace vantrel::test

@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.find) return RunFindScale(options.findPorts);
-    if (options.port) return RunPortMonitor(options);
+    if (options.port || options.connect) return RunPortMonitor(options);
     return RunFileMonitor(options.mode, options.files);
 }

@@ -41,6 +41,15 @@ std::vector<int> ParsePortList(const std::string& text) {
     return ports;
 }
 
+NetAddress ParseConnect(const std::string& text) {
+    const auto address = ParseNetAddress(text);
+    if (!address) {
+        throw std::invalid_argument(
+            "--connect wants tcp://HOST:PORT or rfc2217://HOST:PORT, not \"" + text + "\"");
+    }
+    return *address;
+}
+
 FlowControl ParseFlow(const std::string& text) {
     if (text == "none") return FlowControl::NoFlow;
     if (text == "rtscts") return FlowControl::RtsCts;
@@ -54,6 +63,8 @@ const char* const kMonitorUsage =
     "Usage: vantrel-monitor [--mode M] FILE...\n"
     "       vantrel-monitor [--mode M] --port N [--baud B] [--line F] [--flow W] [--dtr-rts]\n"
     "                       [--type [--sink S] [--verbose]]\n"
+    "       vantrel-monitor [--mode M] --connect URL [--baud B] [--line F] [--flow W]\n"
+    "                       [--dtr-rts] [--type [--sink S] [--verbose]]\n"
     "       vantrel-monitor --find [--ports N,N,...]\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
@@ -68,6 +79,11 @@ const char* const kMonitorUsage =
     "              its bytes (control bytes as <13>), the text it types and the readings of\n"
     "              the lines that end in it (\"A&D stable gross 12.34 kg\"), separated by tabs;\n"
     "              stop with Ctrl+C\n"
+    "  --connect URL  read a scale on the network as --port reads a port: tcp://HOST:PORT\n"
+    "              for raw TCP (the line is set on the device server), rfc2217://HOST:PORT\n"
+    "              for a device server with Telnet COM port control (--baud, --line, --flow\n"
+    "              and --dtr-rts are sent to it). A lost connection is told on standard\n"
+    "              error and tried again after 1 s, then 2 s, 4 s ... 30 s\n"
     "  --baud B    the line's baud rate; default 9600\n"
     "  --line F    data bits, parity (N, E, O, M, S) and stop bits, as 7E1; default 8N1.\n"
     "              Bytes received with a parity or framing error are kept; their count is\n"
@@ -75,7 +91,7 @@ const char* const kMonitorUsage =
     "  --flow W    flow control: none, rtscts or xonxoff; default none\n"
     "  --dtr-rts   raise DTR and RTS while the port is open (a handshake scale waits for\n"
     "              them); without it they stay as the driver has them\n"
-    "  --type      with --port: also type the text into the focused window\n"
+    "  --type      with --port or --connect: also type the text into the focused window\n"
     "  --sink S    with --type: how keys are typed: auto (by the session), x11 (XTest),\n"
     "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
     "              (the desktop's RemoteDesktop portal: GNOME, KDE Plasma); default auto\n"
@@ -102,6 +118,8 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.mode = ParseMode(value());
         } else if (arg == "--port") {
             options.port = ParseNumber<int>(arg, value());
+        } else if (arg == "--connect") {
+            options.connect = ParseConnect(value());
         } else if (arg == "--baud") {
             options.baud = ParseNumber<std::uint32_t>(arg, value());
         } else if (arg == "--line") {
@@ -137,18 +155,20 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
         throw std::invalid_argument("--ports needs --find");
     }
     if (options.find) {
-        if (options.port || !options.files.empty() || options.type) {
-            throw std::invalid_argument("--find goes without --port, --type and files");
+        if (options.port || options.connect || !options.files.empty() || options.type) {
+            throw std::invalid_argument("--find goes without --port, --connect, --type and files");
         }
         return options;
     }
-    if (options.port && !options.files.empty()) {
-        throw std::invalid_argument("give either --port or files, not both");
+    const int sources =
+        (options.port ? 1 : 0) + (options.connect ? 1 : 0) + (options.files.empty() ? 0 : 1);
+    if (sources > 1) throw std::invalid_argument("give one of --port, --connect or files");
+    if (sources == 0) {
+        throw std::invalid_argument("give --port N, --connect URL or at least one file");
     }
-    if (!options.port && options.files.empty()) {
-        throw std::invalid_argument("give --port N or at least one file");
+    if (options.type && !options.files.empty()) {
+        throw std::invalid_argument("--type needs --port or --connect");
     }
-    if (options.type && !options.port) throw std::invalid_argument("--type needs --port");
     if (!KeySinkRouteFromName(options.sink)) {
         throw std::invalid_argument("--sink wants auto, x11, wlroots or portal, not \"" +
                                     options.sink + "\"");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/NetAddress.h"
 #include "serial/LineSettings.h"
 
 namespace vantrel::monitor {
@@ -14,6 +15,7 @@ struct MonitorOptions {
     std::int32_t mode = 0;
     std::vector<std::string> files;
     std::optional<int> port;
+    std::optional<NetAddress> connect;  // a scale on the network instead of a port
     std::uint32_t baud = 9600;
     LineSettings line;
     bool type = false;

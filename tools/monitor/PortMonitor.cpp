@@ -19,6 +19,7 @@
 #include "KeySinkChoice.h"
 #include "LineReadings.h"
 #include "LinuxSerialPlatform.h"
+#include "MonitorConnection.h"
 #include "PortalToolSink.h"
 #include "keys/KeystrokeOwner.h"
 #include "keys/TypeReceivedData.h"
@@ -70,7 +71,7 @@ void OnReaderError(void* owner, const CSerialException& error) {
 
 int RunPortMonitor(const MonitorOptions& options) {
     const std::int32_t mode = options.mode;
-    const int portNumber = *options.port;
+    const int portNumber = options.port.value_or(0);
     const std::uint32_t baud = options.baud;
     // Threads inherit this mask (the reader's, a key sink's own), so the signals reach the
     // signalfd below only.
@@ -107,7 +108,9 @@ int RunPortMonitor(const MonitorOptions& options) {
     }
 
     LinuxSerialPlatform serial;
-    CComPort port(serial);
+    ConnectionPlatform connection(serial);
+    UseConnection(options, connection);
+    CComPort port(connection);
     port.SetLineSettings(options.line);
     session.port = &port;
     ConnectPortToTranslator(port, OnChunk, &session);
@@ -122,8 +125,8 @@ int RunPortMonitor(const MonitorOptions& options) {
         return 1;
     }
     session.keys.portOpen = 1;
-    std::fprintf(stderr, "vantrel-monitor: reading COM%d at %u baud, %s; Ctrl+C ends\n", portNumber,
-                 static_cast<unsigned>(baud), options.line.Text().c_str());
+    std::fprintf(stderr, "vantrel-monitor: reading %s; Ctrl+C ends\n",
+                 ConnectionDescription(options).c_str());
 
     pollfd waits[2] = {{signalFd, POLLIN, 0}, {session.readerFailed, POLLIN, 0}};
     while (poll(waits, 2, -1) < 0 && errno == EINTR) {

@@ -194,6 +194,7 @@ void QtMainWindowView::DumpUi() {
     out << "portListEnabled=" << (portList_->isEnabled() ? 1 : 0) << "\n";
     out << "baudListEnabled=" << (baudList_->isEnabled() ? 1 : 0) << "\n";
     out << "message=" << QString::fromStdString(message_) << "\n";
+    out << "notice=" << QString::fromStdString(notice_) << "\n";
     out << "logProblem=" << QString::fromStdString(logProblem_).replace('\n', ' ') << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
@@ -280,6 +281,11 @@ void QtMainWindowView::SetPortListRows(const std::vector<std::string>& rows) {
     portList_->clear();
     for (const auto& row : rows) portList_->addItem(QString::fromStdString(row));
     portList_->setCurrentIndex(-1);
+}
+
+void QtMainWindowView::ReplacePortListRows(const std::vector<std::string>& rows) {
+    portList_->clear();
+    SetPortListRows(rows);
 }
 
 void QtMainWindowView::SelectPortListEntry(std::int32_t index) {
@@ -462,6 +468,27 @@ void QtMainWindowView::PostReaderError(std::string message) {
         this,
         [this, message = std::move(message)] {
             Dispatch([this, &message] { logic.OnReaderError(message); });
+        },
+        Qt::QueuedConnection);
+}
+
+void QtMainWindowView::PostNotice(std::string message) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, message = std::move(message)] {
+            notice_ = message;
+            if (noticeBox_ == nullptr) {
+                noticeBox_ = new QMessageBox(QMessageBox::Information,
+                                             QString::fromStdString(ExecutableBaseName()),
+                                             QString(), QMessageBox::Ok, this);
+                noticeBox_->setObjectName("vantrel-notice");
+                noticeBox_->setModal(false);
+                // The keys of the next reading must still reach the window the user works in.
+                noticeBox_->setAttribute(Qt::WA_ShowWithoutActivating);
+            }
+            noticeBox_->setText(QString::fromStdString(message));
+            noticeBox_->show();
+            DumpUi();
         },
         Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
@@ -69,6 +70,7 @@ class QtMainWindowView : public QWidget,
     IconHandle TrayIconImage() override { return 128; }
     std::vector<std::string> EnumerateSerialPorts() override;
     void SetPortListRows(const std::vector<std::string>& rows) override;
+    void ReplacePortListRows(const std::vector<std::string>& rows) override;
     void SelectPortListEntry(std::int32_t index) override;
     std::int32_t PortListSelection() override;
     void SelectBaudListEntry(std::int32_t index) override;
@@ -83,6 +85,8 @@ class QtMainWindowView : public QWidget,
     void StartNewInstance() override;
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
+    // Shown in a box of its own that does not wait for an answer; a newer notice replaces it.
+    void PostNotice(std::string message) override;
 
     // FindScalePlatform
     std::optional<SearchResult> FindScale(const std::vector<int>& ports) override;
@@ -137,6 +141,8 @@ class QtMainWindowView : public QWidget,
     int result_ = kDialogCancel;
     std::string dumpFile_;
     std::string message_;                         // the message box on screen, for the dump
+    std::string notice_;                          // the last notice, for the dump
+    QMessageBox* noticeBox_ = nullptr;            // the box notices are shown in
     std::string logProblem_;                      // the log's box on screen, for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
     QtFindScaleDialog* findDialog_ = nullptr;     // while it is on the screen

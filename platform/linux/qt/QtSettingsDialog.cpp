@@ -79,6 +79,8 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     right->addWidget(ReadingGroup(current, desktopMark));
     right->addStretch();
     columns->addLayout(right);
+    // Last in keyboard order, so the keys that reach the settings above stay as they were.
+    layout->addWidget(NetworkGroup(current.network));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -214,6 +216,26 @@ QWidget* QtSettingsDialog::LineGroup(const LineSettings& current) {
     dtrRts_->setObjectName("settings-dtr-rts");
     dtrRts_->setChecked(current.raiseDtrRts);
     form->addRow(dtrRts_);
+    return group;
+}
+
+QWidget* QtSettingsDialog::NetworkGroup(const NetworkScale& current) {
+    auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
+    auto* group = new QGroupBox(text(TextId::SettingsNetwork), this);
+    group->setObjectName("settings-network");
+    auto* form = new QFormLayout(group);
+    networkHost_ = new QLineEdit(QString::fromStdString(current.host), group);
+    networkHost_->setObjectName("settings-network-host");
+    form->addRow(text(TextId::SettingsNetworkHost), networkHost_);
+    networkPort_ = new QSpinBox(group);
+    networkPort_->setObjectName("settings-network-port");
+    networkPort_->setRange(1, 65535);
+    networkPort_->setValue(current.port);
+    form->addRow(text(TextId::SettingsNetworkPort), networkPort_);
+    networkComPort_ = new QCheckBox(text(TextId::SettingsNetworkComPort), group);
+    networkComPort_->setObjectName("settings-network-com-port");
+    networkComPort_->setChecked(current.comPortControl);
+    form->addRow(networkComPort_);
     return group;
 }
 
@@ -363,6 +385,9 @@ UserSettings QtSettingsDialog::Values() const {
     s.line.stopBits = stopBits_->currentIndex() == 1 ? 2 : 1;
     s.line.flow = static_cast<FlowControl>(flow_->currentIndex());
     s.line.raiseDtrRts = dtrRts_->isChecked();
+    s.network.host = networkHost_->text().trimmed().toStdString();
+    s.network.port = networkPort_->value();
+    s.network.comPortControl = networkComPort_->isChecked();
     s.typeWhat = reading_->isChecked() ? TypeWhat::Reading : TypeWhat::AsSent;
     s.readingTemplate = template_->text().toStdString();
     s.decimalMark = static_cast<DecimalMarkChoice>(decimalMark_->currentIndex());
@@ -394,6 +419,9 @@ bool QtSettingsDialog::Check() {
     }
     if (!s.logFolder.empty() && !IsAbsoluteFolder(s.logFolder))
         problem = TextId::ReadingLogRelative;
+    if (!s.network.host.empty() && !IsNetworkHost(s.network.host)) {
+        problem = TextId::SettingsNetworkBadHost;
+    }
     if (problem == TextId{}) return true;
     QString say = QString::fromUtf8(Text(language_, problem));
     if (problem == TextId::ReadingGroup) say += ":\n" + template_->text() + "\n" + detail;

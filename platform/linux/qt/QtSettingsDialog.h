@@ -35,6 +35,7 @@ class QtSettingsDialog : public QDialog {
     QWidget* AskGroup(const UserSettings& current);
     QWidget* LineGroup(const LineSettings& current);
     QWidget* ReadingGroup(const UserSettings& current, const std::string& desktopMark);
+    QWidget* NetworkGroup(const NetworkScale& current);
     // Says under the template, as it is typed, whether it reads; true when it does.
     bool CheckTemplate();
     void ChooseLogFolder();
@@ -66,6 +67,9 @@ class QtSettingsDialog : public QDialog {
     QComboBox* stopBits_;
     QComboBox* flow_;
     QCheckBox* dtrRts_;
+    QLineEdit* networkHost_;
+    QSpinBox* networkPort_;
+    QCheckBox* networkComPort_;
     QRadioButton* asSent_;
     QRadioButton* reading_;
     QLineEdit* template_;
