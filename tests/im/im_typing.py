@@ -115,6 +115,8 @@ def run(program, kind, state, app_name, repeat, keep=False, settings=""):
         display.close()
         if not keep:
             shutil.rmtree(folder, ignore_errors=True)
+        else:
+            print(f"the desktop's folder (logs, profile): {folder}")
 
 
 def main():
@@ -124,12 +126,13 @@ def main():
     parser.add_argument("--state", choices=STATES, default="english")
     parser.add_argument("--app", choices=sorted(APPS), default="gtk4")
     parser.add_argument("--repeat", type=int, default=1)
-    parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--verbose", action="store_true", help="every reading, not only the wrong")
+    parser.add_argument("--keep", action="store_true", help="keep the desktop's folder and logs")
     parser.add_argument("--settings", default="", help="more profile lines, ';' between them")
     args = parser.parse_args()
     began = time.monotonic()
     sent, exact, before, after, results, _ = run(args.program, args.im, args.state, args.app,
-                                                 args.repeat, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
+                                                 args.repeat, keep=args.keep, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
     for line, got, keys in results:
         if got != line or args.verbose:
             print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")

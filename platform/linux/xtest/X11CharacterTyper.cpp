@@ -89,6 +89,7 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
     for (ModifierMask bit = 1; bit != 0; bit = static_cast<ModifierMask>(bit << 1)) {
         if ((keys.press & bit) != 0) modifiers[count++] = layout_.ModifierKey(bit);
     }
+    keyEventsSent_ += 2 + 2 * count;
     for (std::size_t i = 0; i < count; ++i) XTestFakeKeyEvent(display_, modifiers[i], True, 0);
     XTestFakeKeyEvent(display_, keys.key.code, True, 0);
     XTestFakeKeyEvent(display_, keys.key.code, False, 0);

@@ -53,7 +53,11 @@ class X11CharacterTyper {
     // ReturnAbandoned on another connection when the program ends without this one.
     int MarkerSlot() const { return marker_.slot(); }
 
+    // The key events sent to the server so far, for a count of those an input method answered.
+    std::uint64_t KeyEventsSent() const { return keyEventsSent_; }
+
   private:
+    std::uint64_t keyEventsSent_ = 0;
     using Clock = std::chrono::steady_clock;
     struct Spare {
         std::uint32_t keycode;

@@ -1,0 +1,82 @@
+// ImKeyGate: keys go out one by one against the count of the input method's answers.
+#include "ImKeyGate.h"
+
+#include <chrono>
+#include <thread>
+
+#include "ImKeyWatch.h"
+
+namespace vantrel {
+namespace {
+// An answer takes well under a millisecond on an idle machine; a window that does not pass its
+// keys to the input method (xterm, an application started before it) never gives one.
+constexpr auto kAnswerBound = std::chrono::milliseconds(150);
+// The window's call after it has taken a character comes about a millisecond after the answer;
+// a window that makes none is known after two characters.
+constexpr auto kFollowUpBound = std::chrono::milliseconds(20);
+constexpr int kFollowUpsMissedForGood = 2;
+// With six copies running side by side, Firefox dropped one repeated key in 15 with no pause,
+// one in 128 with 4 ms and none in 192 readings with this one.
+constexpr auto kRepeatedPressPause = std::chrono::milliseconds(8);
+}  // namespace
+
+ImKeyGate::ImKeyGate(const std::string& display) : presence_(display) {}
+
+ImKeyGate::~ImKeyGate() = default;
+
+bool ImKeyGate::Begin(unsigned long focus) {
+    reading_ = presence_.Read();
+    active_ = false;
+    if (reading_.kind == InputMethodKind::Absent || unserved_.count(focus) != 0) return false;
+    if (watch_ == nullptr || watch_->address() != reading_.keyBusAddress || !watch_->Listening()) {
+        watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);
+    }
+    if (!watch_->Listening()) return false;
+    focus_ = focus;
+    base_ = watch_->Answered();
+    missed_ = 0;
+    seenAnswer_ = false;
+    active_ = true;
+    return true;
+}
+
+void ImKeyGate::AfterSent(std::uint64_t sent, bool character) {
+    if (!active_) return;
+    const std::uint64_t wanted = base_ + sent - missed_;
+    const bool answered =
+        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
+    const std::uint64_t now = watch_->Answered();
+    seenAnswer_ |= now > base_;
+    if (answered) {
+        if (character) WaitForFollowUp();
+        return;
+    }
+    if (!seenAnswer_) {
+        // Not one key of this batch reached the input method: the window takes its keys
+        // directly.
+        unserved_.insert(focus_);
+        active_ = false;
+        return;
+    }
+    missed_ = base_ + sent - now;  // keys the window kept from the input method
+}
+
+
+void ImKeyGate::WaitForFollowUp() {
+    if (withoutFollowUps_.count(focus_) == 0) {
+        const auto deadline = std::chrono::steady_clock::now() + kFollowUpBound;
+        if (watch_->WaitForFollowUps(1, deadline)) {
+            followUpSeen_ = true;
+        } else if (!followUpSeen_ && ++followUpsMissed_ >= kFollowUpsMissedForGood) {
+            withoutFollowUps_.insert(focus_);
+        }
+    }
+}
+
+void ImKeyGate::BeforeRepeatedPress() {
+    if (active_ && withoutFollowUps_.count(focus_) != 0) {
+        std::this_thread::sleep_for(kRepeatedPressPause);
+    }
+}
+
+}  // namespace vantrel
