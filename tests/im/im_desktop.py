@@ -89,8 +89,10 @@ class ImDesktop:
         says it is there. Fcitx 5 serves a new window only a moment after it appears."""
         if self.kind == "ibus":
             engine = IBUS_ENGINES[state]
+            # `ibus engine NAME` fails when it cannot run setxkbmap for the engine's layout,
+            # after it has set the engine: the engine read back is what counts.
             wait_for(f"IBus engine {engine}", lambda: self._run(["ibus", "engine", engine])
-                     .returncode == 0 and self.state_name() == engine, 30)
+                     and self.state_name() == engine, 30)
         elif self.kind == "fcitx5":
             flag, wanted = ("-o", "2") if state == "chinese" else ("-c", "1")
             wait_for(f"Fcitx 5 state {wanted}", lambda: self._run(["fcitx5-remote", flag])

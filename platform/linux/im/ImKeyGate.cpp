@@ -2,6 +2,7 @@
 #include "ImKeyGate.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "ImKeyWatch.h"
@@ -20,14 +21,24 @@ constexpr int kFollowUpsMissedForGood = 2;
 constexpr auto kRepeatedPressPause = std::chrono::milliseconds(8);
 }  // namespace
 
-ImKeyGate::ImKeyGate(const std::string& display) : presence_(display) {}
+ImKeyGate::ImKeyGate(const std::string& display) : presence_(display), directInput_(presence_) {
+    directInput_.RestoreLeftOver();
+}
 
 ImKeyGate::~ImKeyGate() = default;
 
 bool ImKeyGate::Begin(unsigned long focus) {
     reading_ = presence_.Read();
     active_ = false;
-    if (reading_.kind == InputMethodKind::Absent || unserved_.count(focus) != 0) return false;
+    if (reading_.kind == InputMethodKind::Absent) return false;
+    if (!directInput_.Switch(reading_) && !toldNoSwitch_) {
+        toldNoSwitch_ = true;
+        std::fprintf(stderr,
+                     "vantrel: the input method (%s) did not switch to direct input; letters of "
+                     "readings may be converted: switch it to English while weighing\n",
+                     reading_.state.c_str());
+    }
+    if (unserved_.count(focus) != 0) return false;
     if (watch_ == nullptr || watch_->address() != reading_.keyBusAddress || !watch_->Listening()) {
         watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);
     }
@@ -38,6 +49,11 @@ bool ImKeyGate::Begin(unsigned long focus) {
     seenAnswer_ = false;
     active_ = true;
     return true;
+}
+
+void ImKeyGate::End() {
+    directInput_.Restore();
+    active_ = false;
 }
 
 void ImKeyGate::AfterSent(std::uint64_t sent, bool character) {

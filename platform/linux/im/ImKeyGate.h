@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "ImDirectInput.h"
 #include "InputMethodPresence.h"
 
 namespace vantrel {
@@ -21,9 +22,12 @@ class ImKeyGate {
     ImKeyGate(const ImKeyGate&) = delete;
     ImKeyGate& operator=(const ImKeyGate&) = delete;
 
-    // At the start of a batch of keys for the focused X window `focus`: true when an input
-    // method runs and that window has been seen to hand it keys (or has not been seen yet).
+    // At the start of a batch of keys for the focused X window `focus`: switches an input method
+    // that converts letters to direct input (End() switches back); true when an input method
+    // runs and that window has been seen to hand it keys (or has not been seen yet).
     bool Begin(unsigned long focus);
+    // At the end of the batch, also one cut short: the input method as the user had it.
+    void End();
     // After the batch's first `sent` X key events have gone out to the server: waits until the
     // input method has answered them all, or for a bound when it does not; a window that hands
     // it none of a batch's keys is typed into without waiting from then on. After a `character`
@@ -40,6 +44,8 @@ class ImKeyGate {
 
   private:
     InputMethodPresence presence_;
+    ImDirectInput directInput_;
+    bool toldNoSwitch_ = false;
     InputMethodReading reading_;
     std::unique_ptr<ImKeyWatch> watch_;
     std::uint64_t base_ = 0;

@@ -158,4 +158,35 @@ InputMethodReading InputMethodPresence::ReadIbus() {
     return reading;
 }
 
+bool InputMethodPresence::SetState(InputMethodKind kind, const std::string& state) {
+    if (kind == InputMethodKind::Fcitx5 && (state == "1" || state == "2")) {
+        return CallAndWait(session_.get(), kFcitxName, "/controller",
+                                "org.fcitx.Fcitx.Controller1",
+                                state == "2" ? "Activate" : "Deactivate", nullptr);
+    }
+    if (kind == InputMethodKind::IBus && !state.empty()) {
+        return CallAndWait(ibus_.get(), "org.freedesktop.IBus", "/org/freedesktop/IBus",
+                                "org.freedesktop.IBus", "SetGlobalEngine", state.c_str());
+    }
+    return false;
+}
+
+// The methods return nothing, but the call waits for that empty answer: the state has changed
+// when it returns.
+bool InputMethodPresence::CallAndWait(DbusConnection* bus, const char* destination,
+                                           const char* path, const char* interface,
+                                           const char* method, const char* argument) {
+    if (bus == nullptr) return false;
+    DBusMessage* call = dbus_message_new_method_call(destination, path, interface, method);
+    if (argument != nullptr) {
+        dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
+    }
+    DBusMessage* reply = bus->Call(call, kAnswerBound);
+    dbus_message_unref(call);
+    const bool done = reply != nullptr && dbus_message_get_type(reply) ==
+                                              DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    if (reply != nullptr) dbus_message_unref(reply);
+    return done;
+}
+
 }  // namespace vantrel

@@ -35,11 +35,18 @@ class InputMethodPresence {
     // costs a round trip, for its state.
     InputMethodReading Read();
 
+    // Puts the focused input context of the running `kind` into `state` as Read() gives it
+    // (Fcitx 5: "1" deactivates, "2" activates; IBus: the engine of that name). False when the
+    // input method did not answer or refused.
+    bool SetState(InputMethodKind kind, const std::string& state);
+
   private:
     bool FcitxRuns();
     InputMethodReading ReadFcitx();
     InputMethodReading ReadIbus();
     std::string IbusAddressNow();
+    bool CallAndWait(DbusConnection* bus, const char* destination, const char* path,
+                          const char* interface, const char* method, const char* argument);
 
     std::string display_;
     std::string sessionAddress_;

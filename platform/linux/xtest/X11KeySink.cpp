@@ -246,6 +246,8 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
             imGate_->AfterSent(KeyEventsSent() - sentBefore, events[i].character != 0);
         }
     }
+    if (gated) XSync(display_, False);
+    imGate_->End();
     // The server has the keys when this returns, so a pause timed from here (KeyDelay) is a
     // pause between the events the server makes, not just between our writes.
     XSync(display_, False);
