@@ -10,6 +10,7 @@ import argparse
 import os
 import queue
 import shutil
+import statistics
 import sys
 import tempfile
 import termios
@@ -62,7 +63,10 @@ def start_program(desktop, program, settings=""):
     ini = os.path.join(desktop.config, "MarloVantrel")
     os.makedirs(ini, exist_ok=True)
     with open(os.path.join(ini, "vantrel.ini"), "w") as profile:
-        profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode={NORMAL_MODE}\n{settings}")
+        # Each line typed at its end, not after 100 ms of silence: the time per line is the
+        # typing's.
+        profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode={NORMAL_MODE}\n"
+                      f"TypeAtLineEnd=1\n{settings}")
     scale = Scale(desktop.config)
     dump = os.path.join(desktop.folder, "ui.dump")
     env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LANG="C")
@@ -77,15 +81,17 @@ def start_program(desktop, program, settings=""):
 
 def type_readings(scale, app, readings, wait=5.0):
     """Writes each reading with CR LF and takes the line the application got for it; a reading
-    whose Enter never arrives gets None. Returns [(sent, got, keys)]."""
+    whose Enter never arrives gets None. Returns [(sent, got, keys, ms)], ms from the write to
+    the application's report of the line."""
     results = []
     for line in readings:
+        written = time.monotonic()
         scale.write(line + "\r\n")
         try:
             got, keys = app.lines.get(timeout=wait)
         except queue.Empty:
             got, keys = None, []
-        results.append((line, got, keys))
+        results.append((line, got, keys, (time.monotonic() - written) * 1000))
     return results
 
 
@@ -107,7 +113,7 @@ def run(program, kind, state, app_name, repeat, keep=False, settings=""):
         # typed and read back shows that it has.
         results = type_readings(scale, app, READINGS * repeat)
         after = desktop.state_name()
-        exact = sum(1 for sent, got, _ in results if got == sent)
+        exact = sum(1 for sent, got, *_ in results if got == sent)
         return len(results), exact, before, after, results, desktop
     finally:
         if app is not None and hasattr(app, "close"):
@@ -117,6 +123,38 @@ def run(program, kind, state, app_name, repeat, keep=False, settings=""):
             shutil.rmtree(folder, ignore_errors=True)
         else:
             print(f"the desktop's folder (logs, profile): {folder}")
+
+
+def restore_left_over(program, kind, app_name):
+    """A run killed during a reading left the input method in direct input and its record of the
+    state it switched from: the next start puts that state back and removes the record. Returns
+    (state before the start, after it, whether the record is gone)."""
+    display = VirtualDisplay()
+    folder = tempfile.mkdtemp(prefix=f"vantrel-im-{kind}-")
+    app = None
+    try:
+        display.start_tray_host()
+        desktop = ImDesktop(display, kind, folder)
+        app = APPS[app_name](desktop)
+        focus(display, app.title, 60)
+        desktop.set_state("chinese")
+        switched_from = desktop.state_name()
+        desktop.set_state("english")
+        record = os.path.join(folder, "vantrel-input-method")
+        with open(record, "w") as f:
+            f.write(f"{kind}\n{switched_from}\n")
+        before = desktop.state_name()
+        start_program(desktop, os.path.abspath(program))
+        focus(display, app.title)
+        wait_for("the state from before the kill",
+                 lambda: desktop.state_name() == switched_from, 20)
+        after = desktop.state_name()
+        return before, after, not os.path.exists(record)
+    finally:
+        if app is not None and hasattr(app, "close"):
+            app.close()
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -129,15 +167,23 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="every reading, not only the wrong")
     parser.add_argument("--keep", action="store_true", help="keep the desktop's folder and logs")
     parser.add_argument("--settings", default="", help="more profile lines, ';' between them")
+    parser.add_argument("--left-over", action="store_true",
+                        help="check the restore at a start after a run killed during a reading")
     args = parser.parse_args()
     began = time.monotonic()
+    if args.left_over:
+        before, after, removed = restore_left_over(args.program, args.im, args.app)
+        print(f"{args.im} {args.app}: state {before!r} before the start, {after!r} after; record "
+              f"{'removed' if removed else 'left'}; {time.monotonic() - began:.1f} s")
+        return 0 if removed else 1
     sent, exact, before, after, results, _ = run(args.program, args.im, args.state, args.app,
                                                  args.repeat, keep=args.keep, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
-    for line, got, keys in results:
+    for line, got, keys, _ in results:
         if got != line or args.verbose:
             print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")
     print(f"{args.im} {args.state} {args.app}: {exact} of {sent} exact; IM state {before!r} "
-          f"before, {after!r} after; {time.monotonic() - began:.1f} s")
+          f"before, {after!r} after; write to line read back median "
+          f"{statistics.median(r[3] for r in results):.1f} ms; {time.monotonic() - began:.1f} s")
     return 0 if exact == sent and before == after else 1
 
 
