@@ -7,6 +7,7 @@ be in the same state afterwards as before.
         --im ibus --state chinese --app gtk4 [--repeat N]
 """
 import argparse
+import contextlib
 import os
 import queue
 import shutil
@@ -95,8 +96,10 @@ def type_readings(scale, app, readings, wait=5.0):
     return results
 
 
-def run(program, kind, state, app_name, repeat, keep=False, settings=""):
-    """One desktop, one application: returns (sent, exact, state_before, state_after, results)."""
+@contextlib.contextmanager
+def focused_app(kind, app_name, keep=False):
+    """A display of its own with `kind` running and the application `app_name` focused on it;
+    yields (desktop, app). `keep`: the desktop's folder (logs, profile) stays."""
     display = VirtualDisplay()
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{kind}-")
     app = None
@@ -105,16 +108,7 @@ def run(program, kind, state, app_name, repeat, keep=False, settings=""):
         desktop = ImDesktop(display, kind, folder)
         app = APPS[app_name](desktop)
         focus(display, app.title, 60)
-        scale = start_program(desktop, os.path.abspath(program), settings)
-        focus(display, app.title)
-        desktop.set_state(state)
-        before = desktop.state_name()
-        # The application must have its input context before the first key: a first line
-        # typed and read back shows that it has.
-        results = type_readings(scale, app, READINGS * repeat)
-        after = desktop.state_name()
-        exact = sum(1 for sent, got, *_ in results if got == sent)
-        return len(results), exact, before, after, results, desktop
+        yield desktop, app
     finally:
         if app is not None and hasattr(app, "close"):
             app.close()
@@ -125,36 +119,36 @@ def run(program, kind, state, app_name, repeat, keep=False, settings=""):
             print(f"the desktop's folder (logs, profile): {folder}")
 
 
+def run(program, kind, state, app_name, repeat, keep=False, settings=""):
+    """One desktop, one application: returns (sent, exact, state_before, state_after, results)."""
+    with focused_app(kind, app_name, keep) as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program), settings)
+        focus(desktop.display, app.title)
+        desktop.set_state(state)
+        before = desktop.state_name()
+        results = type_readings(scale, app, READINGS * repeat)
+        after = desktop.state_name()
+        exact = sum(1 for sent, got, *_ in results if got == sent)
+        return len(results), exact, before, after, results
+
+
 def restore_left_over(program, kind, app_name):
     """A run killed during a reading left the input method in direct input and its record of the
     state it switched from: the next start puts that state back and removes the record. Returns
     (state before the start, after it, whether the record is gone)."""
-    display = VirtualDisplay()
-    folder = tempfile.mkdtemp(prefix=f"vantrel-im-{kind}-")
-    app = None
-    try:
-        display.start_tray_host()
-        desktop = ImDesktop(display, kind, folder)
-        app = APPS[app_name](desktop)
-        focus(display, app.title, 60)
+    with focused_app(kind, app_name) as (desktop, app):
         desktop.set_state("chinese")
         switched_from = desktop.state_name()
         desktop.set_state("english")
-        record = os.path.join(folder, "vantrel-input-method")
+        record = os.path.join(desktop.folder, "vantrel-input-method")
         with open(record, "w") as f:
             f.write(f"{kind}\n{switched_from}\n")
         before = desktop.state_name()
         start_program(desktop, os.path.abspath(program))
-        focus(display, app.title)
+        focus(desktop.display, app.title)
         wait_for("the state from before the kill",
                  lambda: desktop.state_name() == switched_from, 20)
-        after = desktop.state_name()
-        return before, after, not os.path.exists(record)
-    finally:
-        if app is not None and hasattr(app, "close"):
-            app.close()
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
+        return before, desktop.state_name(), not os.path.exists(record)
 
 
 def main():
@@ -176,7 +170,7 @@ def main():
         print(f"{args.im} {args.app}: state {before!r} before the start, {after!r} after; record "
               f"{'removed' if removed else 'left'}; {time.monotonic() - began:.1f} s")
         return 0 if removed else 1
-    sent, exact, before, after, results, _ = run(args.program, args.im, args.state, args.app,
+    sent, exact, before, after, results = run(args.program, args.im, args.state, args.app,
                                                  args.repeat, keep=args.keep, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
     for line, got, keys, _ in results:
         if got != line or args.verbose:

@@ -56,17 +56,14 @@ void ImKeyGate::End() {
     active_ = false;
 }
 
-void ImKeyGate::AfterSent(std::uint64_t sent, bool character) {
+void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
     const bool answered =
         watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
     const std::uint64_t now = watch_->Answered();
     seenAnswer_ |= now > base_;
-    if (answered) {
-        if (character) WaitForFollowUp();
-        return;
-    }
+    if (answered) return;
     if (!seenAnswer_) {
         // Not one key of this batch reached the input method: the window takes its keys
         // directly.
@@ -78,8 +75,8 @@ void ImKeyGate::AfterSent(std::uint64_t sent, bool character) {
 }
 
 
-void ImKeyGate::WaitForFollowUp() {
-    if (withoutFollowUps_.count(focus_) == 0) {
+void ImKeyGate::AfterCharacter() {
+    if (active_ && withoutFollowUps_.count(focus_) == 0) {
         const auto deadline = std::chrono::steady_clock::now() + kFollowUpBound;
         if (watch_->WaitForFollowUps(1, deadline)) {
             followUpSeen_ = true;
@@ -89,8 +86,12 @@ void ImKeyGate::WaitForFollowUp() {
     }
 }
 
+bool ImKeyGate::WaitsForEachKeyEvent() const {
+    return active_ && withoutFollowUps_.count(focus_) != 0;
+}
+
 void ImKeyGate::BeforeRepeatedPress() {
-    if (active_ && withoutFollowUps_.count(focus_) != 0) {
+    if (WaitsForEachKeyEvent()) {
         std::this_thread::sleep_for(kRepeatedPressPause);
     }
 }

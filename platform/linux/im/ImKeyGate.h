@@ -30,10 +30,17 @@ class ImKeyGate {
     void End();
     // After the batch's first `sent` X key events have gone out to the server: waits until the
     // input method has answered them all, or for a bound when it does not; a window that hands
-    // it none of a batch's keys is typed into without waiting from then on. After a `character`
-    // it also waits for the window's next call to the input method, the sign that it has taken
-    // the character, where the window makes such calls.
-    void AfterSent(std::uint64_t sent, bool character);
+    // it none of a batch's keys is typed into without waiting from then on.
+    void AfterSent(std::uint64_t sent);
+    // After a character's keys were answered: waits for the window's next call to the input
+    // method, the sign that it has taken the character, where the window makes such calls.
+    void AfterCharacter();
+
+    // A window that gives no sign of having taken a character gets each key event (press,
+    // release) only once the one before it was answered; in one that does, the character's
+    // events go together and wait for that sign (a release answered before the application took
+    // the press would hide it).
+    bool WaitsForEachKeyEvent() const;
 
     // Before a press of the key pressed last: a window that gives no sign of having taken a
     // character (Firefox) may still hold the first press when the second comes and take the
@@ -54,7 +61,6 @@ class ImKeyGate {
     bool seenAnswer_ = false;
     unsigned long focus_ = 0;
     std::set<unsigned long> unserved_;
-    void WaitForFollowUp();
     int followUpsMissed_ = 0;
     bool followUpSeen_ = false;
     std::set<unsigned long> withoutFollowUps_;

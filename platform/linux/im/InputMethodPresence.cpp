@@ -15,6 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kAnswerBound = 200ms;
+// A switch of IBus's engine may wait for the engine's process to start.
+constexpr auto kSwitchBound = 2000ms;
 constexpr const char* kFcitxName = "org.fcitx.Fcitx5";
 
 std::string Environment(const char* name) {
@@ -181,7 +183,7 @@ bool InputMethodPresence::CallAndWait(DbusConnection* bus, const char* destinati
     if (argument != nullptr) {
         dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
     }
-    DBusMessage* reply = bus->Call(call, kAnswerBound);
+    DBusMessage* reply = bus->Call(call, kSwitchBound);
     dbus_message_unref(call);
     const bool done = reply != nullptr && dbus_message_get_type(reply) ==
                                               DBUS_MESSAGE_TYPE_METHOD_RETURN;

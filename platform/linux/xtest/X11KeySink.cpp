@@ -237,15 +237,25 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     }
     const bool gated = imGate_->Begin(FocusWindow());
     const std::uint64_t sentBefore = KeyEventsSent();
+    auto waitForAnswers = [&] {
+        XFlush(display_);
+        imGate_->AfterSent(KeyEventsSent() - sentBefore);
+    };
+    if (gated && typer_ != nullptr) {
+        typer_->SetAfterKeyEvent([&] {
+            if (imGate_->WaitsForEachKeyEvent()) waitForAnswers();
+        });
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
         const std::uint64_t sentNow = KeyEventsSent();
         SendLocked(events[i]);
         if (gated && KeyEventsSent() != sentNow) {
-            XFlush(display_);
-            imGate_->AfterSent(KeyEventsSent() - sentBefore, events[i].character != 0);
+            waitForAnswers();
+            if (events[i].character != 0) imGate_->AfterCharacter();
         }
     }
+    if (typer_ != nullptr) typer_->SetAfterKeyEvent(nullptr);
     if (gated) XSync(display_, False);
     imGate_->End();
     // The server has the keys when this returns, so a pause timed from here (KeyDelay) is a
