@@ -20,3 +20,10 @@ for layout in us fr; do
 done
 echo "== idle port CPU"
 "$build"/bench/idle_port_cpu --seconds "$seconds"
+# Through an input method: needs the desktop program and scripts/packages/im.txt.
+if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command -v firefox-esr >/dev/null; then
+  cmake --build "$build" -j2 --target vantrel >/dev/null
+  echo "== line-end latency through an input method"
+  /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
+    --repeat "$((lines / 5))"
+fi

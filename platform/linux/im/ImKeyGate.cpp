@@ -16,8 +16,10 @@ constexpr auto kAnswerBound = std::chrono::milliseconds(150);
 // a window that makes none is known after two characters.
 constexpr auto kFollowUpBound = std::chrono::milliseconds(20);
 constexpr int kFollowUpsMissedForGood = 2;
-// With six copies running side by side, Firefox dropped one repeated key in 15 with no pause,
-// one in 128 with 4 ms and none in 192 readings with this one.
+// Firefox with IBus, each key event sent once the one before was answered, nine copies running
+// side by side: 3 of 192 readings lost a repeated key with no pause, none with this one (with
+// the events of a character sent together: one in 128 with 4 ms, none in 192 with 8 ms). With
+// Fcitx 5 none was lost without a pause.
 constexpr auto kRepeatedPressPause = std::chrono::milliseconds(8);
 }  // namespace
 
@@ -91,7 +93,7 @@ bool ImKeyGate::WaitsForEachKeyEvent() const {
 }
 
 void ImKeyGate::BeforeRepeatedPress() {
-    if (WaitsForEachKeyEvent()) {
+    if (WaitsForEachKeyEvent() && reading_.kind == InputMethodKind::IBus) {
         std::this_thread::sleep_for(kRepeatedPressPause);
     }
 }

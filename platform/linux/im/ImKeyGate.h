@@ -42,9 +42,9 @@ class ImKeyGate {
     // the press would hide it).
     bool WaitsForEachKeyEvent() const;
 
-    // Before a press of the key pressed last: a window that gives no sign of having taken a
-    // character (Firefox) may still hold the first press when the second comes and take the
-    // two for one, so there the second waits a while after the first was answered.
+    // Before a press of the key pressed last: a window served by IBus that gives no sign of
+    // having taken a character (Firefox) may still hold the first press when the second comes
+    // and take the two for one, so there the second waits a while after the first was answered.
     void BeforeRepeatedPress();
 
     const InputMethodReading& LastReading() const { return reading_; }
