@@ -41,9 +41,8 @@ DBusMessage* DbusConnection::Call(DBusMessage* method, std::chrono::milliseconds
 }
 
 bool DbusConnection::NameHasOwner(const std::string& name, std::chrono::milliseconds timeout) {
-    DBusMessage* method =
-        dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus", "NameHasOwner");
+    DBusMessage* method = dbus_message_new_method_call(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
     const char* text = name.c_str();
     dbus_message_append_args(method, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
     DBusMessage* reply = Call(method, timeout);

@@ -33,8 +33,9 @@ void WriteRecord(const std::string& path, InputMethodKind kind, const std::strin
 
 std::string DirectInputState(InputMethodKind kind) {
     // libpinyin and the other Chinese engines of IBus type on a US layout.
-    return kind == InputMethodKind::Fcitx5 ? "1" : kind == InputMethodKind::IBus ? "xkb:us::eng"
-                                                                                  : "";
+    return kind == InputMethodKind::Fcitx5 ? "1"
+           : kind == InputMethodKind::IBus ? "xkb:us::eng"
+                                           : "";
 }
 
 ImDirectInput::ImDirectInput(InputMethodPresence& presence, std::string recordPath)
@@ -46,12 +47,13 @@ ImDirectInput::~ImDirectInput() {
 
 std::string ImDirectInput::RecordPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime != '\0') return std::string(runtime) + "/vantrel-input-method";
+    if (runtime != nullptr && *runtime != '\0')
+        return std::string(runtime) + "/vantrel-input-method";
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
     const std::string folder = config != nullptr && *config != '\0' ? config
-                               : home != nullptr                     ? std::string(home) + "/.config"
-                                                                     : "/tmp";
+                               : home != nullptr                    ? std::string(home) + "/.config"
+                                                                    : "/tmp";
     return folder + "/vantrel-input-method";
 }
 

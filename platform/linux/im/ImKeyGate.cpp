@@ -76,7 +76,6 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
     missed_ = base_ + sent - now;  // keys the window kept from the input method
 }
 
-
 void ImKeyGate::AfterCharacter() {
     if (active_ && withoutFollowUps_.count(focus_) == 0) {
         const auto deadline = std::chrono::steady_clock::now() + kFollowUpBound;

@@ -73,9 +73,8 @@ std::string EngineNameOf(DBusMessage* reply) {
 }
 
 std::string IbusGlobalEngine(DbusConnection& bus) {
-    DBusMessage* method =
-        dbus_message_new_method_call("org.freedesktop.IBus", "/org/freedesktop/IBus",
-                                     "org.freedesktop.DBus.Properties", "Get");
+    DBusMessage* method = dbus_message_new_method_call(
+        "org.freedesktop.IBus", "/org/freedesktop/IBus", "org.freedesktop.DBus.Properties", "Get");
     const char* interface = "org.freedesktop.IBus";
     const char* property = "GlobalEngine";
     dbus_message_append_args(method, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
@@ -162,13 +161,12 @@ InputMethodReading InputMethodPresence::ReadIbus() {
 
 bool InputMethodPresence::SetState(InputMethodKind kind, const std::string& state) {
     if (kind == InputMethodKind::Fcitx5 && (state == "1" || state == "2")) {
-        return CallAndWait(session_.get(), kFcitxName, "/controller",
-                                "org.fcitx.Fcitx.Controller1",
-                                state == "2" ? "Activate" : "Deactivate", nullptr);
+        return CallAndWait(session_.get(), kFcitxName, "/controller", "org.fcitx.Fcitx.Controller1",
+                           state == "2" ? "Activate" : "Deactivate", nullptr);
     }
     if (kind == InputMethodKind::IBus && !state.empty()) {
         return CallAndWait(ibus_.get(), "org.freedesktop.IBus", "/org/freedesktop/IBus",
-                                "org.freedesktop.IBus", "SetGlobalEngine", state.c_str());
+                           "org.freedesktop.IBus", "SetGlobalEngine", state.c_str());
     }
     return false;
 }
@@ -176,8 +174,8 @@ bool InputMethodPresence::SetState(InputMethodKind kind, const std::string& stat
 // The methods return nothing, but the call waits for that empty answer: the state has changed
 // when it returns.
 bool InputMethodPresence::CallAndWait(DbusConnection* bus, const char* destination,
-                                           const char* path, const char* interface,
-                                           const char* method, const char* argument) {
+                                      const char* path, const char* interface, const char* method,
+                                      const char* argument) {
     if (bus == nullptr) return false;
     DBusMessage* call = dbus_message_new_method_call(destination, path, interface, method);
     if (argument != nullptr) {
@@ -185,8 +183,8 @@ bool InputMethodPresence::CallAndWait(DbusConnection* bus, const char* destinati
     }
     DBusMessage* reply = bus->Call(call, kSwitchBound);
     dbus_message_unref(call);
-    const bool done = reply != nullptr && dbus_message_get_type(reply) ==
-                                              DBUS_MESSAGE_TYPE_METHOD_RETURN;
+    const bool done =
+        reply != nullptr && dbus_message_get_type(reply) == DBUS_MESSAGE_TYPE_METHOD_RETURN;
     if (reply != nullptr) dbus_message_unref(reply);
     return done;
 }

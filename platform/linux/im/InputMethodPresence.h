@@ -46,7 +46,7 @@ class InputMethodPresence {
     InputMethodReading ReadIbus();
     std::string IbusAddressNow();
     bool CallAndWait(DbusConnection* bus, const char* destination, const char* path,
-                          const char* interface, const char* method, const char* argument);
+                     const char* interface, const char* method, const char* argument);
 
     std::string display_;
     std::string sessionAddress_;
