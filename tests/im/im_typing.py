@@ -60,7 +60,7 @@ class Scale:
 
 def start_program(desktop, program, settings=""):
     """The program on `desktop` with its profile in the desktop's folder, its port open, gone
-    to the tray; returns the scale's pseudo-terminal."""
+    to the tray; returns the scale's pseudo-terminal, the program's process as its `program`."""
     ini = os.path.join(desktop.config, "MarloVantrel")
     os.makedirs(ini, exist_ok=True)
     with open(os.path.join(ini, "vantrel.ini"), "w") as profile:
@@ -73,7 +73,8 @@ def start_program(desktop, program, settings=""):
     env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LANG="C")
     env.pop("LC_ALL", None)
     with open(os.path.join(desktop.folder, "vantrel.err"), "w") as errors:
-        desktop.display.start([program, "--dump-ui", dump], env=env, stderr=errors)
+        scale.program = desktop.display.start([program, "--dump-ui", dump], env=env,
+                                              stderr=errors)
     wait_for("the program to open its port and go to the tray",
              lambda: (lambda ui: ui.get("portOpen") == "1" and ui.get("inTray") == "1")(
                  ui_dump(dump)), 30)
@@ -151,6 +152,24 @@ def restore_left_over(program, kind, app_name):
         return before, desktop.state_name(), not os.path.exists(record)
 
 
+def terminate_mid_reading(program, kind, app_name):
+    """The program is ended (SIGTERM) while it types a long reading with the input method switched
+    to direct input: it puts the state back before it ends. Returns (state before the reading,
+    after the end, whether the record is gone, the program's exit status)."""
+    with focused_app(kind, app_name) as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, app.title)
+        desktop.set_state("chinese")
+        before = desktop.state_name()
+        record = os.path.join(desktop.folder, "vantrel-input-method")
+        scale.write("ST,GS," + "+00011.00,kg " * 80 + "\r\n")
+        # The record exists from the switch to the way back: the reading is being typed.
+        wait_for("the switch to direct input", lambda: os.path.exists(record), 20, 0.005)
+        scale.program.terminate()
+        status = scale.program.wait(20)
+        return before, desktop.state_name(), not os.path.exists(record), status
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -163,8 +182,16 @@ def main():
     parser.add_argument("--settings", default="", help="more profile lines, ';' between them")
     parser.add_argument("--left-over", action="store_true",
                         help="check the restore at a start after a run killed during a reading")
+    parser.add_argument("--terminate-mid-reading", action="store_true",
+                        help="check the state after the program is ended during a reading")
     args = parser.parse_args()
     began = time.monotonic()
+    if args.terminate_mid_reading:
+        before, after, removed, status = terminate_mid_reading(args.program, args.im, args.app)
+        print(f"{args.im} {args.app}: state {before!r} before the reading, {after!r} after the "
+              f"end (status {status}); record {'removed' if removed else 'left'}; "
+              f"{time.monotonic() - began:.1f} s")
+        return 0 if removed and before == after and status == 0 else 1
     if args.left_over:
         before, after, removed = restore_left_over(args.program, args.im, args.app)
         print(f"{args.im} {args.app}: state {before!r} before the start, {after!r} after; record "
