@@ -29,7 +29,7 @@ ImKeyGate::ImKeyGate(const std::string& display) : presence_(display), directInp
 
 ImKeyGate::~ImKeyGate() = default;
 
-bool ImKeyGate::Begin(unsigned long focus) {
+bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
     reading_ = presence_.Read();
     active_ = false;
     if (reading_.kind == InputMethodKind::Absent) return false;
@@ -40,6 +40,7 @@ bool ImKeyGate::Begin(unsigned long focus) {
                      "readings may be converted: switch it to English while weighing\n",
                      reading_.state.c_str());
     }
+    const unsigned long focus = focusWindow();
     if (unserved_.count(focus) != 0) return false;
     if (watch_ == nullptr || watch_->address() != reading_.keyBusAddress || !watch_->Listening()) {
         watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);

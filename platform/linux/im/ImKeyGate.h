@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,10 +23,11 @@ class ImKeyGate {
     ImKeyGate(const ImKeyGate&) = delete;
     ImKeyGate& operator=(const ImKeyGate&) = delete;
 
-    // At the start of a batch of keys for the focused X window `focus`: switches an input method
+    // At the start of a batch of keys for the focused X window (`focus` gives it, asked only where
+    // an input method runs): switches an input method
     // that converts letters to direct input (End() switches back); true when an input method
     // runs and that window has been seen to hand it keys (or has not been seen yet).
-    bool Begin(unsigned long focus);
+    bool Begin(const std::function<unsigned long()>& focus);
     // At the end of the batch, also one cut short: the input method as the user had it.
     void End();
     // After the batch's first `sent` X key events have gone out to the server: waits until the

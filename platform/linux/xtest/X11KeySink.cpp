@@ -235,7 +235,7 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         typer_->ReadKeyboardState();
         typer_->LendSparesAhead(events, count);
     }
-    const bool gated = imGate_->Begin(FocusWindow());
+    const bool gated = imGate_->Begin([this] { return FocusWindow(); });
     const std::uint64_t sentBefore = KeyEventsSent();
     auto waitForAnswers = [&] {
         XFlush(display_);
