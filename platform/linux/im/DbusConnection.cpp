@@ -55,8 +55,20 @@ bool DbusConnection::NameHasOwner(const std::string& name, std::chrono::millisec
     return owned;
 }
 
-void DbusConnection::AddMatch(const std::string& rule) {
-    if (Connected()) dbus_bus_add_match(connection_, rule.c_str(), nullptr);
+void DbusConnection::AddMatch(const std::string& rule, bool wait) {
+    if (!Connected()) return;
+    if (!wait) {
+        dbus_bus_add_match(connection_, rule.c_str(), nullptr);
+        return;
+    }
+    DBusError error;
+    dbus_error_init(&error);
+    dbus_bus_add_match(connection_, rule.c_str(), &error);
+    dbus_error_free(&error);
+}
+
+void DbusConnection::RemoveMatch(const std::string& rule) {
+    if (Connected()) dbus_bus_remove_match(connection_, rule.c_str(), nullptr);
 }
 
 }  // namespace vantrel

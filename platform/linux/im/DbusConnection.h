@@ -26,8 +26,10 @@ class DbusConnection {
     DBusMessage* Call(DBusMessage* method, std::chrono::milliseconds timeout);
     // Whether `name` has an owner on this bus.
     bool NameHasOwner(const std::string& name, std::chrono::milliseconds timeout);
-    // Adds a match rule without waiting for the bus's answer.
-    void AddMatch(const std::string& rule);
+    // Adds a match rule; `wait`: returns once the bus has it (and every rule sent before it).
+    void AddMatch(const std::string& rule, bool wait = false);
+    // Removes a match rule without waiting for the bus's answer.
+    void RemoveMatch(const std::string& rule);
 
   private:
     DBusConnection* connection_ = nullptr;

@@ -46,6 +46,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
         watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);
     }
     if (!watch_->Listening()) return false;
+    watch_->Start();
+    watching_ = true;
     focus_ = focus;
     base_ = watch_->Answered();
     missed_ = 0;
@@ -56,6 +58,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
 
 void ImKeyGate::End() {
     directInput_.Restore();
+    if (watching_) watch_->Stop();
+    watching_ = false;
     active_ = false;
 }
 

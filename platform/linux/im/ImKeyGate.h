@@ -60,6 +60,7 @@ class ImKeyGate {
     std::uint64_t base_ = 0;
     std::uint64_t missed_ = 0;
     bool active_ = false;
+    bool watching_ = false;
     bool seenAnswer_ = false;
     unsigned long focus_ = 0;
     std::set<unsigned long> unserved_;

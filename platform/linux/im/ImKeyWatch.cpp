@@ -25,16 +25,30 @@ bool IsKeyCall(DBusMessage* message) {
     return member != nullptr && std::strncmp(member, "ProcessKeyEvent", 15) == 0;
 }
 
+// The key calls of both input methods and every answer; only while a reading is typed.
+const char* const kRules[] = {
+    "type='method_call',interface='org.fcitx.Fcitx.InputContext1',eavesdrop='true'",
+    "type='method_call',interface='org.freedesktop.IBus.InputContext',eavesdrop='true'",
+    "type='method_return',eavesdrop='true'", "type='error',eavesdrop='true'"};
+
 }  // namespace
 
 ImKeyWatch::ImKeyWatch(const std::string& address)
-    : address_(address), bus_(std::make_unique<DbusConnection>(address)) {
-    for (const char* rule :
-         {"type='method_call',interface='org.fcitx.Fcitx.InputContext1',eavesdrop='true'",
-          "type='method_call',interface='org.freedesktop.IBus.InputContext',eavesdrop='true'",
-          "type='method_return',eavesdrop='true'", "type='error',eavesdrop='true'"}) {
-        bus_->AddMatch(rule);
-    }
+    : address_(address), bus_(std::make_unique<DbusConnection>(address)) {}
+
+void ImKeyWatch::Start() {
+    if (!bus_->Connected()) return;
+    Take(0);
+    pending_.clear();
+    const std::size_t count = sizeof kRules / sizeof kRules[0];
+    for (std::size_t i = 0; i < count; ++i) bus_->AddMatch(kRules[i], i + 1 == count);
+}
+
+void ImKeyWatch::Stop() {
+    if (!bus_->Connected()) return;
+    for (const char* rule : kRules) bus_->RemoveMatch(rule);
+    dbus_connection_flush(bus_->get());
+    Take(0);
 }
 
 ImKeyWatch::~ImKeyWatch() = default;

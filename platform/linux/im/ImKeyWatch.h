@@ -24,6 +24,10 @@ class ImKeyWatch {
     ImKeyWatch& operator=(const ImKeyWatch&) = delete;
 
     bool Listening() const;
+    // Listens from the moment this returns until Stop(): between readings the keys the user
+    // types are none of the program's business, and unread they would pile up.
+    void Start();
+    void Stop();
     const std::string& address() const { return address_; }
 
     // Takes what has come so far; returns the count of answered key events since the start.
