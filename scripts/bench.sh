@@ -23,3 +23,10 @@ echo "== idle port CPU"
 "$build"/bench/idle_port_cpu --seconds "$seconds"
 echo "== a scale on the network"
 "$build"/bench/network_latency --lines "$lines"
+# Through an input method: needs the desktop program and scripts/packages/im.txt.
+if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command -v firefox-esr >/dev/null; then
+  cmake --build "$build" -j2 --target vantrel >/dev/null
+  echo "== line-end latency through an input method"
+  /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
+    --repeat "$((lines / 5))"
+fi

@@ -89,10 +89,16 @@ void X11CharacterTyper::Press(const CharacterKeys& keys) {
     for (ModifierMask bit = 1; bit != 0; bit = static_cast<ModifierMask>(bit << 1)) {
         if ((keys.press & bit) != 0) modifiers[count++] = layout_.ModifierKey(bit);
     }
-    for (std::size_t i = 0; i < count; ++i) XTestFakeKeyEvent(display_, modifiers[i], True, 0);
-    XTestFakeKeyEvent(display_, keys.key.code, True, 0);
-    XTestFakeKeyEvent(display_, keys.key.code, False, 0);
-    while (count > 0) XTestFakeKeyEvent(display_, modifiers[--count], False, 0);
+    for (std::size_t i = 0; i < count; ++i) SendKeyEvent(modifiers[i], true);
+    SendKeyEvent(keys.key.code, true);
+    SendKeyEvent(keys.key.code, false);
+    while (count > 0) SendKeyEvent(modifiers[--count], false);
+}
+
+void X11CharacterTyper::SendKeyEvent(std::uint32_t keycode, bool press) {
+    XTestFakeKeyEvent(display_, keycode, press ? True : False, 0);
+    ++keyEventsSent_;
+    if (afterKeyEvent_) afterKeyEvent_();
 }
 
 void X11CharacterTyper::LendSparesAhead(const KeyEvent* events, std::size_t count) {

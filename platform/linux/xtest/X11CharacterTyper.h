@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "LentKeycodeMarker.h"
@@ -53,7 +54,15 @@ class X11CharacterTyper {
     // ReturnAbandoned on another connection when the program ends without this one.
     int MarkerSlot() const { return marker_.slot(); }
 
+    // The key events sent to the server so far, for a count of those an input method answered.
+    std::uint64_t KeyEventsSent() const { return keyEventsSent_; }
+    // Called after each key event sent (null: none), so that each can wait for an input method.
+    void SetAfterKeyEvent(std::function<void()> after) { afterKeyEvent_ = std::move(after); }
+
   private:
+    void SendKeyEvent(std::uint32_t keycode, bool press);
+    std::uint64_t keyEventsSent_ = 0;
+    std::function<void()> afterKeyEvent_;
     using Clock = std::chrono::steady_clock;
     struct Spare {
         std::uint32_t keycode;

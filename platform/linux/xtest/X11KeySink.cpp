@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ImKeyGate.h"
 #include "LentKeycodeMarker.h"
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
@@ -118,6 +119,7 @@ X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayNam
     int maxKeycode = 0;
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
     timeStep_ = std::make_unique<X11ServerTimeStep>(display_);
+    imGate_ = std::make_unique<ImKeyGate>(displayName);
 }
 
 X11KeySink::~X11KeySink() {
@@ -239,10 +241,29 @@ void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         typer_->ReadKeyboardState();
         typer_->LendSparesAhead(events, count);
     }
+    const bool gated = imGate_->Begin([this] { return FocusWindow(); });
+    const std::uint64_t sentBefore = KeyEventsSent();
+    auto waitForAnswers = [&] {
+        XFlush(display_);
+        imGate_->AfterSent(KeyEventsSent() - sentBefore);
+    };
+    if (gated && typer_ != nullptr) {
+        typer_->SetAfterKeyEvent([&] {
+            if (imGate_->WaitsForEachKeyEvent()) waitForAnswers();
+        });
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
+        const std::uint64_t sentNow = KeyEventsSent();
         SendLocked(events[i]);
+        if (gated && KeyEventsSent() != sentNow) {
+            waitForAnswers();
+            if (events[i].character != 0) imGate_->AfterCharacter();
+        }
     }
+    if (typer_ != nullptr) typer_->SetAfterKeyEvent(nullptr);
+    if (gated) XSync(display_, False);
+    imGate_->End();
     // The server has the keys when this returns, so a pause timed from here (KeyDelay) is a
     // pause between the events the server makes, not just between our writes.
     XSync(display_, False);
@@ -262,6 +283,18 @@ void X11KeySink::SendLocked(const KeyEvent& event) {
     if (keycode < minKeycode_) return;
     if (!event.IsRelease()) SeparateFromLastPress({0, false, keycode});
     XTestFakeKeyEvent(display_, keycode, event.IsRelease() ? False : True, CurrentTime);
+    ++ownKeyEventsSent_;
+}
+
+std::uint64_t X11KeySink::KeyEventsSent() const {
+    return ownKeyEventsSent_ + (typer_ != nullptr ? typer_->KeyEventsSent() : 0);
+}
+
+unsigned long X11KeySink::FocusWindow() {
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    return focus;
 }
 
 void X11KeySink::ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound) {
@@ -283,7 +316,10 @@ void X11KeySink::ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound) 
 // another character only long after its last use). Only a press of the key that went down last
 // can follow its release with nothing in between, so only that press waits for the clock.
 void X11KeySink::SeparateFromLastPress(const PressedKey& key) {
-    if (key == lastPress_) timeStep_->Step();
+    if (key == lastPress_) {
+        imGate_->BeforeRepeatedPress();
+        timeStep_->Step();
+    }
     lastPress_ = key;
 }
 

@@ -13,6 +13,7 @@ typedef struct _XDisplay Display;
 
 namespace vantrel {
 
+class ImKeyGate;
 class X11CharacterTyper;
 class X11ServerTimeStep;
 
@@ -61,6 +62,8 @@ class X11KeySink : public KeySink {
     void TakeKeymapChanges();
     void SendLocked(const KeyEvent& event);
     void SeparateFromLastPress(const PressedKey& key);
+    unsigned long FocusWindow();
+    std::uint64_t KeyEventsSent() const;
 
     // Any thread may type (the reader, a tool's main thread); Xlib calls on one connection
     // must not overlap.
@@ -73,6 +76,9 @@ class X11KeySink : public KeySink {
     // Null on a display without XKB: characters are then typed as the US keys they came as.
     std::unique_ptr<X11CharacterTyper> typer_;
     std::unique_ptr<X11ServerTimeStep> timeStep_;
+    // Where an input method runs, each key waits for it to have answered the one before.
+    std::unique_ptr<ImKeyGate> imGate_;
+    std::uint64_t ownKeyEventsSent_ = 0;
     PressedKey lastPress_;
 };
 

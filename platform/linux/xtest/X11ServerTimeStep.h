@@ -14,13 +14,22 @@ class X11ServerTimeStep {
     explicit X11ServerTimeStep(Display* display);
 
     // The requests sent after this call are carried out at a later server millisecond than every
-    // request sent before it. The server waits, not this thread (one round trip to read its
-    // clock), where the server has the SYNC extension's clock; elsewhere this thread waits.
+    // request sent before it. A server on this machine stamps events with this machine's
+    // monotonic clock: one round trip, then this thread waits for the next millisecond to begin
+    // (half a millisecond on average). Elsewhere the server waits (SYNC's clock) or, without
+    // SYNC, this thread waits two milliseconds.
     void Step();
 
+    // True when the server's clock was found to be this machine's monotonic clock.
+    bool SharesOurClock() const { return sharesOurClock_; }
+
   private:
+    bool ClockMatchesOurs();
+    void AwaitNextServerMillisecond();
+
     Display* display_;
     unsigned long serverTime_ = 0;  // the SERVERTIME counter; 0 without SYNC
+    bool sharesOurClock_ = false;
 };
 
 }  // namespace vantrel

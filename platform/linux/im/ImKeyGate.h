@@ -1,0 +1,72 @@
+// Holds each typed key until the input method serving the focused window has answered it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ImDirectInput.h"
+#include "InputMethodPresence.h"
+
+namespace vantrel {
+
+class ImKeyWatch;
+
+// Where no input method runs, Begin() costs next to nothing and nothing waits.
+class ImKeyGate {
+  public:
+    // For the X display `display` ($DISPLAY's form; empty: $DISPLAY).
+    explicit ImKeyGate(const std::string& display);
+    ~ImKeyGate();
+    ImKeyGate(const ImKeyGate&) = delete;
+    ImKeyGate& operator=(const ImKeyGate&) = delete;
+
+    // At the start of a batch of keys for the focused X window (`focus` gives it, asked only where
+    // an input method runs): switches an input method
+    // that converts letters to direct input (End() switches back); true when an input method
+    // runs and that window has been seen to hand it keys (or has not been seen yet).
+    bool Begin(const std::function<unsigned long()>& focus);
+    // At the end of the batch, also one cut short: the input method as the user had it.
+    void End();
+    // After the batch's first `sent` X key events have gone out to the server: waits until the
+    // input method has answered them all, or for a bound when it does not; a window that hands
+    // it none of a batch's keys is typed into without waiting from then on.
+    void AfterSent(std::uint64_t sent);
+    // After a character's keys were answered: waits for the window's next call to the input
+    // method, the sign that it has taken the character, where the window makes such calls.
+    void AfterCharacter();
+
+    // A window that gives no sign of having taken a character gets each key event (press,
+    // release) only once the one before it was answered; in one that does, the character's
+    // events go together and wait for that sign (a release answered before the application took
+    // the press would hide it).
+    bool WaitsForEachKeyEvent() const;
+
+    // Before a press of the key pressed last: a window served by IBus that gives no sign of
+    // having taken a character (Firefox) may still hold the first press when the second comes
+    // and take the two for one, so there the second waits a while after the first was answered.
+    void BeforeRepeatedPress();
+
+    const InputMethodReading& LastReading() const { return reading_; }
+
+  private:
+    InputMethodPresence presence_;
+    ImDirectInput directInput_;
+    bool toldNoSwitch_ = false;
+    InputMethodReading reading_;
+    std::unique_ptr<ImKeyWatch> watch_;
+    std::uint64_t base_ = 0;
+    std::uint64_t missed_ = 0;
+    bool active_ = false;
+    bool watching_ = false;
+    bool seenAnswer_ = false;
+    unsigned long focus_ = 0;
+    std::set<unsigned long> unserved_;
+    int followUpsMissed_ = 0;
+    bool followUpSeen_ = false;
+    std::set<unsigned long> withoutFollowUps_;
+};
+
+}  // namespace vantrel

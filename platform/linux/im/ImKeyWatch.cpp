@@ -1,0 +1,116 @@
+// ImKeyWatch: an eavesdropping match on the key calls of both input methods and on all answers.
+#include "ImKeyWatch.h"
+
+#include <dbus/dbus.h>
+
+#include <cstring>
+
+#include "DbusConnection.h"
+
+namespace vantrel {
+namespace {
+
+// Fcitx 5's input contexts take keys as ProcessKeyEvent or ProcessKeyEventBatch, IBus's as
+// ProcessKeyEvent.
+bool IsContextCall(DBusMessage* message) {
+    if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
+    const char* interface = dbus_message_get_interface(message);
+    return interface != nullptr &&
+           (std::strcmp(interface, "org.fcitx.Fcitx.InputContext1") == 0 ||
+            std::strcmp(interface, "org.freedesktop.IBus.InputContext") == 0);
+}
+
+bool IsKeyCall(DBusMessage* message) {
+    const char* member = dbus_message_get_member(message);
+    return member != nullptr && std::strncmp(member, "ProcessKeyEvent", 15) == 0;
+}
+
+// The key calls of both input methods and every answer; only while a reading is typed.
+const char* const kRules[] = {
+    "type='method_call',interface='org.fcitx.Fcitx.InputContext1',eavesdrop='true'",
+    "type='method_call',interface='org.freedesktop.IBus.InputContext',eavesdrop='true'",
+    "type='method_return',eavesdrop='true'", "type='error',eavesdrop='true'"};
+
+}  // namespace
+
+ImKeyWatch::ImKeyWatch(const std::string& address)
+    : address_(address), bus_(std::make_unique<DbusConnection>(address)) {}
+
+void ImKeyWatch::Start() {
+    if (!bus_->Connected()) return;
+    Take(0);
+    pending_.clear();
+    const std::size_t count = sizeof kRules / sizeof kRules[0];
+    for (std::size_t i = 0; i < count; ++i) bus_->AddMatch(kRules[i], i + 1 == count);
+}
+
+void ImKeyWatch::Stop() {
+    if (!bus_->Connected()) return;
+    for (const char* rule : kRules) bus_->RemoveMatch(rule);
+    dbus_connection_flush(bus_->get());
+    Take(0);
+}
+
+ImKeyWatch::~ImKeyWatch() = default;
+
+bool ImKeyWatch::Listening() const {
+    return bus_->Connected();
+}
+
+void ImKeyWatch::Take(int timeoutMs) {
+    if (!bus_->Connected()) return;
+    dbus_connection_read_write(bus_->get(), timeoutMs);
+    while (DBusMessage* message = dbus_connection_pop_message(bus_->get())) {
+        const char* sender = dbus_message_get_sender(message);
+        const char* destination = dbus_message_get_destination(message);
+        if (IsContextCall(message) && sender != nullptr) {
+            if (IsKeyCall(message)) {
+                pending_.emplace(sender, dbus_message_get_serial(message));
+                keySenders_.insert(sender);
+                followUps_ = 0;
+            } else if (keySenders_.count(sender) != 0) {
+                ++followUps_;
+            }
+        } else if (destination != nullptr && !pending_.empty()) {
+            const int type = dbus_message_get_type(message);
+            if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
+                answered_ += pending_.erase({destination, dbus_message_get_reply_serial(message)});
+            }
+        }
+        dbus_message_unref(message);
+    }
+}
+
+std::uint64_t ImKeyWatch::Answered() {
+    Take(0);
+    return answered_;
+}
+
+std::uint64_t ImKeyWatch::FollowUps() {
+    Take(0);
+    return followUps_;
+}
+
+bool ImKeyWatch::WaitForAnswered(std::uint64_t count,
+                                 std::chrono::steady_clock::time_point deadline) {
+    return WaitFor(answered_, count, deadline);
+}
+
+bool ImKeyWatch::WaitForFollowUps(std::uint64_t count,
+                                  std::chrono::steady_clock::time_point deadline) {
+    return WaitFor(followUps_, count, deadline);
+}
+
+bool ImKeyWatch::WaitFor(const std::uint64_t& counter, std::uint64_t count,
+                         std::chrono::steady_clock::time_point deadline) {
+    Take(0);
+    while (counter < count && bus_->Connected()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        Take(static_cast<int>(left.count()));
+    }
+    return counter >= count;
+}
+
+}  // namespace vantrel

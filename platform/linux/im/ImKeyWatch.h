@@ -1,0 +1,57 @@
+// Sees the keys that applications hand an input method, and the input method's answers.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace vantrel {
+
+class DbusConnection;
+
+// An application served by an input method passes each key event it gets from the X server to
+// the input method over a bus and acts on the key once the answer is back. Counting the answers
+// on that bus tells when the application has taken a key, whatever the load on the machine.
+class ImKeyWatch {
+  public:
+    // Listens on the bus at `address` (the session bus for Fcitx 5, IBus's own bus).
+    explicit ImKeyWatch(const std::string& address);
+    ~ImKeyWatch();
+    ImKeyWatch(const ImKeyWatch&) = delete;
+    ImKeyWatch& operator=(const ImKeyWatch&) = delete;
+
+    bool Listening() const;
+    // Listens from the moment this returns until Stop(): between readings the keys the user
+    // types are none of the program's business, and unread they would pile up.
+    void Start();
+    void Stop();
+    const std::string& address() const { return address_; }
+
+    // Takes what has come so far; returns the count of answered key events since the start.
+    std::uint64_t Answered();
+    // Waits until `count` key events have been answered, or until `deadline`; false then.
+    bool WaitForAnswered(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
+    // The count of other calls the applications made to the input method since the last key they
+    // handed it (IBus: SetCursorLocation once the entry has taken a character): a sign that an
+    // application has acted on an answer, not just received it.
+    std::uint64_t FollowUps();
+    bool WaitForFollowUps(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
+
+  private:
+    void Take(int timeoutMs);
+    bool WaitFor(const std::uint64_t& counter, std::uint64_t count,
+                 std::chrono::steady_clock::time_point deadline);
+
+    std::string address_;
+    std::unique_ptr<DbusConnection> bus_;
+    // The calls not answered yet: (sender, serial).
+    std::set<std::pair<std::string, std::uint32_t>> pending_;
+    std::set<std::string> keySenders_;
+    std::uint64_t answered_ = 0;
+    std::uint64_t followUps_ = 0;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,84 @@
+"""Applications that read back what is typed into them, one line per Enter: a GTK 4 entry and a
+page in Firefox ESR served from the loopback interface. Each gives the lines it got, in order."""
+import http.server
+import json
+import os
+import queue
+import subprocess
+import sys
+import threading
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Gtk4Entry:
+    title = "GTK 4 entry"
+
+    def __init__(self, desktop):
+        self.lines = queue.Queue()
+        self.process = desktop.display.start(
+            [sys.executable, os.path.join(HERE, "gtk4_entry.py")], env=desktop.env,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.keys = []
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._read_keys, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put((line.rstrip("\n"), list(self.keys)))
+            self.keys.clear()
+
+    def _read_keys(self):
+        for line in self.process.stderr:
+            if line.startswith("key "):
+                self.keys.append(line[4:].strip())
+
+
+class _PageHandler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(os.path.join(HERE, "keylog.html"), "rb") as page:
+            body = page.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        data = json.loads(self.rfile.read(int(self.headers["Content-Length"])))
+        if self.path == "/line":
+            self.server.lines.put((data["text"], data["keys"]))
+        self.send_response(204)
+        self.end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+class FirefoxPage:
+    title = "key log"
+
+    def __init__(self, desktop):
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _PageHandler)
+        self.server.lines = queue.Queue()
+        self.lines = self.server.lines
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        profile = os.path.join(desktop.folder, "firefox-profile")
+        os.makedirs(profile, exist_ok=True)
+        with open(os.path.join(profile, "user.js"), "w") as prefs:
+            # No first-run pages, updates or remote settings: the page alone, at once.
+            for pref, value in [("browser.shell.checkDefaultBrowser", "false"),
+                                ("browser.startup.homepage_override.mstone", '"ignore"'),
+                                ("datareporting.policy.dataSubmissionEnabled", "false"),
+                                ("toolkit.telemetry.reportingpolicy.firstRun", "false"),
+                                ("app.update.enabled", "false"),
+                                ("browser.aboutwelcome.enabled", "false"),
+                                ("browser.sessionstore.resume_from_crash", "false")]:
+                prefs.write(f'user_pref("{pref}", {value});\n')
+        url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.process = desktop.display.start(
+            ["firefox-esr", "--no-remote", "--profile", profile, url],
+            env=dict(desktop.env, MOZ_CRASHREPORTER_DISABLE="1"))
+
+    def close(self):
+        self.server.shutdown()

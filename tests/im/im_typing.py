@@ -1,0 +1,212 @@
+"""The Linux program types scale readings into real applications (a GTK 4 entry, a page in
+Firefox ESR) while an input method (IBus or Fcitx 5) runs in English or in Chinese: every reading
+must arrive exactly as the scale sent it, read back by the application, and the input method must
+be in the same state afterwards as before.
+
+    python3 -m tests.im.im_typing --program build/platform/linux/qt/vantrel \
+        --im ibus --state chinese --app gtk4 [--repeat N]
+"""
+import argparse
+import contextlib
+import os
+import queue
+import shutil
+import statistics
+import sys
+import tempfile
+import termios
+import time
+import tty
+
+from tests.im.im_apps import FirefoxPage, Gtk4Entry
+from tests.im.im_desktop import KINDS, STATES, ImDesktop, focus
+from tests.kit.script import wait_for
+from tests.kit.xdisplay import VirtualDisplay
+
+PORT = 4
+NORMAL_MODE = 0
+# What the scale prints; Normal Mode types each line as it came, its CR LF as one Enter.
+READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
+            "ST,GS,    12.5,kg"]
+APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage}
+
+
+def ui_dump(path):
+    """The program's state as its --dump-ui file has it (first value of each key)."""
+    values = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as dump:
+            for line in dump:
+                key, _, value = line.rstrip("\n").partition("=")
+                values.setdefault(key, value)
+    return values
+
+
+class Scale:
+    """A pseudo-terminal the program opens as port PORT through its per-user ports folder (the
+    UNO-free twin of the Calc test's)."""
+
+    def __init__(self, config_home):
+        self.master, slave = os.openpty()
+        tty.setraw(slave, termios.TCSANOW)
+        ports = os.path.join(config_home, "MarloVantrel", "ports")
+        os.makedirs(ports, exist_ok=True)
+        os.symlink(os.ttyname(slave), os.path.join(ports, f"com{PORT}"))
+        self.slave = slave
+
+    def write(self, text):
+        os.write(self.master, text.encode("ascii"))
+
+
+def start_program(desktop, program, settings=""):
+    """The program on `desktop` with its profile in the desktop's folder, its port open, gone
+    to the tray; returns the scale's pseudo-terminal, the program's process as its `program`."""
+    ini = os.path.join(desktop.config, "MarloVantrel")
+    os.makedirs(ini, exist_ok=True)
+    with open(os.path.join(ini, "vantrel.ini"), "w") as profile:
+        # Each line typed at its end, not after 100 ms of silence: the time per line is the
+        # typing's.
+        profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode={NORMAL_MODE}\n"
+                      f"TypeAtLineEnd=1\n{settings}")
+    scale = Scale(desktop.config)
+    dump = os.path.join(desktop.folder, "ui.dump")
+    env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LANG="C")
+    env.pop("LC_ALL", None)
+    with open(os.path.join(desktop.folder, "vantrel.err"), "w") as errors:
+        scale.program = desktop.display.start([program, "--dump-ui", dump], env=env,
+                                              stderr=errors)
+    wait_for("the program to open its port and go to the tray",
+             lambda: (lambda ui: ui.get("portOpen") == "1" and ui.get("inTray") == "1")(
+                 ui_dump(dump)), 30)
+    return scale
+
+
+def type_readings(scale, app, readings, wait=5.0):
+    """Writes each reading with CR LF and takes the line the application got for it; a reading
+    whose Enter never arrives gets None. Returns [(sent, got, keys, ms)], ms from the write to
+    the application's report of the line."""
+    results = []
+    for line in readings:
+        written = time.monotonic()
+        scale.write(line + "\r\n")
+        try:
+            got, keys = app.lines.get(timeout=wait)
+        except queue.Empty:
+            got, keys = None, []
+        results.append((line, got, keys, (time.monotonic() - written) * 1000))
+    return results
+
+
+@contextlib.contextmanager
+def focused_app(kind, app_name, keep=False):
+    """A display of its own with `kind` running and the application `app_name` focused on it;
+    yields (desktop, app). `keep`: the desktop's folder (logs, profile) stays."""
+    display = VirtualDisplay()
+    folder = tempfile.mkdtemp(prefix=f"vantrel-im-{kind}-")
+    app = None
+    try:
+        display.start_tray_host()
+        desktop = ImDesktop(display, kind, folder)
+        app = APPS[app_name](desktop)
+        focus(display, app.title, 60)
+        yield desktop, app
+    finally:
+        if app is not None and hasattr(app, "close"):
+            app.close()
+        display.close()
+        if not keep:
+            shutil.rmtree(folder, ignore_errors=True)
+        else:
+            print(f"the desktop's folder (logs, profile): {folder}")
+
+
+def run(program, kind, state, app_name, repeat, keep=False, settings=""):
+    """One desktop, one application: returns (sent, exact, state_before, state_after, results)."""
+    with focused_app(kind, app_name, keep) as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program), settings)
+        focus(desktop.display, app.title)
+        desktop.set_state(state)
+        before = desktop.state_name()
+        results = type_readings(scale, app, READINGS * repeat)
+        after = desktop.state_name()
+        exact = sum(1 for sent, got, *_ in results if got == sent)
+        return len(results), exact, before, after, results
+
+
+def restore_left_over(program, kind, app_name):
+    """A run killed during a reading left the input method in direct input and its record of the
+    state it switched from: the next start puts that state back and removes the record. Returns
+    (state before the start, after it, whether the record is gone)."""
+    with focused_app(kind, app_name) as (desktop, app):
+        desktop.set_state("chinese")
+        switched_from = desktop.state_name()
+        desktop.set_state("english")
+        record = os.path.join(desktop.folder, "vantrel-input-method")
+        with open(record, "w") as f:
+            f.write(f"{kind}\n{switched_from}\n")
+        before = desktop.state_name()
+        start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, app.title)
+        wait_for("the state from before the kill",
+                 lambda: desktop.state_name() == switched_from, 20)
+        return before, desktop.state_name(), not os.path.exists(record)
+
+
+def terminate_mid_reading(program, kind, app_name):
+    """The program is ended (SIGTERM) while it types a long reading with the input method switched
+    to direct input: it puts the state back before it ends. Returns (state before the reading,
+    after the end, whether the record is gone, the program's exit status)."""
+    with focused_app(kind, app_name) as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, app.title)
+        desktop.set_state("chinese")
+        before = desktop.state_name()
+        record = os.path.join(desktop.folder, "vantrel-input-method")
+        scale.write("ST,GS," + "+00011.00,kg " * 80 + "\r\n")
+        # The record exists from the switch to the way back: the reading is being typed.
+        wait_for("the switch to direct input", lambda: os.path.exists(record), 20, 0.005)
+        scale.program.terminate()
+        status = scale.program.wait(20)
+        return before, desktop.state_name(), not os.path.exists(record), status
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--im", choices=KINDS, default="ibus")
+    parser.add_argument("--state", choices=STATES, default="english")
+    parser.add_argument("--app", choices=sorted(APPS), default="gtk4")
+    parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--verbose", action="store_true", help="every reading, not only the wrong")
+    parser.add_argument("--keep", action="store_true", help="keep the desktop's folder and logs")
+    parser.add_argument("--settings", default="", help="more profile lines, ';' between them")
+    parser.add_argument("--left-over", action="store_true",
+                        help="check the restore at a start after a run killed during a reading")
+    parser.add_argument("--terminate-mid-reading", action="store_true",
+                        help="check the state after the program is ended during a reading")
+    args = parser.parse_args()
+    began = time.monotonic()
+    if args.terminate_mid_reading:
+        before, after, removed, status = terminate_mid_reading(args.program, args.im, args.app)
+        print(f"{args.im} {args.app}: state {before!r} before the reading, {after!r} after the "
+              f"end (status {status}); record {'removed' if removed else 'left'}; "
+              f"{time.monotonic() - began:.1f} s")
+        return 0 if removed and before == after and status == 0 else 1
+    if args.left_over:
+        before, after, removed = restore_left_over(args.program, args.im, args.app)
+        print(f"{args.im} {args.app}: state {before!r} before the start, {after!r} after; record "
+              f"{'removed' if removed else 'left'}; {time.monotonic() - began:.1f} s")
+        return 0 if removed else 1
+    sent, exact, before, after, results = run(args.program, args.im, args.state, args.app,
+                                                 args.repeat, keep=args.keep, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
+    for line, got, keys, _ in results:
+        if got != line or args.verbose:
+            print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")
+    print(f"{args.im} {args.state} {args.app}: {exact} of {sent} exact; IM state {before!r} "
+          f"before, {after!r} after; write to line read back median "
+          f"{statistics.median(r[3] for r in results):.1f} ms; {time.monotonic() - began:.1f} s")
+    return 0 if exact == sent and before == after else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
