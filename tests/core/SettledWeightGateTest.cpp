@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HidOunceReport.h"
 #include "hid/HidScaleReport.h"
 #include "hid/SettledWeightGate.h"
 
@@ -15,19 +16,14 @@ namespace {
 // "u5" under zero, "o" over the limit, "f" fault; "open" the device opened again. The unit is
 // ounces with one decimal.
 std::vector<std::uint8_t> Report(const std::string& step) {
-    const std::uint8_t status = step[0] == 's'   ? 4
-                                : step[0] == 'm' ? 3
-                                : step[0] == 'z' ? 2
-                                : step[0] == 'u' ? 5
-                                : step[0] == 'o' ? 6
-                                                 : 1;
+    const std::uint8_t status = step[0] == 's'   ? kHidStable
+                                : step[0] == 'm' ? kHidMoving
+                                : step[0] == 'z' ? kHidAtZero
+                                : step[0] == 'u' ? kHidUnderZero
+                                : step[0] == 'o' ? kHidOverLimit
+                                                 : kHidFault;
     const int raw = step.size() > 1 ? std::stoi(step.substr(1)) : 0;
-    return {0x03,
-            status,
-            0x0B,
-            0xFF,
-            static_cast<std::uint8_t>(raw & 0xFF),
-            static_cast<std::uint8_t>(raw >> 8)};
+    return HidOunceReport(status, static_cast<std::uint16_t>(raw));
 }
 
 struct GateCase {

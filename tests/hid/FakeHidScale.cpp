@@ -1,0 +1,157 @@
+// A HID scale for tests: a FUSE file that answers reads with reports at the scale's pace and
+// the hidraw ioctls with its identity and report descriptor; when its reports run out it is
+// unplugged (the file system goes away).
+#define FUSE_USE_VERSION 35
+#include <errno.h>
+#include <fuse.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNode = "/hidraw0";
+
+struct Scale {
+    std::vector<std::vector<std::uint8_t>> reports;
+    std::size_t next = 0;
+    std::string descriptor;
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    std::chrono::milliseconds interval{20};
+    std::chrono::steady_clock::time_point lastReport;
+    bool refuseOpen = false;
+};
+
+Scale scale;
+
+int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
+    std::memset(st, 0, sizeof *st);
+    if (std::strcmp(path, "/") == 0) {
+        st->st_mode = S_IFDIR | 0755;
+        st->st_nlink = 2;
+        return 0;
+    }
+    if (std::strcmp(path, kNode) != 0) return -ENOENT;
+    st->st_mode = S_IFREG | 0666;
+    st->st_nlink = 1;
+    return 0;
+}
+
+int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+            fuse_readdir_flags) {
+    if (std::strcmp(path, "/") != 0) return -ENOENT;
+    fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
+    fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
+    fill(buffer, kNode + 1, nullptr, 0, fuse_fill_dir_flags{});
+    return 0;
+}
+
+int Open(const char* path, fuse_file_info* file) {
+    if (std::strcmp(path, kNode) != 0) return -ENOENT;
+    // The way a node without the udev rule answers a desktop user.
+    if (scale.refuseOpen) return -EACCES;
+    file->direct_io = 1;
+    file->nonseekable = 1;
+    return 0;
+}
+
+// One report per read, at the scale's pace, as hidraw gives them.
+int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
+    std::this_thread::sleep_until(scale.lastReport + scale.interval);
+    scale.lastReport = std::chrono::steady_clock::now();
+    if (scale.next == scale.reports.size()) {
+        fuse_exit(fuse_get_context()->fuse);
+        return -ENODEV;
+    }
+    const std::vector<std::uint8_t>& report = scale.reports[scale.next++];
+    const std::size_t count = std::min(size, report.size());
+    std::memcpy(buffer, report.data(), count);
+    return static_cast<int>(count);
+}
+
+int Ioctl(const char*, unsigned int command, void*, fuse_file_info*, unsigned int flags,
+          void* data) {
+    if (flags & FUSE_IOCTL_COMPAT) return -ENOSYS;
+    if (command == HIDIOCGRAWINFO) {
+        auto* info = static_cast<hidraw_devinfo*>(data);
+        info->bustype = 3;
+        info->vendor = static_cast<__s16>(scale.vendor);
+        info->product = static_cast<__s16>(scale.product);
+        return 0;
+    }
+    if (command == HIDIOCGRDESCSIZE) {
+        *static_cast<int*>(data) = static_cast<int>(scale.descriptor.size());
+        return 0;
+    }
+    if (command == HIDIOCGRDESC) {
+        auto* descriptor = static_cast<hidraw_report_descriptor*>(data);
+        descriptor->size = static_cast<__u32>(scale.descriptor.size());
+        std::memcpy(descriptor->value, scale.descriptor.data(), scale.descriptor.size());
+        return 0;
+    }
+    return -ENOTTY;
+}
+
+// Lines "COUNT HEX HEX ...": the report COUNT times in a row; '#' starts a comment.
+bool ReadScript(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int count = 0;
+        fields >> count;
+        std::vector<std::uint8_t> report;
+        unsigned byte = 0;
+        while (fields >> std::hex >> byte) report.push_back(static_cast<std::uint8_t>(byte));
+        if (count <= 0 || report.empty()) return false;
+        for (int i = 0; i < count; ++i) scale.reports.push_back(report);
+    }
+    return in.eof();
+}
+
+bool ReadDescriptor(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    scale.descriptor.assign(std::istreambuf_iterator<char>(in), {});
+    return in.good() || in.eof();
+}
+
+}  // namespace
+
+// fake-hid-scale MOUNTPOINT DESCRIPTOR_FILE VENDOR PRODUCT INTERVAL_MS SCRIPT [refuse-open]
+int main(int argc, char** argv) {
+    if (argc < 7 || !ReadDescriptor(argv[2]) || !ReadScript(argv[6])) {
+        std::fprintf(stderr,
+                     "usage: fake-hid-scale MOUNTPOINT DESCRIPTOR VENDOR PRODUCT INTERVAL_MS "
+                     "SCRIPT [refuse-open]\n");
+        return 2;
+    }
+    scale.vendor = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
+    scale.product = static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 16));
+    scale.interval = std::chrono::milliseconds(std::atoi(argv[5]));
+    scale.refuseOpen = argc > 7 && std::strcmp(argv[7], "refuse-open") == 0;
+    scale.lastReport = std::chrono::steady_clock::now();
+    fuse_operations operations{};
+    operations.getattr = GetAttr;
+    operations.readdir = ReadDir;
+    operations.open = Open;
+    operations.read = Read;
+    operations.ioctl = Ioctl;
+    char name[] = "fake-hid-scale";
+    char foreground[] = "-f";
+    char singleThread[] = "-s";
+    char* fuseArgs[] = {name, foreground, singleThread, argv[1], nullptr};
+    return fuse_main(4, fuseArgs, &operations, nullptr);
+}
