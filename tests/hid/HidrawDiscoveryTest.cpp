@@ -21,10 +21,11 @@ TEST(HidrawDiscovery, ListsOnlyTheScalesByNumber) {
     const std::vector<HidScaleEntry> scales = ListHidScales(run.root());
     ASSERT_EQ(scales.size(), 3u);
     EXPECT_EQ(scales[0].devicePath, run.root() + "/dev/hidraw0");
-    EXPECT_EQ(HidScaleName(scales[0].identity), "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(scales[0].identity.name, "DYMO M10 Scale");
     EXPECT_EQ(scales[0].identity.serial, "DYM0123456");
     EXPECT_EQ(scales[1].devicePath, run.root() + "/dev/hidraw2");
-    EXPECT_EQ(HidScaleName(scales[1].identity), "HID scale 0b67:555e");
+    EXPECT_EQ(scales[1].identity.name, "");
+    EXPECT_EQ(scales[1].identity.vendor, 0x0B67);
     EXPECT_EQ(scales[2].devicePath, run.root() + "/dev/hidraw10");
     EXPECT_EQ(scales[2].identity.vendor, 0x0EB8);
     EXPECT_EQ(scales[2].identity.product, 0xF000);
@@ -71,17 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UeventCase{"HID_ID=0003:00000922\n", false, 0, 0, 0, "", ""},
                       UeventCase{"HID_ID=0003:0000092g:00008009\n", false, 0, 0, 0, "", ""},
                       UeventCase{"HID_NAME=DYMO M10\n", false, 0, 0, 0, "", ""}));
-
-TEST(VendorProduct, ReadsAndWritesHexPairs) {
-    std::uint16_t vendor = 0, product = 0;
-    EXPECT_TRUE(ParseVendorProduct("0922:8009", vendor, product));
-    EXPECT_EQ(VendorProductText(vendor, product), "0922:8009");
-    EXPECT_TRUE(ParseVendorProduct("EB8:F000", vendor, product));
-    EXPECT_EQ(VendorProductText(vendor, product), "0eb8:f000");
-    for (const char* bad : {"0922", "0922:", ":8009", "09220:8009", "0922:8009x", "/dev/hidraw0"}) {
-        EXPECT_FALSE(ParseVendorProduct(bad, vendor, product)) << bad;
-    }
-}
 
 }  // namespace
 }  // namespace vantrel::test

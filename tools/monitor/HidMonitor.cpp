@@ -17,6 +17,7 @@
 #include "HidrawDiscovery.h"
 #include "HidrawScale.h"
 #include "KeyRecorder.h"
+#include "hid/HidDeviceName.h"
 #include "hid/HidScaleReport.h"
 #include "hid/SettledWeightGate.h"
 #include "keys/Translator.h"
@@ -40,7 +41,8 @@ bool ResolveTarget(const std::string& device, Target& target, std::string& messa
             byIds ? scale.identity.vendor == vendor && scale.identity.product == product
                   : scale.devicePath == device;
         if (match) {
-            target = {scale.devicePath, HidScaleName(scale.identity)};
+            target = {scale.devicePath, HidScaleName(scale.identity.name, scale.identity.vendor,
+                                                     scale.identity.product)};
             return true;
         }
     }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace vantrel {
 namespace {
@@ -53,19 +52,6 @@ bool ParseHidUevent(std::string_view text, HidDeviceIdentity& identity) {
         }
     }
     return haveId;
-}
-
-std::string VendorProductText(std::uint16_t vendor, std::uint16_t product) {
-    char text[10];
-    std::snprintf(text, sizeof text, "%04x:%04x", vendor, product);
-    return text;
-}
-
-bool ParseVendorProduct(std::string_view text, std::uint16_t& vendor, std::uint16_t& product) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return false;
-    return ParseHex(text.substr(0, colon), 4, vendor) &&
-           ParseHex(text.substr(colon + 1), 4, product);
 }
 
 }  // namespace vantrel

@@ -19,9 +19,4 @@ struct HidDeviceIdentity {
 // well-formed HID_ID line ("HID_ID=0003:00000922:00008009").
 bool ParseHidUevent(std::string_view text, HidDeviceIdentity& identity);
 
-// "0922:8009": how the monitor's command line and the messages name a device.
-std::string VendorProductText(std::uint16_t vendor, std::uint16_t product);
-// Reads "0922:8009" (hex, one to four digits each); false for anything else.
-bool ParseVendorProduct(std::string_view text, std::uint16_t& vendor, std::uint16_t& product);
-
 }  // namespace vantrel

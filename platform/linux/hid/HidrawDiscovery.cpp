@@ -58,9 +58,4 @@ std::string HidDeviceRoot() {
     return root != nullptr && *root != '\0' ? root : "/";
 }
 
-std::string HidScaleName(const HidDeviceIdentity& identity) {
-    const std::string ids = VendorProductText(identity.vendor, identity.product);
-    return identity.name.empty() ? "HID scale " + ids : identity.name + " (" + ids + ")";
-}
-
 }  // namespace vantrel

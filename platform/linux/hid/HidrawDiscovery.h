@@ -22,7 +22,4 @@ std::vector<HidScaleEntry> ListHidScales(const std::string& root = "/");
 // folder), else "/".
 std::string HidDeviceRoot();
 
-// "DYMO M10 Scale (0922:8009)", or the vendor and product alone when the device has no name.
-std::string HidScaleName(const HidDeviceIdentity& identity);
-
 }  // namespace vantrel

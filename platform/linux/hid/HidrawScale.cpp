@@ -12,6 +12,7 @@
 
 #include "HidUevent.h"
 #include "SystemErrorText.h"
+#include "hid/HidDeviceName.h"
 #include "hid/HidScaleDescriptor.h"
 
 namespace vantrel {
@@ -91,7 +92,7 @@ HidReadResult HidrawScale::Read(std::uint8_t* buffer, std::size_t capacity) {
     if (fd_ < 0) return {HidReadResult::Failed, 0, EBADF};
     pollfd waits[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
     while (poll(waits, 2, -1) < 0) {
-        if (errno != EINTR) return {HidReadResult::Failed, 0, errno};
+        if (errno != EINTR) return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(errno)};
     }
     if (waits[1].revents & POLLIN) return {HidReadResult::Woken, 0, 0};
     if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[0].revents & POLLIN)) {
@@ -102,7 +103,7 @@ HidReadResult HidrawScale::Read(std::uint8_t* buffer, std::size_t capacity) {
         count = read(fd_, buffer, capacity);
     } while (count < 0 && errno == EINTR);
     if (count > 0) return {HidReadResult::Report, static_cast<std::size_t>(count), 0};
-    return {HidReadResult::Failed, 0, count == 0 ? ENODEV : errno};
+    return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(count == 0 ? ENODEV : errno)};
 }
 
 void HidrawScale::Wake() {
@@ -115,7 +116,7 @@ void HidrawScale::Close() {
     fd_ = -1;
 }
 
-std::string HidrawScale::ReadFailure(int errorCode) const {
+std::string HidrawScale::ReadFailure(std::uint32_t errorCode) const {
     return "the " + name_ + " is gone (unplugged?): " + SystemErrorText(errorCode);
 }
 

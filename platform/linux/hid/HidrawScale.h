@@ -5,14 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vantrel {
+#include "hid/HidReadResult.h"
 
-struct HidReadResult {
-    enum Kind { Report, Woken, Failed };
-    Kind kind = Woken;
-    std::size_t size = 0;  // bytes of the report, report ID first, for Report
-    int errorCode = 0;     // errno, for Failed
-};
+namespace vantrel {
 
 class HidrawScale {
   public:
@@ -39,7 +34,7 @@ class HidrawScale {
     std::uint16_t Vendor() const { return vendor_; }
     std::uint16_t Product() const { return product_; }
     // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(int errorCode) const;
+    std::string ReadFailure(std::uint32_t errorCode) const;
 
   private:
     bool Fail(std::string message);
