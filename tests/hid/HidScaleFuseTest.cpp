@@ -160,5 +160,21 @@ TEST_F(HidScaleFuseTest, MonitorSaysWhenNoSuchScaleIsPluggedIn) {
               std::string::npos);
 }
 
+TEST(HidMonitorOptions, RefusesWhatDoesNotGoWithAHidScale) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--connect", "hid:"},
+        {"--connect", "hid:0922:8009", "--port", "1"},
+        {"--connect", "hid:0922:8009", "--type"},
+        {"--connect", "hid:0922:8009", "reading.txt"},
+        {"--connect"},
+    };
+    for (std::vector<std::string> line : lines) {
+        line.insert(line.begin(), VANTREL_MONITOR);
+        ChildProcess monitor(line);
+        EXPECT_EQ(monitor.Wait(10s), 2) << line.back();
+        EXPECT_NE(monitor.ErrorOutput().find("Usage: vantrel-monitor"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace vantrel::test
