@@ -11,7 +11,8 @@ if [ "${1:-}" = "--quick" ]; then
   seconds=5
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu >/dev/null
+cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu \
+  hid_settle_latency >/dev/null
 echo "== translator throughput"
 "$build"/bench/translator_throughput
 for layout in us fr; do
@@ -20,3 +21,5 @@ for layout in us fr; do
 done
 echo "== idle port CPU"
 "$build"/bench/idle_port_cpu --seconds "$seconds"
+echo "== HID scale, settled parcel to its typed line"
+"$build"/bench/hid_settle_latency --parcels "$((lines / 5))"

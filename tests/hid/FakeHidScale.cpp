@@ -1,6 +1,7 @@
 // A HID scale for tests: a FUSE file that answers reads with reports at the scale's pace and
 // the hidraw ioctls with its identity and report descriptor; when its reports run out it is
-// unplugged (the file system goes away).
+// unplugged (the file system goes away). Standard output gets "report N NANOSECONDS" as each
+// report leaves (steady clock).
 #define FUSE_USE_VERSION 35
 #include <errno.h>
 #include <fuse.h>
@@ -78,6 +79,11 @@ int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
     const std::vector<std::uint8_t>& report = scale.reports[scale.next++];
     const std::size_t count = std::min(size, report.size());
     std::memcpy(buffer, report.data(), count);
+    // When each report left, on the clock every process shares, for latency figures.
+    const auto sent = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("report %zu %lld\n", scale.next,
+                static_cast<long long>(std::chrono::nanoseconds(sent).count()));
+    std::fflush(stdout);
     return static_cast<int>(count);
 }
 
