@@ -6,15 +6,20 @@
 #include <errno.h>
 #include <fuse.h>
 #include <linux/hidraw.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,6 +41,40 @@ struct Scale {
 };
 
 Scale scale;
+// Guards the report times and the poll handle between the FUSE loop and the poll notifier.
+std::mutex timing;
+std::condition_variable pollAsked;
+fuse_pollhandle* pendingPoll = nullptr;
+
+std::chrono::steady_clock::time_point NextReportDue() {
+    return scale.lastReport + scale.interval;
+}
+
+// Tells the kernel, when the next report is due, that a poll waiting on the file may end: the
+// reader then sleeps in poll() as on a real hidraw node.
+void NotifyPolls() {
+    std::unique_lock<std::mutex> lock(timing);
+    for (;;) {
+        pollAsked.wait(lock, [] { return pendingPoll != nullptr; });
+        // Woken early (a new poll, a report read meanwhile): wait again for the time now due.
+        pollAsked.wait_until(lock, NextReportDue());
+        if (std::chrono::steady_clock::now() < NextReportDue()) continue;
+        fuse_notify_poll(pendingPoll);
+        fuse_pollhandle_destroy(pendingPoll);
+        pendingPoll = nullptr;
+    }
+}
+
+int Poll(const char*, fuse_file_info*, fuse_pollhandle* handle, unsigned* events) {
+    std::lock_guard<std::mutex> lock(timing);
+    if (handle != nullptr) {
+        if (pendingPoll != nullptr) fuse_pollhandle_destroy(pendingPoll);
+        pendingPoll = handle;
+        pollAsked.notify_one();
+    }
+    *events = std::chrono::steady_clock::now() >= NextReportDue() ? POLLIN : 0;
+    return 0;
+}
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
     std::memset(st, 0, sizeof *st);
@@ -70,8 +109,13 @@ int Open(const char* path, fuse_file_info* file) {
 
 // One report per read, at the scale's pace, as hidraw gives them.
 int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
-    std::this_thread::sleep_until(scale.lastReport + scale.interval);
+    std::unique_lock<std::mutex> lock(timing);
+    const auto due = NextReportDue();
+    lock.unlock();
+    std::this_thread::sleep_until(due);
+    lock.lock();
     scale.lastReport = std::chrono::steady_clock::now();
+    lock.unlock();
     if (scale.next == scale.reports.size()) {
         fuse_exit(fuse_get_context()->fuse);
         return -ENODEV;
@@ -155,9 +199,19 @@ int main(int argc, char** argv) {
     operations.open = Open;
     operations.read = Read;
     operations.ioctl = Ioctl;
+    operations.poll = Poll;
+    // The notifier takes no signal: SIGTERM must reach the FUSE loop, which ends on it.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    std::thread(NotifyPolls).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     char name[] = "fake-hid-scale";
     char foreground[] = "-f";
     char singleThread[] = "-s";
     char* fuseArgs[] = {name, foreground, singleThread, argv[1], nullptr};
-    return fuse_main(4, fuseArgs, &operations, nullptr);
+    const int status = fuse_main(4, fuseArgs, &operations, nullptr);
+    // Ends without destroying the notifier's condition variable under its wait, which blocks.
+    std::fflush(stdout);
+    std::_Exit(status);
 }

@@ -2,10 +2,15 @@
 // moving, settling, taken off, and the scale unplugged.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -98,6 +103,33 @@ TEST_F(HidScaleFuseTest, WakeEndsAReadWithoutAReport) {
     scale.Close();
     ASSERT_TRUE(scale.Open(run.DevicePath())) << scale.OpenFailure();
     EXPECT_EQ(scale.Read(buffer, sizeof buffer).kind, HidReadResult::Report);
+}
+
+// True once thread `tid` of this process sleeps (state S: waiting in a system call).
+bool Sleeping(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
+TEST_F(HidScaleFuseTest, WakeEndsAReadWaitingForTheNextReport) {
+    // Reports a second apart: the read waits in poll() for the next one, as on a hidraw node,
+    // and a wake that comes while it waits must end it, not the report that follows.
+    ASSERT_TRUE(run.Serve(TwoParcels(), 1000));
+    HidrawScale scale;
+    ASSERT_TRUE(scale.Open(run.DevicePath())) << scale.OpenFailure();
+    std::atomic<pid_t> readerTid{0};
+    HidReadResult result;
+    std::thread reader([&] {
+        readerTid = gettid();
+        std::uint8_t buffer[64];
+        result = scale.Read(buffer, sizeof buffer);
+    });
+    while (readerTid == 0 || !Sleeping(readerTid)) std::this_thread::yield();
+    scale.Wake();
+    reader.join();
+    EXPECT_EQ(result.kind, HidReadResult::Woken);
 }
 
 TEST_F(HidScaleFuseTest, MonitorShowsWhatWouldBeTypedAndTheUnplug) {
