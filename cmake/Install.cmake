@@ -16,6 +16,8 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 install(FILES ${vantrel_pkg}/vantrel-autostart.desktop DESTINATION ${vantrel_docdir}/examples)
 install(FILES ${vantrel_pkg}/copyright DESTINATION ${vantrel_docdir})
+# Lets the session's user open the HID scales it names; udev reads rules from lib/udev/rules.d.
+install(FILES ${vantrel_pkg}/70-vantrel-hid-scales.rules DESTINATION lib/udev/rules.d)
 
 # Manual pages and the changelog carry the project's version and are installed compressed, the way
 # man and the Debian tools expect them; -n keeps the archives byte-for-byte reproducible.

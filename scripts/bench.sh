@@ -12,7 +12,7 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu \
-  network_latency >/dev/null
+  network_latency hid_settle_latency >/dev/null
 echo "== translator throughput"
 "$build"/bench/translator_throughput
 for layout in us fr; do
@@ -30,3 +30,5 @@ if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command 
   /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
     --repeat "$((lines / 5))"
 fi
+echo "== HID scale, settled parcel to its typed line"
+"$build"/bench/hid_settle_latency --parcels "$((lines / 5))"

@@ -51,7 +51,8 @@ for path in /usr/bin/vantrel /usr/bin/vantrel-monitor /usr/bin/vantrel-scale-sim
   /usr/share/applications/vantrel.desktop /usr/share/icons/hicolor/scalable/apps/vantrel.svg \
   /usr/share/icons/hicolor/48x48/apps/vantrel.png /usr/share/man/man1/vantrel.1.gz \
   /usr/share/man/man1/vantrel-monitor.1.gz /usr/share/man/man1/vantrel-scale-sim.1.gz \
-  /usr/share/doc/vantrel/copyright /usr/share/doc/vantrel/examples/vantrel-autostart.desktop; do
+  /usr/share/doc/vantrel/copyright /usr/share/doc/vantrel/examples/vantrel-autostart.desktop \
+  /usr/lib/udev/rules.d/70-vantrel-hid-scales.rules; do
   [ -f "$path" ] || fail "$path is installed"
 done
 ok "program, tools, menu entry, icons, manual pages and autostart sample are in place"

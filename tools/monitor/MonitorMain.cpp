@@ -4,6 +4,7 @@
 
 #include "FileMonitor.h"
 #include "FindScale.h"
+#include "HidMonitor.h"
 #include "MonitorOptions.h"
 #include "PortMonitor.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.find) return RunFindScale(options.findPorts);
+    if (!options.hidDevice.empty()) return RunHidMonitor(options);
     if (options.port || options.connect) return RunPortMonitor(options);
     return RunFileMonitor(options.mode, options.files);
 }

@@ -66,6 +66,7 @@ const char* const kMonitorUsage =
     "       vantrel-monitor [--mode M] --connect URL [--baud B] [--line F] [--flow W]\n"
     "                       [--dtr-rts] [--type [--sink S] [--verbose]]\n"
     "       vantrel-monitor --find [--ports N,N,...]\n"
+    "       vantrel-monitor [--mode M] --connect hid:DEVICE\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
     "\n"
@@ -102,6 +103,13 @@ const char* const kMonitorUsage =
     "              else is written. One line per try; the last line is \"found: COM5 2400 7E1\n"
     "              A&D\" (exit status 0) or \"found: nothing\" (exit status 1)\n"
     "  --ports L   with --find: only these port numbers, as 1,5,33\n"
+    "  --connect hid:DEVICE\n"
+    "              read the USB HID scale DEVICE, a path as /dev/hidraw3 or a vendor:product\n"
+    "              as 0922:8009, and print one line per report: its size, its bytes in hex,\n"
+    "              the reading (\"HID stable 2.5 oz\", or \"ignored\") and the text typed of\n"
+    "              it; a reading is typed once when the weight settles on a new value after\n"
+    "              motion or after the scale was emptied, never a zero, never the first report\n"
+    "              after opening; stop with Ctrl+C\n"
     "  --help      show this text\n";
 
 MonitorOptions ParseMonitorOptions(int argc, char** argv) {
@@ -119,7 +127,15 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
         } else if (arg == "--port") {
             options.port = ParseNumber<int>(arg, value());
         } else if (arg == "--connect") {
-            options.connect = ParseConnect(value());
+            const std::string target = value();
+            if (target.starts_with("hid:")) {
+                if (target.size() == 4) {
+                    throw std::invalid_argument("--connect wants hid:DEVICE, not \"" + target + "\"");
+                }
+                options.hidDevice = target.substr(4);
+            } else {
+                options.connect = ParseConnect(target);
+            }
         } else if (arg == "--baud") {
             options.baud = ParseNumber<std::uint32_t>(arg, value());
         } else if (arg == "--line") {
@@ -157,6 +173,12 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
     if (options.find) {
         if (options.port || options.connect || !options.files.empty() || options.type) {
             throw std::invalid_argument("--find goes without --port, --connect, --type and files");
+        }
+        return options;
+    }
+    if (!options.hidDevice.empty()) {
+        if (options.port || options.connect || !options.files.empty() || options.type) {
+            throw std::invalid_argument("--connect hid: goes without --port, --type and files");
         }
         return options;
     }

@@ -24,6 +24,7 @@ struct MonitorOptions {
     bool help = false;
     bool find = false;
     std::vector<int> findPorts;  // empty: every port the discovery lists
+    std::string hidDevice;       // --connect hid:X: a hidraw path or vendor:product
 };
 
 // Raises std::invalid_argument with a message for the user when the line makes no sense.
