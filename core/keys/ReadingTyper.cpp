@@ -21,20 +21,6 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
 
 }  // namespace
 
-void ReadingTyper::KeyCounter::Note(const KeyEvent& event) {
-    sent = true;
-    if (event.IsRelease() || event.virtualKey == Vk::Shift) return;
-    lastKey = event.virtualKey;
-    if (!keepText_) return;
-    if (event.character != 0) {
-        AppendUtf8(typed, event.character);
-    } else if (event.virtualKey == Vk::Return) {
-        typed += "{enter}";
-    } else if (event.virtualKey == Vk::Tab) {
-        typed += "{tab}";
-    }
-}
-
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                              std::uint32_t count) {
     const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
@@ -112,7 +98,7 @@ void ReadingTyper::PressKeyAfterReading(const KeystrokeOwner& owner) {
 
 void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
                              const std::uint8_t* bytes, std::uint32_t count) {
-    std::string typed = std::move(counter_.typed);
+    std::string typed = counter_.TakeText();
     for (const std::string& line : loggedLines_.Take(bytes, count)) {
         const std::optional<ScaleReading> reading = ParseScaleReading(line);
         if (!reading || !Logged(owner, *reading)) continue;

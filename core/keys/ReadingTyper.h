@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "KeyCounter.h"
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
 #include "StableLineFilter.h"
@@ -34,6 +35,7 @@ class ReadingTyper {
     }
 
     const Translator& translator() const { return translator_; }
+    const KeyCounter& keyCounter() const { return counter_; }
 
   private:
     void TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* output,
@@ -49,51 +51,6 @@ class ReadingTyper {
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
                    const std::uint8_t* bytes, std::uint32_t count);
-
-    // Passes every call through and notes what was handed on.
-    class KeyCounter : public KeySink {
-      public:
-        explicit KeyCounter(KeySink& keys) : keys_(keys) {}
-        WindowId ForegroundWindow() override { return keys_.ForegroundWindow(); }
-        std::uint8_t ScanCode(std::uint8_t virtualKey) override {
-            return keys_.ScanCode(virtualKey);
-        }
-        void SendKey(const KeyEvent& event) override {
-            Note(event);
-            keys_.SendKey(event);
-        }
-        void SendKeySequence(KeyEvent* events, std::size_t count) override {
-            if (dropLeadingEnter && count >= 2 && IsEnter(events[0]) && IsEnter(events[1])) {
-                events += 2;
-                count -= 2;
-            }
-            if (count != 0) dropLeadingEnter = false;
-            for (std::size_t i = 0; i < count; ++i) Note(events[i]);
-            if (count != 0) keys_.SendKeySequence(events, count);
-        }
-        // Starts a new count; `keepText` says whether the typed text is wanted (for the log).
-        void Start(bool keepText) {
-            sent = false;
-            lastKey = 0;
-            keepText_ = keepText;
-            typed.clear();
-        }
-
-        KeySink& keys_;
-        // The last chunk ended with the Enter pressed after its reading: the CR that ends the
-        // same line in this chunk presses no second one.
-        bool dropLeadingEnter = false;
-        bool sent = false;
-        std::uint8_t lastKey = 0;  // the last key pressed, Shift aside
-        std::string typed;         // what the keys typed, Tab and Enter as "{tab}", "{enter}"
-
-      private:
-        static bool IsEnter(const KeyEvent& e) {
-            return e.virtualKey == Vk::Return && e.character == 0;
-        }
-        void Note(const KeyEvent& event);
-        bool keepText_ = false;
-    };
 
     KeyCounter counter_;
     Translator translator_;

@@ -229,6 +229,19 @@ TEST_F(TemplateTypingTest, AsSentTheLogGetsTheChunksTypedText) {
     EXPECT_NE(LogText().find(",12.30,g,stable,'+00012.30{enter},"), std::string::npos) << LogText();
 }
 
+TEST_F(TemplateTypingTest, ReadingsTypedAfterAChunkTypedAsSentKeepNoTextBehind) {
+    Use("{value}{enter}", ".", UnparsedLines::TypedAsSent, true);
+    const std::shared_ptr<const ReadingOutput> reading = owner.readingOutput.Get();
+    auto asSent = std::make_shared<ReadingOutput>(*reading);
+    asSent->typeWhat = TypeWhat::AsSent;
+    owner.readingOutput.Set(asSent);
+    Chunk("ST,+00012.30  g\r\n");
+    owner.readingOutput.Set(reading);
+    for (int i = 0; i < 100; ++i) Chunk("ST,+00012.40  g\r\n");
+    EXPECT_EQ(typer.keyCounter().text(), "");
+    EXPECT_NE(LogText().find(",12.40,g,stable,12.40{enter},"), std::string::npos) << LogText();
+}
+
 TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {
     Use("{value}");
     Chunk("ST,+000");
