@@ -19,6 +19,12 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
     return reading.IsStable() || !owner.stableOnly.load(std::memory_order_acquire);
 }
 
+// A reading that is an error (a Toledo frame whose checksum is wrong among them) says no weight
+// to type, whatever digits it carries.
+bool Typed(const ScaleReading& reading) {
+    return reading.status != ReadingStatus::Error;
+}
+
 }  // namespace
 
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
@@ -131,7 +137,7 @@ void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& ou
     const LocalTime now = NowOf(output);
     const std::vector<TypedPiece> pieces =
         output.readingTemplate.Render(*reading, line, output.form, now);
-    const bool typed = textTyper_.Type(owner, pieces);
+    const bool typed = Typed(*reading) && textTyper_.Type(owner, pieces);
     if (output.log == nullptr) return;
     output.log->Add({now, owner.readingOutput.PortName(), *reading,
                      typed ? PiecesAsText(pieces) : std::string(), line});

@@ -26,9 +26,14 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
     const LineEndRest rest = lineEndRest_;
     lineEndRest_ = LineEndRest::None;
     if (rest == LineEndRest::None) return 0;
-    const bool belongs =
-        rest == LineEndRest::LineFeed ? chunk[0] == '\n' : BelongsToFrame(chunk[0]);
-    if (!belongs) return 0;
+    if (rest == LineEndRest::CheckByte) {
+        // The frame held for its checksum is judged with it, or alone when the next frame starts.
+        const bool checksum = BelongsToFrame(chunk[0]);
+        if (checksum) held_.push_back(chunk[0]);
+        SettleHeldLine(ParseScaleReading(AsText(held_)));
+        return checksum ? 1 : 0;
+    }
+    if (chunk[0] != '\n') return 0;
     if (lineTyped_) kept_.push_back(chunk[0]);
     return 1;
 }
@@ -76,30 +81,29 @@ std::size_t StableLineFilter::HoldLine(const std::uint8_t* bytes, std::size_t co
     // A frame's checksum may be an LF, taken with its CR as one line end.
     const bool lfChecksum = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
     const bool frame = lfChecksum || (crAtEnd && IsToledoFrame(AsText(held_)));
-    bool checkTaken = lfChecksum;
-    if (crAtEnd && frame && length < count && BelongsToFrame(bytes[length])) {
-        held_.push_back(bytes[length++]);
-        checkTaken = true;
+    if (crAtEnd && frame && length == count) {
+        // Only the next byte tells whether the frame has a checksum, and whether it is right:
+        // the frame waits for it, so a frame whose digits changed on the way is never typed.
+        lineEndRest_ = LineEndRest::CheckByte;
+        return length;
     }
-    // A frame is judged without its checksum, which may come only with the next chunk: so its
-    // fate is the same wherever the chunks were cut, and the checksum shares it.
-    const std::string_view line = AsText(held_);
-    const auto reading = ParseScaleReading(frame ? line.substr(0, kToledoFrameLength) : line);
+    if (crAtEnd && frame && BelongsToFrame(bytes[length])) held_.push_back(bytes[length++]);
+    const auto reading = ParseScaleReading(AsText(held_));
     const bool sma = reading && reading->family == ReadingFamily::Sma;
     if (sma && held_.back() == '\n') {
         // An SMA line ends at its CR; the LF after it starts the next line.
         held_.pop_back();
         --length;
     }
+    SettleHeldLine(reading);
+    if (crAtEnd && !frame && !sma && length == count) lineEndRest_ = LineEndRest::LineFeed;
+    return length;
+}
+
+void StableLineFilter::SettleHeldLine(const std::optional<ScaleReading>& reading) {
     lineTyped_ = !reading || reading->IsStable();
     if (lineTyped_) TypeHeld();
     held_.clear();
-    if (crAtEnd && !checkTaken && length == count) {
-        lineEndRest_ = frame ? LineEndRest::CheckByte
-                       : sma ? LineEndRest::None
-                             : LineEndRest::LineFeed;
-    }
-    return length;
 }
 
 void StableLineFilter::TypeHeld() {

@@ -3,16 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "readings/ReadingStarts.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel {
 
 // Drops the lines that read as a moving, overloaded, underloaded or error reading of a known
 // format (ParseScaleReading); every other byte passes in order. A line cut by a chunk end is held
 // back while its start could still become such a line, so its fate never depends on where the
-// chunks were cut; a line is typed at the latest with the chunk that brings its end.
+// chunks were cut; a line is typed at the latest with the chunk that brings its end (for a Toledo
+// frame, the byte after its CR: its checksum, or the next frame's STX).
 class StableLineFilter {
   public:
     StableLineFilter() {
@@ -40,6 +43,8 @@ class StableLineFilter {
     std::size_t TakeLineEndRest(const std::uint8_t* chunk, std::size_t count);
     std::size_t PassLine(const std::uint8_t* bytes, std::size_t count);
     std::size_t HoldLine(const std::uint8_t* bytes, std::size_t count);
+    // Types the held line when it is no unsettled reading, and forgets it.
+    void SettleHeldLine(const std::optional<ScaleReading>& reading);
     // Types the held bytes and forgets them.
     void TypeHeld();
 

@@ -21,10 +21,12 @@ class LineAssembler {
     void Reset();
 
   private:
+    std::size_t TakeLineEndRest(std::uint8_t first);
+
     std::vector<std::string> lines_;
     std::string held_;
-    // The last chunk ended a line with its CR: the LF of a CR LF, or a Toledo frame's
-    // checksum, may open the next one.
+    // The last chunk ended a line with its CR: the LF of a CR LF may open the next one, or a
+    // Toledo frame, held, waits for its checksum.
     enum class AfterCr { No, Lf, Checksum };
     AfterCr afterCr_ = AfterCr::No;
 };

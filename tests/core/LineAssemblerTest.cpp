@@ -6,6 +6,7 @@
 
 #include "output/LineAssembler.h"
 #include "readings/ReadingLine.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel::test {
 namespace {
@@ -44,14 +45,35 @@ TEST(LineAssemblerTest, ALineCutAnywhereComesOutWhole) {
     }
 }
 
+// A frame whose checksum comes in the next chunk waits for it, so that its reading can check it;
+// a frame sent without checksum ends with the next frame's STX.
 TEST(LineAssemblerTest, AToledoChecksumInTheNextChunkStaysWithItsFrame) {
     const std::string frame = ToledoFrame();
+    const std::string withoutChecksum = frame.substr(0, frame.size() - 1);
     LineAssembler lines;
-    const auto all =
-        LinesOf(lines, {frame.substr(0, frame.size() - 1), frame.substr(frame.size() - 1) + frame});
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], frame.substr(0, frame.size() - 1));
-    EXPECT_EQ(all[1], frame);
+    EXPECT_TRUE(LinesOf(lines, {withoutChecksum}).empty());
+    EXPECT_TRUE(lines.holding());
+    EXPECT_EQ(LinesOf(lines, {frame.substr(frame.size() - 1) + withoutChecksum}),
+              std::vector<std::string>{frame});
+    EXPECT_EQ(LinesOf(lines, {frame}), (std::vector<std::string>{withoutChecksum, frame}));
+    EXPECT_FALSE(lines.holding());
+}
+
+// The frame's weight digits changed on the way: its checksum is that of other digits.
+TEST(LineAssemblerTest, AToledoFrameWithAWrongChecksumReadsAsAnErrorWhereverItIsCut) {
+    std::string bad = ToledoFrame();
+    bad.replace(4, 6, "001735");
+    const std::string text = ToledoFrame() + bad + ToledoFrame();
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        LineAssembler lines;
+        const auto all = LinesOf(lines, {text.substr(0, cut), text.substr(cut)});
+        EXPECT_EQ(all, (std::vector<std::string>{ToledoFrame(), bad, ToledoFrame()}))
+            << "cut at " << cut;
+        ASSERT_EQ(all.size(), 3u);
+        const auto reading = ParseScaleReading(all[1]);
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->status, ReadingStatus::Error) << "cut at " << cut;
+    }
 }
 
 TEST(LineAssemblerTest, AStartWithoutEndIsHeldAndAnEndlessOneHandedOn) {

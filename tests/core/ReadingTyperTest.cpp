@@ -7,6 +7,8 @@
 #include "FakeReadingPlatform.h"
 #include "RecordingKeys.h"
 #include "keys/ReadingTyper.h"
+#include "readings/ReadingLine.h"
+#include "serial/LineEnd.h"
 
 namespace vantrel::test {
 namespace {
@@ -241,6 +243,65 @@ TEST_F(TemplateTypingTest, ReadingsTypedAfterAChunkTypedAsSentKeepNoTextBehind) 
     EXPECT_EQ(typer.keyCounter().text(), "");
     EXPECT_NE(LogText().find(",12.40,g,stable,12.40{enter},"), std::string::npos) << LogText();
 }
+
+std::string ToledoFrame(const char* weight) {
+    const std::string frame = std::string("\x02\x24\x30 ") + weight + "000000\r";
+    return frame + static_cast<char>(CheckByteAfterLine(frame));
+}
+
+// A stable frame between two others whose weight digits changed on the way.
+std::string ToledoStreamWithAWrongChecksum() {
+    std::string bad = ToledoFrame("001234");
+    bad.replace(4, 6, "001735");
+    return ToledoFrame("001234") + bad + ToledoFrame("001250");
+}
+
+// How the reader cuts with "Type at the line end": after each CR, LF or CR LF.
+std::vector<std::string> CutAtLineEnds(const std::string& text) {
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length =
+            LineLength(reinterpret_cast<const std::uint8_t*>(text.data()) + at, text.size() - at);
+        chunks.push_back(text.substr(at, length));
+        at += length;
+    }
+    return chunks;
+}
+
+class ToledoChecksumTest : public TemplateTypingTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    std::string TypedOf(const std::vector<std::string>& chunks) {
+        keys.events.clear();
+        typer.StartAtLineStart();
+        for (const std::string& chunk : chunks) Chunk(chunk);
+        return keys.Typed();
+    }
+};
+
+TEST_P(ToledoChecksumTest, AFrameWithAWrongChecksumIsNeverTypedAsAReading) {
+    owner.stableOnly = GetParam();
+    const std::string text = ToledoStreamWithAWrongChecksum();
+    Use("{value}{enter}", ".");
+    EXPECT_EQ(TypedOf(CutAtLineEnds(text)), "12.34\n12.50\n");
+    EXPECT_EQ(TypedOf({text}), "12.34\n12.50\n");
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        EXPECT_EQ(TypedOf({text.substr(0, cut), text.substr(cut)}), "12.34\n12.50\n")
+            << "cut at " << cut;
+    }
+}
+
+TEST_F(ToledoChecksumTest, AsSentTheFilterLeavesOutAFrameWithAWrongChecksum) {
+    owner.stableOnly = true;
+    const std::string good = ToledoFrame("001234") + ToledoFrame("001250");
+    const std::string typedGood = TypedOf({good});
+    ASSERT_NE(typedGood, "");
+    const std::string text = ToledoStreamWithAWrongChecksum();
+    EXPECT_EQ(TypedOf(CutAtLineEnds(text)), typedGood);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        EXPECT_EQ(TypedOf({text.substr(0, cut), text.substr(cut)}), typedGood) << "cut at " << cut;
+}
+
+INSTANTIATE_TEST_SUITE_P(StableOnlyOffAndOn, ToledoChecksumTest, ::testing::Bool());
 
 TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {
     Use("{value}");
