@@ -19,10 +19,11 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
     return reading.IsStable() || !owner.stableOnly.load(std::memory_order_acquire);
 }
 
-// A reading that is an error (a Toledo frame whose checksum is wrong among them) says no weight
-// to type, whatever digits it carries.
+// Only a stable or a moving reading is a weight. An overload, underload or error line says why
+// there is none, whatever digits it carries (a Toledo frame whose checksum is wrong among them):
+// typing its template would leave an empty cell between two readings.
 bool Typed(const ScaleReading& reading) {
-    return reading.status != ReadingStatus::Error;
+    return reading.HasValue() && (reading.IsStable() || reading.status == ReadingStatus::Moving);
 }
 
 }  // namespace

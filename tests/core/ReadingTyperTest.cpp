@@ -1,6 +1,7 @@
 // A chunk's way to the keys: the stable-only filter and the key after each reading.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,53 @@ TEST_F(ToledoChecksumTest, AsSentTheFilterLeavesOutAFrameWithAWrongChecksum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StableOnlyOffAndOn, ToledoChecksumTest, ::testing::Bool());
+
+struct NoWeightCase {
+    const char* family;
+    std::string line;
+};
+
+void PrintTo(const NoWeightCase& c, std::ostream* out) {
+    *out << c.family;
+}
+
+class NoWeightLineTest : public TemplateTypingTest,
+                         public ::testing::WithParamInterface<NoWeightCase> {};
+
+// With the filter off, a line that says why there is no weight types nothing, not even the
+// template's keys: no empty cell between two readings. The log still has its row.
+TEST_P(NoWeightLineTest, TypesNothingAndIsLogged) {
+    Use("{value}{tab}", ".", UnparsedLines::TypedAsSent, true);
+    Chunk("ST,+00001.00  g\r\n" + GetParam().line + "ST,+00002.00  g\r\n");
+    EXPECT_EQ(keys.Typed(), "1.00\t2.00\t") << GetParam().family;
+    const std::string text = LogText();
+    const std::size_t first = text.find(",stable,1.00{tab},");
+    const std::size_t second = text.find(",stable,2.00{tab},");
+    ASSERT_NE(second, std::string::npos) << text;
+    // The row between them: its status, and nothing typed.
+    const std::string between = text.substr(first, second - first);
+    EXPECT_TRUE(between.find("load,,") != std::string::npos ||
+                between.find("error,,") != std::string::npos)
+        << between;
+}
+
+std::string ToledoFrameWithStatusB(char statusB) {
+    const std::string frame = std::string("\x02\x24") + statusB + " 001234000000\r";
+    return frame + static_cast<char>(CheckByteAfterLine(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoWeightLineTest,
+    ::testing::Values(NoWeightCase{"A&D overload", "OL,+9999999E+19\r\n"},
+                      NoWeightCase{"MT-SICS over", "S +\r\n"},
+                      NoWeightCase{"MT-SICS under", "S -\r\n"},
+                      NoWeightCase{"MT-SICS error", "S I\r\n"},
+                      NoWeightCase{"Sartorius high", "   High\r\n"},
+                      NoWeightCase{"Sartorius error", "Err 101\r\n"},
+                      NoWeightCase{"SMA over", "\nO1G  ----------kg \r"},
+                      // Digits beside an out-of-range or not-zeroed mark are no weight either.
+                      NoWeightCase{"Toledo out of range", ToledoFrameWithStatusB('\x34')},
+                      NoWeightCase{"Toledo not zeroed", ToledoFrameWithStatusB('\x60')}));
 
 TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {
     Use("{value}");
