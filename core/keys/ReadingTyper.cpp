@@ -32,9 +32,11 @@ void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* by
                              std::uint32_t count) {
     const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
     if (output != nullptr && output->typeWhat == TypeWhat::Reading) {
+        if (way_ != TypeWhat::Reading) StartReadings();
         TypeReadings(owner, *output, bytes, count);
         return;
     }
+    if (way_ != TypeWhat::AsSent) StartAsSent();
     if (readingLines_.holding()) {
         // A line's start held for a template that was switched off is typed ahead of its rest.
         std::string line = readingLines_.TakeHeld();
@@ -65,9 +67,28 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
         filter_.Reset();
         TypeBytes(owner, bytes, count);
     }
-    if (logging) {
-        LogAsSent(owner, *output, bytes, count);
+    // The lines are followed without a log too: "the reading" chosen later starts where they are.
+    const std::vector<std::string>& lines = loggedLines_.Take(bytes, count);
+    if (logging) LogAsSent(owner, *output, lines);
+}
+
+void ReadingTyper::StartReadings() {
+    way_ = TypeWhat::Reading;
+    readingLines_.TakeOver(loggedLines_);
+    // The filter of the other way holds nothing once lines are read whole here.
+    filter_.Reset();
+    counter_.dropLeadingEnter = false;
+}
+
+void ReadingTyper::StartAsSent() {
+    way_ = TypeWhat::AsSent;
+    if (readingLines_.skipping()) {
+        readingLines_.Reset();
+        filter_.StartInLine();
+        loggedLines_.StartInLine();
     } else {
+        // A start held for the template is typed ahead of the chunk: both begin at its start.
+        filter_.Reset();
         loggedLines_.Reset();
     }
 }
@@ -104,9 +125,9 @@ void ReadingTyper::PressKeyAfterReading(const KeystrokeOwner& owner) {
 }
 
 void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                             const std::uint8_t* bytes, std::uint32_t count) {
+                             const std::vector<std::string>& lines) {
     std::string typed = counter_.TakeText();
-    for (const std::string& line : loggedLines_.Take(bytes, count)) {
+    for (const std::string& line : lines) {
         const std::optional<ScaleReading> reading = ParseScaleReading(line);
         if (!reading || !Logged(owner, *reading)) continue;
         output.log->Add(
@@ -117,10 +138,6 @@ void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& o
 
 void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
                                 const std::uint8_t* bytes, std::uint32_t count) {
-    // The filter of the other way holds nothing once lines are read whole here.
-    filter_.Reset();
-    counter_.dropLeadingEnter = false;
-    loggedLines_.Reset();
     for (const std::string& line : readingLines_.Take(bytes, count)) TypeLine(owner, output, line);
 }
 

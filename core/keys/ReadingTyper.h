@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "KeyCounter.h"
 #include "KeySink.h"
@@ -26,18 +27,24 @@ class ReadingTyper {
     // chunk after the one whose reading got its Enter.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
-    // Forgets a line in progress: the next chunk comes from a port opened anew.
-    void StartAtLineStart() {
+    // Forgets a line in progress: the next chunk comes from a port opened anew, perhaps while
+    // the scale was printing. What comes before its first line end is never taken as a reading
+    // (as the scale sends it, without the stable-readings filter, it is typed like every byte).
+    void StartAtPortOpen() {
         counter_.dropLeadingEnter = false;
-        filter_.Reset();
-        readingLines_.Reset();
-        loggedLines_.Reset();
+        filter_.StartInLine();
+        readingLines_.StartInLine();
+        loggedLines_.StartInLine();
     }
 
     const Translator& translator() const { return translator_; }
     const KeyCounter& keyCounter() const { return counter_; }
 
   private:
+    // The other way goes on where the last one left the line: a line it had begun is no
+    // reading here.
+    void StartReadings();
+    void StartAsSent();
     void TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* output,
                     const std::uint8_t* bytes, std::uint32_t count);
     // The translator and the key after the reading, for the bytes the filter let through.
@@ -50,14 +57,15 @@ class ReadingTyper {
     // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                   const std::uint8_t* bytes, std::uint32_t count);
+                   const std::vector<std::string>& lines);
 
     KeyCounter counter_;
     Translator translator_;
     TextTyper textTyper_;
     StableLineFilter filter_;
-    LineAssembler readingLines_;  // the lines typed as readings
-    LineAssembler loggedLines_;   // the lines of chunks typed as sent, for the log
+    LineAssembler readingLines_;       // the lines typed as readings
+    LineAssembler loggedLines_;        // the lines of chunks typed as sent, for the log
+    TypeWhat way_ = TypeWhat::AsSent;  // the way the last chunk was typed
 };
 
 }  // namespace vantrel

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "output/LineRest.h"
 #include "readings/ReadingLine.h"
 #include "readings/ScaleReading.h"
 #include "serial/LineEnd.h"
@@ -26,6 +27,7 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
     const LineEndRest rest = lineEndRest_;
     lineEndRest_ = LineEndRest::None;
     if (rest == LineEndRest::None) return 0;
+    if (rest == LineEndRest::Rest) return ContinuesLineRest(chunk, count, restMayBeFrame_) ? 1 : 0;
     if (rest == LineEndRest::CheckByte) {
         // The frame held for its checksum is judged with it, or alone when the next frame starts.
         const bool checksum = BelongsToFrame(chunk[0]);
@@ -42,10 +44,30 @@ const std::vector<std::uint8_t>& StableLineFilter::Filter(const std::uint8_t* ch
                                                           std::size_t count) {
     kept_.clear();
     std::size_t at = TakeLineEndRest(chunk, count);
+    if (skippingRest_) at += SkipRest(chunk + at, count - at);
     while (at < count) {
         at += keepingLine_ ? PassLine(chunk + at, count - at) : HoldLine(chunk + at, count - at);
     }
     return kept_;
+}
+
+// The rest of a line whose start went by unseen: never typed, for it may read as a reading it is
+// not ("23.45  g" of "US,+00123.45  g"). A rest longer than any reading line is no reading's: the
+// line is typed from there on.
+std::size_t StableLineFilter::SkipRest(const std::uint8_t* bytes, std::size_t count) {
+    const LineRest rest = FindLineRest(bytes, count, restLast_);
+    skipped_ += rest.length;
+    restLast_ = rest.last;
+    if (rest.ended) {
+        skippingRest_ = false;
+        lineTyped_ = false;
+        if (rest.crLast) lineEndRest_ = LineEndRest::Rest;
+        restMayBeFrame_ = rest.mayBeFrame;
+    } else if (skipped_ > kLongestReadingLine) {
+        skippingRest_ = false;
+        keepingLine_ = true;
+    }
+    return rest.length;
 }
 
 // The rest of a line already let through.

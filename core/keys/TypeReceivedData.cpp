@@ -40,7 +40,7 @@ ReadingTyper* Enter() {
     door.inside = true;
     if (door.portOpening) {
         // What the last port left half-way is forgotten before the new port's first chunk.
-        door.typer->StartAtLineStart();
+        door.typer->StartAtPortOpen();
         door.portOpening = false;
     }
     return door.typer.get();

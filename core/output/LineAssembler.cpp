@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "LineRest.h"
 #include "readings/ReadingLine.h"
 
 namespace vantrel {
@@ -10,7 +11,8 @@ namespace vantrel {
 const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, std::size_t count) {
     lines_.clear();
     if (count == 0) return lines_;
-    std::size_t i = TakeLineEndRest(chunk[0]);
+    std::size_t i = TakeLineEndRest(chunk, count);
+    if (skipping_) i += SkipRest(chunk + i, count - i);
     while (i < count) {
         const std::size_t length = ReadingLineLength(chunk + i, count - i);
         const std::string_view piece(reinterpret_cast<const char*>(chunk + i), length);
@@ -37,17 +39,39 @@ const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, s
 }
 
 // The first byte of a chunk after one that ended with a CR: the LF of its CR LF (the line went
-// out already) or the checksum of the frame held for it.
-std::size_t LineAssembler::TakeLineEndRest(std::uint8_t first) {
+// out already), the checksum of the frame held for it, or what still ends a rest left out.
+std::size_t LineAssembler::TakeLineEndRest(const std::uint8_t* chunk, std::size_t count) {
     const AfterCr afterCr = afterCr_;
     afterCr_ = AfterCr::No;
-    if (afterCr == AfterCr::Lf) return first == '\n' ? 1 : 0;
-    if (afterCr == AfterCr::No) return 0;
-    const bool checksum = BelongsToFrame(first);
-    if (checksum) held_.push_back(static_cast<char>(first));
+    switch (afterCr) {
+        case AfterCr::No:
+            return 0;
+        case AfterCr::Lf:
+            return chunk[0] == '\n' ? 1 : 0;
+        case AfterCr::Rest:
+            return ContinuesLineRest(chunk, count, restMayBeFrame_) ? 1 : 0;
+        case AfterCr::Checksum:
+            break;
+    }
+    const bool checksum = BelongsToFrame(chunk[0]);
+    if (checksum) held_.push_back(static_cast<char>(chunk[0]));
     lines_.push_back(std::move(held_));
     held_.clear();
     return checksum ? 1 : 0;
+}
+
+// Leaves out the rest of a line whose start went by unseen; returns the bytes taken. A rest
+// longer than any line ends the leaving out: what follows is no reading's rest.
+std::size_t LineAssembler::SkipRest(const std::uint8_t* bytes, std::size_t count) {
+    const LineRest rest = FindLineRest(bytes, count, restLast_);
+    skipped_ += rest.length;
+    restLast_ = rest.last;
+    if (rest.ended || skipped_ >= kLongestLine) skipping_ = false;
+    if (rest.crLast) {
+        afterCr_ = AfterCr::Rest;
+        restMayBeFrame_ = rest.mayBeFrame;
+    }
+    return rest.length;
 }
 
 std::string LineAssembler::TakeHeld() {
@@ -59,6 +83,32 @@ std::string LineAssembler::TakeHeld() {
 void LineAssembler::Reset() {
     held_.clear();
     afterCr_ = AfterCr::No;
+    skipping_ = false;
+    skipped_ = 0;
+    restLast_ = 0;
+}
+
+void LineAssembler::StartInLine() {
+    Reset();
+    skipping_ = true;
+}
+
+void LineAssembler::TakeOver(LineAssembler& other) {
+    Reset();
+    if (other.afterCr_ == AfterCr::Checksum) {
+        // The frame went out whole but for its checksum.
+        afterCr_ = AfterCr::Rest;
+        restMayBeFrame_ = true;
+    } else if (other.skipping_ || !other.held_.empty()) {
+        skipping_ = true;
+        skipped_ = other.skipped_ + other.held_.size();
+        restLast_ =
+            other.held_.empty() ? other.restLast_ : static_cast<std::uint8_t>(other.held_.back());
+    } else {
+        afterCr_ = other.afterCr_;
+        restMayBeFrame_ = other.restMayBeFrame_;
+    }
+    other.Reset();
 }
 
 }  // namespace vantrel

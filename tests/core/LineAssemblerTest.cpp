@@ -88,5 +88,37 @@ TEST(LineAssemblerTest, AStartWithoutEndIsHeldAndAnEndlessOneHandedOn) {
     EXPECT_EQ(all[0].size(), LineAssembler::kLongestLine + 10);
 }
 
+TEST(LineAssemblerTest, StartedInALineTheRestUpToTheFirstLineEndIsNoLine) {
+    const std::string text = "3.45  g\r\nST,+00012.50  g\r\n";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        LineAssembler lines;
+        lines.StartInLine();
+        EXPECT_EQ(WithoutLf(LinesOf(lines, {text.substr(0, cut), text.substr(cut)})),
+                  std::vector<std::string>{"ST,+00012.50  g\r"})
+            << "cut at " << cut;
+    }
+}
+
+// One assembler followed the bytes so far; the other takes over in the middle of a line, after
+// a CR, or at a line start.
+TEST(LineAssemblerTest, TakingOverALineBegunElsewhereMakesItsRestNoLine) {
+    struct Case {
+        std::string before, after;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"ST,+000", "12.30  g\r\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {"ST,+00012.30  g\r", "\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {"ST,+00012.30  g\r\n", "ST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}}};
+    for (const Case& c : cases) {
+        LineAssembler first, second;
+        LinesOf(first, {c.before});
+        second.TakeOver(first);
+        EXPECT_FALSE(first.holding());
+        EXPECT_EQ(LinesOf(second, {c.after}), c.lines) << c.before;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -215,5 +215,25 @@ TEST(StableLineFilterTest, ResetForgetsALineInProgress) {
     EXPECT_EQ(Filtered(filter, "12.5\r\n"), "12.5\r\n");
 }
 
+// A port opened in the middle of a line: its rest is left out, wherever the chunks are cut.
+TEST(StableLineFilterTest, StartedInALineItLeavesOutTheRestUpToTheFirstLineEnd) {
+    const std::string text = "3.45  g\r\nST,+00012.50  g\r\n";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        StableLineFilter filter;
+        filter.StartInLine();
+        std::string typed = Filtered(filter, text.substr(0, cut));
+        typed += Filtered(filter, text.substr(cut));
+        EXPECT_EQ(typed, "ST,+00012.50  g\r\n") << "cut after " << cut;
+    }
+}
+
+TEST(StableLineFilterTest, ARestLongerThanAnyReadingIsTypedFromThere) {
+    StableLineFilter filter;
+    filter.StartInLine();
+    const std::string blanks(kLongestReadingLine + 1, ' ');
+    EXPECT_EQ(Filtered(filter, blanks), "");
+    EXPECT_EQ(Filtered(filter, "x\r\n"), "x\r\n");
+}
+
 }  // namespace
 }  // namespace vantrel::test
