@@ -2,6 +2,7 @@
 #include "ReadingTyper.h"
 
 #include <chrono>
+#include <string_view>
 #include <vector>
 
 #include "TypingPause.h"
@@ -74,8 +75,15 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
 
 void ReadingTyper::StartReadings() {
     way_ = TypeWhat::Reading;
-    readingLines_.TakeOver(loggedLines_);
-    // The filter of the other way holds nothing once lines are read whole here.
+    if (filter_.holding()) {
+        // The start the filter held back was never typed: here it is the start of a reading.
+        const std::vector<std::uint8_t> start = filter_.TakeHeld();
+        readingLines_.StartWith(
+            std::string_view(reinterpret_cast<const char*>(start.data()), start.size()));
+        loggedLines_.Reset();
+    } else {
+        readingLines_.TakeOver(loggedLines_);
+    }
     filter_.Reset();
     counter_.dropLeadingEnter = false;
 }

@@ -93,6 +93,13 @@ void LineAssembler::StartInLine() {
     skipping_ = true;
 }
 
+void LineAssembler::StartWith(std::string_view start) {
+    Reset();
+    held_.assign(start);
+    // A frame held for the byte after its CR goes on waiting for it.
+    if (IsToledoFrame(held_)) afterCr_ = AfterCr::Checksum;
+}
+
 void LineAssembler::TakeOver(LineAssembler& other) {
     Reset();
     if (other.afterCr_ == AfterCr::Checksum) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -24,6 +25,8 @@ class LineAssembler {
     void StartInLine();
     // The rest of a line whose start was not seen is being left out.
     bool skipping() const { return skipping_; }
+    // Starts afresh with `start`, the start of a line without its end.
+    void StartWith(std::string_view start);
     // Goes on where `other`, fed the same bytes up to now, stands: a line it had begun is a rest
     // here, for its start went elsewhere. `other` starts afresh.
     void TakeOver(LineAssembler& other);

@@ -443,6 +443,16 @@ TEST_F(TemplateTypingTest, TheReadingChosenAtALineEndTakesTheNextLine) {
     EXPECT_EQ(keys.Typed(), "ST,+00001.00  g\n12.50\n");
 }
 
+// The filter held the line's start back, untyped: the template reads the line whole.
+TEST_F(TemplateTypingTest, AStartTheFilterHeldBecomesTheReadingsStart) {
+    owner.stableOnly = true;
+    Chunk("     123.4 g");
+    EXPECT_EQ(keys.Typed(), "");
+    Use("{value}{enter}", ".");
+    Chunk("  \r\n");
+    EXPECT_EQ(keys.Typed(), "123.4\n");
+}
+
 // The rest left out for the template stays left out when "as sent" is chosen before its end.
 TEST_F(TemplateTypingTest, ARestLeftOutForTheTemplateIsNotTypedAsSent) {
     Use("{value}{enter}", ".");
