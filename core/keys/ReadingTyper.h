@@ -27,9 +27,16 @@ class ReadingTyper {
     // chunk after the one whose reading got its Enter.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
-    // Forgets a line in progress: the next chunk comes from a port opened anew, perhaps while
-    // the scale was printing. What comes before its first line end is never taken as a reading
-    // (as the scale sends it, without the stable-readings filter, it is typed like every byte).
+    // Forgets a line in progress: the next chunk comes from a port opened anew and starts a line.
+    void StartAtLineStart() {
+        counter_.dropLeadingEnter = false;
+        filter_.Reset();
+        readingLines_.Reset();
+        loggedLines_.Reset();
+    }
+    // The same for a port opened while the scale was printing: what comes before the next
+    // chunk's first line end is never taken as a reading (as the scale sends it, without the
+    // stable-readings filter, it is typed like every byte).
     void StartAtPortOpen() {
         counter_.dropLeadingEnter = false;
         filter_.StartInLine();

@@ -16,6 +16,7 @@
 #include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "RecordingKeys.h"
+#include "keys/LineUnderWay.h"
 #include "keys/Translator.h"
 #include "keys/TypeReceivedData.h"
 #include "output/ReadingOutput.h"
@@ -306,9 +307,15 @@ void PrintTo(const OpeningCase& c, std::ostream* out) {
 }
 
 class OpeningInALineTest : public ComPortPtyTest,
-                           public ::testing::WithParamInterface<OpeningCase> {};
+                           public ::testing::WithParamInterface<OpeningCase> {
+  protected:
+    // Opens the port for a session of the case's way, writes `text` after `silence`, and
+    // returns what was typed.
+    std::string TypedAfterOpening(std::chrono::milliseconds silence, const std::string& text);
+};
 
-TEST_P(OpeningInALineTest, TheRestOfTheLineIsNoReading) {
+std::string OpeningInALineTest::TypedAfterOpening(std::chrono::milliseconds silence,
+                                                  const std::string& text) {
     const OpeningCase& c = GetParam();
     RecordingKeys keys;
     InstallKeySink(keys);
@@ -324,12 +331,24 @@ TEST_P(OpeningInALineTest, TheRestOfTheLineIsNoReading) {
         session.owner.stableOnly = true;
     }
     ConnectPortToTranslator(port, &TypingSession::OnData, &session);
-    ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
-    pty.Write("23.45  g\r\nST,+00012.50  g\r\n");
-    ASSERT_TRUE(session.receiver.WaitForBytes(10 + 17));
+    EXPECT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
+    std::this_thread::sleep_for(silence);
+    pty.Write(text);
+    EXPECT_TRUE(session.receiver.WaitForBytes(text.size()));
     port.Close();
     EXPECT_TRUE(UninstallKeySink(3000ms));
-    EXPECT_EQ(keys.Typed(), c.typed);
+    return keys.Typed();
+}
+
+TEST_P(OpeningInALineTest, TheRestOfTheLineIsNoReading) {
+    EXPECT_EQ(TypedAfterOpening(0ms, "23.45  g\r\nST,+00012.50  g\r\n"), GetParam().typed);
+}
+
+// A scale that prints when its key is pressed: its first line, after a silence, is whole.
+TEST_P(OpeningInALineTest, AWholeLineAfterASilenceIsAReading) {
+    const std::string line = "ST,+00012.50  g\r\n";
+    const auto silence = kLineUnderWayWindow + line.size() * kSlowestByteTime + 200ms;
+    EXPECT_EQ(TypedAfterOpening(silence, line), GetParam().typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OpeningInALineTest,
