@@ -69,8 +69,11 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
         TypeBytes(owner, bytes, count);
     }
     // The lines are followed without a log too: "the reading" chosen later starts where they are.
-    const std::vector<std::string>& lines = loggedLines_.Take(bytes, count);
-    if (logging) LogAsSent(owner, *output, lines);
+    if (logging) {
+        LogAsSent(owner, *output, loggedLines_.Take(bytes, count));
+    } else {
+        loggedLines_.Follow(bytes, count);
+    }
 }
 
 void ReadingTyper::StartReadings() {

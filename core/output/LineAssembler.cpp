@@ -10,11 +10,28 @@ namespace vantrel {
 
 const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, std::size_t count) {
     lines_.clear();
-    if (count == 0) return lines_;
+    keepLines_ = true;
+    Scan(chunk, count);
+    return lines_;
+}
+
+void LineAssembler::Follow(const std::uint8_t* chunk, std::size_t count) {
+    lines_.clear();
+    keepLines_ = false;
+    Scan(chunk, count);
+}
+
+void LineAssembler::Scan(const std::uint8_t* chunk, std::size_t count) {
+    if (count == 0) return;
     std::size_t i = TakeLineEndRest(chunk, count);
     if (skipping_) i += SkipRest(chunk + i, count - i);
     while (i < count) {
         const std::size_t length = ReadingLineLength(chunk + i, count - i);
+        if (!keepLines_ && held_.empty() && i + length < count) {
+            // A whole line with more bytes after it leaves nothing to follow.
+            i += length;
+            continue;
+        }
         const std::string_view piece(reinterpret_cast<const char*>(chunk + i), length);
         held_.append(piece);
         i += length;
@@ -32,10 +49,14 @@ const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, s
         } else if (i == count && held_.back() == '\r') {
             afterCr_ = AfterCr::Lf;
         }
-        lines_.push_back(std::move(held_));
-        held_.clear();
+        EndLine();
     }
-    return lines_;
+}
+
+void LineAssembler::EndLine() {
+    // Without the lines wanted, the held text keeps its buffer for the next line.
+    if (keepLines_) lines_.push_back(std::move(held_));
+    held_.clear();
 }
 
 // The first byte of a chunk after one that ended with a CR: the LF of its CR LF (the line went
@@ -55,8 +76,7 @@ std::size_t LineAssembler::TakeLineEndRest(const std::uint8_t* chunk, std::size_
     }
     const bool checksum = BelongsToFrame(chunk[0]);
     if (checksum) held_.push_back(static_cast<char>(chunk[0]));
-    lines_.push_back(std::move(held_));
-    held_.clear();
+    EndLine();
     return checksum ? 1 : 0;
 }
 

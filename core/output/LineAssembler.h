@@ -16,6 +16,8 @@ class LineAssembler {
 
     // The lines `chunk` completes, each with its line end; valid until the next call.
     const std::vector<std::string>& Take(const std::uint8_t* chunk, std::size_t count);
+    // The same without the lines: only where a line stands is followed, without allocating.
+    void Follow(const std::uint8_t* chunk, std::size_t count);
     bool holding() const { return !held_.empty(); }
     // The start of a line not yet ended; the assembler starts afresh.
     std::string TakeHeld();
@@ -32,10 +34,13 @@ class LineAssembler {
     void TakeOver(LineAssembler& other);
 
   private:
+    void Scan(const std::uint8_t* chunk, std::size_t count);
+    void EndLine();
     std::size_t TakeLineEndRest(const std::uint8_t* chunk, std::size_t count);
     std::size_t SkipRest(const std::uint8_t* bytes, std::size_t count);
 
     std::vector<std::string> lines_;
+    bool keepLines_ = true;  // Take, not Follow
     std::string held_;
     bool skipping_ = false;
     std::size_t skipped_ = 0;      // of the rest so far

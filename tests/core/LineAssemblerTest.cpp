@@ -110,13 +110,22 @@ TEST(LineAssemblerTest, TakingOverALineBegunElsewhereMakesItsRestNoLine) {
         {"ST,+000", "12.30  g\r\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
         {"ST,+00012.30  g\r", "\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
         {"ST,+00012.30  g\r\n", "ST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
-        {ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}}};
+        {ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}},
+        {"ST,+00012.30  g\r\nST,+0", "0001.5   g\r\nST,+00002.5   g\r\n", {"ST,+00002.5   g\r\n"}},
+        {"ST,+00012.30  g\r\n" + ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}}};
     for (const Case& c : cases) {
-        LineAssembler first, second;
-        LinesOf(first, {c.before});
-        second.TakeOver(first);
-        EXPECT_FALSE(first.holding());
-        EXPECT_EQ(LinesOf(second, {c.after}), c.lines) << c.before;
+        for (const bool followed : {false, true}) {
+            LineAssembler first, second;
+            if (followed) {
+                first.Follow(reinterpret_cast<const std::uint8_t*>(c.before.data()),
+                             c.before.size());
+            } else {
+                LinesOf(first, {c.before});
+            }
+            second.TakeOver(first);
+            EXPECT_FALSE(first.holding());
+            EXPECT_EQ(LinesOf(second, {c.after}), c.lines) << c.before << " followed " << followed;
+        }
     }
 }
 

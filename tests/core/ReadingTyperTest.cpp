@@ -430,10 +430,10 @@ TEST_F(TemplateTypingTest, TheRestOfALineAfterThePortOpensIsNotLogged) {
 // Switching from "as sent" to "the reading" in the middle of a line: its start was typed as
 // sent, its rest is no reading.
 TEST_F(TemplateTypingTest, TheReadingChosenInTheMiddleOfALineStartsAtTheNextLine) {
-    Chunk("US,+000");
+    Chunk("ST,+00001.00  g\r\nUS,+000");
     Use("{value}{enter}", ".");
     Chunk("12.34  g\r\nST,+00012.50  g\r\n");
-    EXPECT_EQ(keys.Typed(), "US,+00012.50\n");
+    EXPECT_EQ(keys.Typed(), "ST,+00001.00  g\nUS,+00012.50\n");
 }
 
 TEST_F(TemplateTypingTest, TheReadingChosenAtALineEndTakesTheNextLine) {
