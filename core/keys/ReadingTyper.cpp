@@ -2,6 +2,7 @@
 #include "ReadingTyper.h"
 
 #include <chrono>
+#include <string_view>
 #include <vector>
 
 #include "TypingPause.h"
@@ -19,29 +20,24 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
     return reading.IsStable() || !owner.stableOnly.load(std::memory_order_acquire);
 }
 
-}  // namespace
-
-void ReadingTyper::KeyCounter::Note(const KeyEvent& event) {
-    sent = true;
-    if (event.IsRelease() || event.virtualKey == Vk::Shift) return;
-    lastKey = event.virtualKey;
-    if (!keepText_) return;
-    if (event.character != 0) {
-        AppendUtf8(typed, event.character);
-    } else if (event.virtualKey == Vk::Return) {
-        typed += "{enter}";
-    } else if (event.virtualKey == Vk::Tab) {
-        typed += "{tab}";
-    }
+// Only a stable or a moving reading is a weight. An overload, underload or error line says why
+// there is none, whatever digits it carries (a Toledo frame whose checksum is wrong among them):
+// typing its template would leave an empty cell between two readings.
+bool Typed(const ScaleReading& reading) {
+    return reading.HasValue() && (reading.IsStable() || reading.status == ReadingStatus::Moving);
 }
+
+}  // namespace
 
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                              std::uint32_t count) {
     const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
     if (output != nullptr && output->typeWhat == TypeWhat::Reading) {
+        if (way_ != TypeWhat::Reading) StartReadings();
         TypeReadings(owner, *output, bytes, count);
         return;
     }
+    if (way_ != TypeWhat::AsSent) StartAsSent();
     if (readingLines_.holding()) {
         // A line's start held for a template that was switched off is typed ahead of its rest.
         std::string line = readingLines_.TakeHeld();
@@ -72,9 +68,38 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
         filter_.Reset();
         TypeBytes(owner, bytes, count);
     }
+    // The lines are followed without a log too: "the reading" chosen later starts where they are.
     if (logging) {
-        LogAsSent(owner, *output, bytes, count);
+        LogAsSent(owner, *output, loggedLines_.Take(bytes, count));
     } else {
+        loggedLines_.Follow(bytes, count);
+    }
+}
+
+void ReadingTyper::StartReadings() {
+    way_ = TypeWhat::Reading;
+    if (filter_.holding()) {
+        // The start the filter held back was never typed: here it is the start of a reading.
+        const std::vector<std::uint8_t> start = filter_.TakeHeld();
+        readingLines_.StartWith(
+            std::string_view(reinterpret_cast<const char*>(start.data()), start.size()));
+        loggedLines_.Reset();
+    } else {
+        readingLines_.TakeOver(loggedLines_);
+    }
+    filter_.Reset();
+    counter_.dropLeadingEnter = false;
+}
+
+void ReadingTyper::StartAsSent() {
+    way_ = TypeWhat::AsSent;
+    if (readingLines_.skipping()) {
+        readingLines_.Reset();
+        filter_.StartInLine();
+        loggedLines_.StartInLine();
+    } else {
+        // A start held for the template is typed ahead of the chunk: both begin at its start.
+        filter_.Reset();
         loggedLines_.Reset();
     }
 }
@@ -111,9 +136,9 @@ void ReadingTyper::PressKeyAfterReading(const KeystrokeOwner& owner) {
 }
 
 void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                             const std::uint8_t* bytes, std::uint32_t count) {
-    std::string typed = std::move(counter_.typed);
-    for (const std::string& line : loggedLines_.Take(bytes, count)) {
+                             const std::vector<std::string>& lines) {
+    std::string typed = counter_.TakeText();
+    for (const std::string& line : lines) {
         const std::optional<ScaleReading> reading = ParseScaleReading(line);
         if (!reading || !Logged(owner, *reading)) continue;
         output.log->Add(
@@ -124,10 +149,6 @@ void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& o
 
 void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
                                 const std::uint8_t* bytes, std::uint32_t count) {
-    // The filter of the other way holds nothing once lines are read whole here.
-    filter_.Reset();
-    counter_.dropLeadingEnter = false;
-    loggedLines_.Reset();
     for (const std::string& line : readingLines_.Take(bytes, count)) TypeLine(owner, output, line);
 }
 
@@ -145,7 +166,7 @@ void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& ou
     const LocalTime now = NowOf(output);
     const std::vector<TypedPiece> pieces =
         output.readingTemplate.Render(*reading, line, output.form, now);
-    const bool typed = textTyper_.Type(owner, pieces);
+    const bool typed = Typed(*reading) && textTyper_.Type(owner, pieces);
     if (output.log == nullptr) return;
     output.log->Add({now, owner.readingOutput.PortName(), *reading,
                      typed ? PiecesAsText(pieces) : std::string(), line});

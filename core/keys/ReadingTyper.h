@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "KeyCounter.h"
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
 #include "StableLineFilter.h"
@@ -25,17 +27,31 @@ class ReadingTyper {
     // chunk after the one whose reading got its Enter.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
-    // Forgets a line in progress: the next chunk comes from a port opened anew.
+    // Forgets a line in progress: the next chunk comes from a port opened anew and starts a line.
     void StartAtLineStart() {
         counter_.dropLeadingEnter = false;
         filter_.Reset();
         readingLines_.Reset();
         loggedLines_.Reset();
     }
+    // The same for a port opened while the scale was printing: what comes before the next
+    // chunk's first line end is never taken as a reading (as the scale sends it, without the
+    // stable-readings filter, it is typed like every byte).
+    void StartAtPortOpen() {
+        counter_.dropLeadingEnter = false;
+        filter_.StartInLine();
+        readingLines_.StartInLine();
+        loggedLines_.StartInLine();
+    }
 
     const Translator& translator() const { return translator_; }
+    const KeyCounter& keyCounter() const { return counter_; }
 
   private:
+    // The other way goes on where the last one left the line: a line it had begun is no
+    // reading here.
+    void StartReadings();
+    void StartAsSent();
     void TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* output,
                     const std::uint8_t* bytes, std::uint32_t count);
     // The translator and the key after the reading, for the bytes the filter let through.
@@ -48,62 +64,15 @@ class ReadingTyper {
     // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                   const std::uint8_t* bytes, std::uint32_t count);
-
-    // Passes every call through and notes what was handed on.
-    class KeyCounter : public KeySink {
-      public:
-        explicit KeyCounter(KeySink& keys) : keys_(keys) {}
-        WindowId ForegroundWindow() override { return keys_.ForegroundWindow(); }
-        bool OwnWindowInForeground(WindowId ownWindow) override {
-            return keys_.OwnWindowInForeground(ownWindow);
-        }
-        std::uint8_t ScanCode(std::uint8_t virtualKey) override {
-            return keys_.ScanCode(virtualKey);
-        }
-        void SendKey(const KeyEvent& event) override {
-            Note(event);
-            keys_.SendKey(event);
-        }
-        void SendKeySequence(KeyEvent* events, std::size_t count) override {
-            if (dropLeadingEnter && count >= 2 && IsEnter(events[0]) && IsEnter(events[1])) {
-                events += 2;
-                count -= 2;
-            }
-            if (count != 0) dropLeadingEnter = false;
-            for (std::size_t i = 0; i < count; ++i) Note(events[i]);
-            if (count != 0) keys_.SendKeySequence(events, count);
-        }
-        // Starts a new count; `keepText` says whether the typed text is wanted (for the log).
-        void Start(bool keepText) {
-            sent = false;
-            lastKey = 0;
-            keepText_ = keepText;
-            typed.clear();
-        }
-
-        KeySink& keys_;
-        // The last chunk ended with the Enter pressed after its reading: the CR that ends the
-        // same line in this chunk presses no second one.
-        bool dropLeadingEnter = false;
-        bool sent = false;
-        std::uint8_t lastKey = 0;  // the last key pressed, Shift aside
-        std::string typed;         // what the keys typed, Tab and Enter as "{tab}", "{enter}"
-
-      private:
-        static bool IsEnter(const KeyEvent& e) {
-            return e.virtualKey == Vk::Return && e.character == 0;
-        }
-        void Note(const KeyEvent& event);
-        bool keepText_ = false;
-    };
+                   const std::vector<std::string>& lines);
 
     KeyCounter counter_;
     Translator translator_;
     TextTyper textTyper_;
     StableLineFilter filter_;
-    LineAssembler readingLines_;  // the lines typed as readings
-    LineAssembler loggedLines_;   // the lines of chunks typed as sent, for the log
+    LineAssembler readingLines_;       // the lines typed as readings
+    LineAssembler loggedLines_;        // the lines of chunks typed as sent, for the log
+    TypeWhat way_ = TypeWhat::AsSent;  // the way the last chunk was typed
 };
 
 }  // namespace vantrel

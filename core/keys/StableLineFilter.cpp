@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "output/LineRest.h"
 #include "readings/ReadingLine.h"
 #include "readings/ScaleReading.h"
 #include "serial/LineEnd.h"
@@ -26,9 +27,15 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
     const LineEndRest rest = lineEndRest_;
     lineEndRest_ = LineEndRest::None;
     if (rest == LineEndRest::None) return 0;
-    const bool belongs =
-        rest == LineEndRest::LineFeed ? chunk[0] == '\n' : BelongsToFrame(chunk[0]);
-    if (!belongs) return 0;
+    if (rest == LineEndRest::Rest) return ContinuesLineRest(chunk, count, restMayBeFrame_) ? 1 : 0;
+    if (rest == LineEndRest::CheckByte) {
+        // The frame held for its checksum is judged with it, or alone when the next frame starts.
+        const bool checksum = BelongsToFrame(chunk[0]);
+        if (checksum) held_.push_back(chunk[0]);
+        SettleHeldLine(ParseScaleReading(AsText(held_)));
+        return checksum ? 1 : 0;
+    }
+    if (chunk[0] != '\n') return 0;
     if (lineTyped_) kept_.push_back(chunk[0]);
     return 1;
 }
@@ -37,10 +44,30 @@ const std::vector<std::uint8_t>& StableLineFilter::Filter(const std::uint8_t* ch
                                                           std::size_t count) {
     kept_.clear();
     std::size_t at = TakeLineEndRest(chunk, count);
+    if (skippingRest_) at += SkipRest(chunk + at, count - at);
     while (at < count) {
         at += keepingLine_ ? PassLine(chunk + at, count - at) : HoldLine(chunk + at, count - at);
     }
     return kept_;
+}
+
+// The rest of a line whose start went by unseen: never typed, for it may read as a reading it is
+// not ("23.45  g" of "US,+00123.45  g"). A rest longer than any reading line is no reading's: the
+// line is typed from there on.
+std::size_t StableLineFilter::SkipRest(const std::uint8_t* bytes, std::size_t count) {
+    const LineRest rest = FindLineRest(bytes, count, restLast_);
+    skipped_ += rest.length;
+    restLast_ = rest.last;
+    if (rest.ended) {
+        skippingRest_ = false;
+        lineTyped_ = false;
+        if (rest.crLast) lineEndRest_ = LineEndRest::Rest;
+        restMayBeFrame_ = rest.mayBeFrame;
+    } else if (skipped_ > kLongestReadingLine) {
+        skippingRest_ = false;
+        keepingLine_ = true;
+    }
+    return rest.length;
 }
 
 // The rest of a line already let through.
@@ -76,30 +103,29 @@ std::size_t StableLineFilter::HoldLine(const std::uint8_t* bytes, std::size_t co
     // A frame's checksum may be an LF, taken with its CR as one line end.
     const bool lfChecksum = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
     const bool frame = lfChecksum || (crAtEnd && IsToledoFrame(AsText(held_)));
-    bool checkTaken = lfChecksum;
-    if (crAtEnd && frame && length < count && BelongsToFrame(bytes[length])) {
-        held_.push_back(bytes[length++]);
-        checkTaken = true;
+    if (crAtEnd && frame && length == count) {
+        // Only the next byte tells whether the frame has a checksum, and whether it is right:
+        // the frame waits for it, so a frame whose digits changed on the way is never typed.
+        lineEndRest_ = LineEndRest::CheckByte;
+        return length;
     }
-    // A frame is judged without its checksum, which may come only with the next chunk: so its
-    // fate is the same wherever the chunks were cut, and the checksum shares it.
-    const std::string_view line = AsText(held_);
-    const auto reading = ParseScaleReading(frame ? line.substr(0, kToledoFrameLength) : line);
+    if (crAtEnd && frame && BelongsToFrame(bytes[length])) held_.push_back(bytes[length++]);
+    const auto reading = ParseScaleReading(AsText(held_));
     const bool sma = reading && reading->family == ReadingFamily::Sma;
     if (sma && held_.back() == '\n') {
         // An SMA line ends at its CR; the LF after it starts the next line.
         held_.pop_back();
         --length;
     }
+    SettleHeldLine(reading);
+    if (crAtEnd && !frame && !sma && length == count) lineEndRest_ = LineEndRest::LineFeed;
+    return length;
+}
+
+void StableLineFilter::SettleHeldLine(const std::optional<ScaleReading>& reading) {
     lineTyped_ = !reading || reading->IsStable();
     if (lineTyped_) TypeHeld();
     held_.clear();
-    if (crAtEnd && !checkTaken && length == count) {
-        lineEndRest_ = frame ? LineEndRest::CheckByte
-                       : sma ? LineEndRest::None
-                             : LineEndRest::LineFeed;
-    }
-    return length;
 }
 
 void StableLineFilter::TypeHeld() {

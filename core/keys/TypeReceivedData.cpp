@@ -12,6 +12,7 @@
 
 #include "KeyGate.h"
 #include "KeystrokeOwner.h"
+#include "LineUnderWay.h"
 #include "ReadingTyper.h"
 
 namespace vantrel {
@@ -20,8 +21,9 @@ namespace {
 struct Door {
     std::mutex mutex;
     std::condition_variable left;
-    bool inside = false;       // a reader is translating
-    bool portOpening = false;  // the next reader starts at a line start
+    bool inside = false;                                // a reader is translating
+    bool portOpening = false;                           // the next chunk is the new port's first
+    std::chrono::steady_clock::time_point connectedAt;  // of the new port
     std::unique_ptr<ReadingTyper> typer;
 };
 
@@ -32,15 +34,20 @@ Door& TheDoor() {
 }
 
 // Waits for the translator to be free and takes it; null when this chunk must be dropped.
-ReadingTyper* Enter() {
+ReadingTyper* Enter(std::uint32_t count) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
     if (door.typer == nullptr || KeysRevokedOnThisThread()) return nullptr;
     door.inside = true;
     if (door.portOpening) {
-        // What the last port left half-way is forgotten before the new port's first chunk.
-        door.typer->StartAtLineStart();
+        // What the last port left half-way is forgotten before the new port's first chunk,
+        // which may be the end of a line the scale had begun.
+        if (MayBeginInALineUnderWay(std::chrono::steady_clock::now() - door.connectedAt, count)) {
+            door.typer->StartAtPortOpen();
+        } else {
+            door.typer->StartAtLineStart();
+        }
         door.portOpening = false;
     }
     return door.typer.get();
@@ -75,7 +82,7 @@ bool UninstallKeySink(std::chrono::milliseconds bound) {
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
-    ReadingTyper* typer = Enter();
+    ReadingTyper* typer = Enter(count);
     if (typer == nullptr) return;
     const LeaveOnReturn leave;
     typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
@@ -91,6 +98,7 @@ void ConnectPortToTranslator(CComPort& port, DataReceivedCallback onData, void* 
         Door& door = TheDoor();
         std::lock_guard lock(door.mutex);
         door.portOpening = true;
+        door.connectedAt = std::chrono::steady_clock::now();
     }
     port.owner = callbackOwner;
     port.onData = onData;

@@ -26,7 +26,9 @@ void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t coun
 // Links `port` to the translator for `owner`: the port's owner first, then its data callback, so
 // that the reader never meets a callback without its owner. Called before the port opens, so a
 // reader's first chunk finds the link; typing starts once the caller sets `owner.portOpen`. The
-// new port's first chunk starts at a line start, whatever the last port left unfinished.
+// new port's first chunk starts afresh, whatever the last port left unfinished; when it comes at
+// once after the opening, what it brings before its first line end is never taken as a reading
+// (MayBeginInALineUnderWay).
 void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner);
 // The same with a callback of the caller's that sees every chunk: it gets `callbackOwner` and
 // hands the chunk on to TypeReceivedData with its KeystrokeOwner.

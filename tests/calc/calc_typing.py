@@ -115,6 +115,10 @@ def type_readings(program, toolkit, readings, layout="us", calc_locale="en-US",
               f"{calc.start_seconds:.1f} s", flush=True)
         scale = start_program(display, program, folder, settings, locale_env)
         calc.focus_cell("A1")
+        # The scale prints its first line after a silence, as one that prints when its key is
+        # pressed does: bytes at once after the opening may end a line begun before it, and
+        # the stable-readings filter and the template leave that out (kLineUnderWayWindow, 1 s).
+        time.sleep(2)
         for row, (line, number) in enumerate(readings, start=1):
             scale.write(line)
             kind, value, shown = calc.wait_for_cell(f"A{row}")

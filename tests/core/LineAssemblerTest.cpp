@@ -6,6 +6,7 @@
 
 #include "output/LineAssembler.h"
 #include "readings/ReadingLine.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel::test {
 namespace {
@@ -44,14 +45,35 @@ TEST(LineAssemblerTest, ALineCutAnywhereComesOutWhole) {
     }
 }
 
+// A frame whose checksum comes in the next chunk waits for it, so that its reading can check it;
+// a frame sent without checksum ends with the next frame's STX.
 TEST(LineAssemblerTest, AToledoChecksumInTheNextChunkStaysWithItsFrame) {
     const std::string frame = ToledoFrame();
+    const std::string withoutChecksum = frame.substr(0, frame.size() - 1);
     LineAssembler lines;
-    const auto all =
-        LinesOf(lines, {frame.substr(0, frame.size() - 1), frame.substr(frame.size() - 1) + frame});
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], frame.substr(0, frame.size() - 1));
-    EXPECT_EQ(all[1], frame);
+    EXPECT_TRUE(LinesOf(lines, {withoutChecksum}).empty());
+    EXPECT_TRUE(lines.holding());
+    EXPECT_EQ(LinesOf(lines, {frame.substr(frame.size() - 1) + withoutChecksum}),
+              std::vector<std::string>{frame});
+    EXPECT_EQ(LinesOf(lines, {frame}), (std::vector<std::string>{withoutChecksum, frame}));
+    EXPECT_FALSE(lines.holding());
+}
+
+// The frame's weight digits changed on the way: its checksum is that of other digits.
+TEST(LineAssemblerTest, AToledoFrameWithAWrongChecksumReadsAsAnErrorWhereverItIsCut) {
+    std::string bad = ToledoFrame();
+    bad.replace(4, 6, "001735");
+    const std::string text = ToledoFrame() + bad + ToledoFrame();
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        LineAssembler lines;
+        const auto all = LinesOf(lines, {text.substr(0, cut), text.substr(cut)});
+        EXPECT_EQ(all, (std::vector<std::string>{ToledoFrame(), bad, ToledoFrame()}))
+            << "cut at " << cut;
+        ASSERT_EQ(all.size(), 3u);
+        const auto reading = ParseScaleReading(all[1]);
+        ASSERT_TRUE(reading.has_value());
+        EXPECT_EQ(reading->status, ReadingStatus::Error) << "cut at " << cut;
+    }
 }
 
 TEST(LineAssemblerTest, AStartWithoutEndIsHeldAndAnEndlessOneHandedOn) {
@@ -64,6 +86,47 @@ TEST(LineAssemblerTest, AStartWithoutEndIsHeldAndAnEndlessOneHandedOn) {
     const auto all = LinesOf(lines, {endless});
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].size(), LineAssembler::kLongestLine + 10);
+}
+
+TEST(LineAssemblerTest, StartedInALineTheRestUpToTheFirstLineEndIsNoLine) {
+    const std::string text = "3.45  g\r\nST,+00012.50  g\r\n";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        LineAssembler lines;
+        lines.StartInLine();
+        EXPECT_EQ(WithoutLf(LinesOf(lines, {text.substr(0, cut), text.substr(cut)})),
+                  std::vector<std::string>{"ST,+00012.50  g\r"})
+            << "cut at " << cut;
+    }
+}
+
+// One assembler followed the bytes so far; the other takes over in the middle of a line, after
+// a CR, or at a line start.
+TEST(LineAssemblerTest, TakingOverALineBegunElsewhereMakesItsRestNoLine) {
+    struct Case {
+        std::string before, after;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"ST,+000", "12.30  g\r\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {"ST,+00012.30  g\r", "\nST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {"ST,+00012.30  g\r\n", "ST,+00001.5   g\r\n", {"ST,+00001.5   g\r\n"}},
+        {ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}},
+        {"ST,+00012.30  g\r\nST,+0", "0001.5   g\r\nST,+00002.5   g\r\n", {"ST,+00002.5   g\r\n"}},
+        {"ST,+00012.30  g\r\n" + ToledoFrame().substr(0, 17), ToledoFrame(), {ToledoFrame()}}};
+    for (const Case& c : cases) {
+        for (const bool followed : {false, true}) {
+            LineAssembler first, second;
+            if (followed) {
+                first.Follow(reinterpret_cast<const std::uint8_t*>(c.before.data()),
+                             c.before.size());
+            } else {
+                LinesOf(first, {c.before});
+            }
+            second.TakeOver(first);
+            EXPECT_FALSE(first.holding());
+            EXPECT_EQ(LinesOf(second, {c.after}), c.lines) << c.before << " followed " << followed;
+        }
+    }
 }
 
 }  // namespace

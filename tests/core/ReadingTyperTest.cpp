@@ -1,12 +1,15 @@
 // A chunk's way to the keys: the stable-only filter and the key after each reading.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "FakeReadingPlatform.h"
 #include "RecordingKeys.h"
 #include "keys/ReadingTyper.h"
+#include "readings/ReadingLine.h"
+#include "serial/LineEnd.h"
 
 namespace vantrel::test {
 namespace {
@@ -18,9 +21,19 @@ class ReadingTyperTest : public ::testing::Test {
         owner.portOpen = 1;
     }
 
-    void Chunk(const std::string& bytes) {
-        typer.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                        static_cast<std::uint32_t>(bytes.size()));
+    void Chunk(const std::string& bytes) { ChunkTo(typer, bytes); }
+    void ChunkTo(ReadingTyper& to, const std::string& bytes) {
+        to.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                     static_cast<std::uint32_t>(bytes.size()));
+    }
+    // What a typer of its own types of `chunks`; with `portOpen`, they are the first chunks of a
+    // port opened anew.
+    std::string TypedOf(const std::vector<std::string>& chunks, bool portOpen = false) {
+        RecordingKeys ownKeys;
+        ReadingTyper own(ownKeys);
+        if (portOpen) own.StartAtPortOpen();
+        for (const std::string& chunk : chunks) ChunkTo(own, chunk);
+        return ownKeys.Typed();
     }
 
     RecordingKeys keys;
@@ -128,6 +141,12 @@ class TemplateTypingTest : public ReadingTyperTest {
         owner.readingOutput.Set(output);
         owner.readingOutput.SetPortName("COM4");
     }
+    // The same choices and log, typed as the scale sends it.
+    void SwitchToAsSent() {
+        auto asSent = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
+        asSent->typeWhat = TypeWhat::AsSent;
+        owner.readingOutput.Set(asSent);
+    }
     std::string LogText() {
         log->WaitUntilWritten();
         return platform.FileText("/l/vantrel-2026-12-16.csv");
@@ -220,13 +239,229 @@ TEST_F(TemplateTypingTest, TheLogGetsEveryReadingWithWhatWasTyped) {
 
 TEST_F(TemplateTypingTest, AsSentTheLogGetsTheChunksTypedText) {
     Use("{value}", ".", UnparsedLines::TypedAsSent, true);
-    auto output = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
-    output->typeWhat = TypeWhat::AsSent;
-    owner.readingOutput.Set(output);
+    SwitchToAsSent();
     owner.RDataMode = OnlyNumber;
     Chunk("ST,+00012.30  g\r\n");
     EXPECT_EQ(keys.Typed(), "+00012.30\n");
     EXPECT_NE(LogText().find(",12.30,g,stable,'+00012.30{enter},"), std::string::npos) << LogText();
+}
+
+TEST_F(TemplateTypingTest, ReadingsTypedAfterAChunkTypedAsSentKeepNoTextBehind) {
+    Use("{value}{enter}", ".", UnparsedLines::TypedAsSent, true);
+    const std::shared_ptr<const ReadingOutput> reading = owner.readingOutput.Get();
+    SwitchToAsSent();
+    Chunk("ST,+00012.30  g\r\n");
+    owner.readingOutput.Set(reading);
+    for (int i = 0; i < 100; ++i) Chunk("ST,+00012.40  g\r\n");
+    EXPECT_EQ(typer.keyCounter().text(), "");
+    EXPECT_NE(LogText().find(",12.40,g,stable,12.40{enter},"), std::string::npos) << LogText();
+}
+
+std::string ToledoFrame(const char* weight) {
+    const std::string frame = std::string("\x02\x24\x30 ") + weight + "000000\r";
+    return frame + static_cast<char>(CheckByteAfterLine(frame));
+}
+
+// A stable frame between two others whose weight digits changed on the way.
+std::string ToledoStreamWithAWrongChecksum() {
+    std::string bad = ToledoFrame("001234");
+    bad.replace(4, 6, "001735");
+    return ToledoFrame("001234") + bad + ToledoFrame("001250");
+}
+
+// How the reader cuts with "Type at the line end": after each CR, LF or CR LF.
+std::vector<std::string> CutAtLineEnds(const std::string& text) {
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length =
+            LineLength(reinterpret_cast<const std::uint8_t*>(text.data()) + at, text.size() - at);
+        chunks.push_back(text.substr(at, length));
+        at += length;
+    }
+    return chunks;
+}
+
+// The ways a reader may cut `text`: after each line end, not at all, and once at every position.
+std::vector<std::vector<std::string>> EveryCut(const std::string& text) {
+    std::vector<std::vector<std::string>> cuts{CutAtLineEnds(text), {text}};
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        cuts.push_back({text.substr(0, cut), text.substr(cut)});
+    return cuts;
+}
+
+std::string Shown(const std::vector<std::string>& chunks) {
+    std::string shown;
+    for (const std::string& chunk : chunks) shown += "[" + chunk + "]";
+    return shown;
+}
+
+class ToledoChecksumTest : public TemplateTypingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ToledoChecksumTest, AFrameWithAWrongChecksumIsNeverTypedAsAReading) {
+    owner.stableOnly = GetParam();
+    const std::string text = ToledoStreamWithAWrongChecksum();
+    Use("{value}{enter}", ".");
+    for (const auto& chunks : EveryCut(text))
+        EXPECT_EQ(TypedOf(chunks), "12.34\n12.50\n") << Shown(chunks);
+}
+
+TEST_F(ToledoChecksumTest, AsSentTheFilterLeavesOutAFrameWithAWrongChecksum) {
+    owner.stableOnly = true;
+    const std::string good = ToledoFrame("001234") + ToledoFrame("001250");
+    const std::string typedGood = TypedOf({good});
+    ASSERT_NE(typedGood, "");
+    for (const auto& chunks : EveryCut(ToledoStreamWithAWrongChecksum()))
+        EXPECT_EQ(TypedOf(chunks), typedGood) << Shown(chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(StableOnlyOffAndOn, ToledoChecksumTest, ::testing::Bool());
+
+struct NoWeightCase {
+    const char* family;
+    std::string line;
+};
+
+void PrintTo(const NoWeightCase& c, std::ostream* out) {
+    *out << c.family;
+}
+
+class NoWeightLineTest : public TemplateTypingTest,
+                         public ::testing::WithParamInterface<NoWeightCase> {};
+
+// With the filter off, a line that says why there is no weight types nothing, not even the
+// template's keys: no empty cell between two readings. The log still has its row.
+TEST_P(NoWeightLineTest, TypesNothingAndIsLogged) {
+    Use("{value}{tab}", ".", UnparsedLines::TypedAsSent, true);
+    Chunk("ST,+00001.00  g\r\n" + GetParam().line + "ST,+00002.00  g\r\n");
+    EXPECT_EQ(keys.Typed(), "1.00\t2.00\t") << GetParam().family;
+    const std::string text = LogText();
+    const std::size_t first = text.find(",stable,1.00{tab},");
+    const std::size_t second = text.find(",stable,2.00{tab},");
+    ASSERT_NE(second, std::string::npos) << text;
+    // The row between them: its status, and nothing typed.
+    const std::string between = text.substr(first, second - first);
+    EXPECT_TRUE(between.find("load,,") != std::string::npos ||
+                between.find("error,,") != std::string::npos)
+        << between;
+}
+
+std::string ToledoFrameWithStatusB(char statusB) {
+    const std::string frame = std::string("\x02\x24") + statusB + " 001234000000\r";
+    return frame + static_cast<char>(CheckByteAfterLine(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoWeightLineTest,
+    ::testing::Values(NoWeightCase{"A&D overload", "OL,+9999999E+19\r\n"},
+                      NoWeightCase{"MT-SICS over", "S +\r\n"},
+                      NoWeightCase{"MT-SICS under", "S -\r\n"},
+                      NoWeightCase{"MT-SICS error", "S I\r\n"},
+                      NoWeightCase{"Sartorius high", "   High\r\n"},
+                      NoWeightCase{"Sartorius error", "Err 101\r\n"},
+                      NoWeightCase{"SMA over", "\nO1G  ----------kg \r"},
+                      // Digits beside an out-of-range or not-zeroed mark are no weight either.
+                      NoWeightCase{"Toledo out of range", ToledoFrameWithStatusB('\x34')},
+                      NoWeightCase{"Toledo not zeroed", ToledoFrameWithStatusB('\x60')}));
+
+// A port opened while the scale printed "US,+00123.45  g": the rest of that moving line reads as a
+// whole reading of its own.
+struct PortOpenCase {
+    const char* what;
+    bool stableOnly;
+    const char* readingTemplate;  // null: as the scale sends it
+    std::string text;
+    std::string typed;
+};
+
+void PrintTo(const PortOpenCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class PortOpenTest : public TemplateTypingTest,
+                     public ::testing::WithParamInterface<PortOpenCase> {};
+
+TEST_P(PortOpenTest, TheRestOfALineIsNoReading) {
+    const PortOpenCase& c = GetParam();
+    owner.stableOnly = c.stableOnly;
+    if (c.readingTemplate != nullptr) Use(c.readingTemplate, ".");
+    for (const auto& chunks : EveryCut(c.text))
+        EXPECT_EQ(TypedOf(chunks, true), c.typed) << c.what << ": " << Shown(chunks);
+}
+
+std::string ToledoRestAndFrames() {
+    const std::string stable = ToledoFrame("001234");
+    std::string moving = ToledoFrame("001240");
+    moving[2] = '\x38';
+    moving.back() = static_cast<char>(CheckByteAfterLine(moving.substr(0, 17)));
+    return stable.substr(7) + moving + stable;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PortOpenTest,
+    ::testing::Values(
+        PortOpenCase{"stable only", true, nullptr, "23.45  g\r\nST,+00012.50  g\r\n",
+                     "ST,+00012.50  g\n"},
+        PortOpenCase{"stable only, CR alone", true, nullptr, "23.45  g\rST,+00012.50  g\r",
+                     "ST,+00012.50  g\n"},
+        PortOpenCase{"template", false, "{value}{enter}", "23.45  g\r\nST,+00012.50  g\r\n",
+                     "12.50\n"},
+        PortOpenCase{"template, stable only", true, "{value}{enter}",
+                     "23.45  g\r\nST,+00012.50  g\r\n", "12.50\n"},
+        // Without the filter every byte is typed as the scale sent it, the rest included.
+        PortOpenCase{"as sent", false, nullptr, "23.45  g\r\nST,+00012.50  g\r\n",
+                     "23.45  g\nST,+00012.50  g\n"},
+        // A frame's rest with its checksum: the checksum makes no line of its own.
+        PortOpenCase{"Toledo, stable only", true, nullptr, ToledoRestAndFrames(),
+                     "$0 001234000000\n" + ToledoFrame("001234").substr(17)},
+        PortOpenCase{"Toledo, template", false, "{value}{enter}", ToledoRestAndFrames(),
+                     "12.40\n12.34\n"}));
+
+TEST_F(TemplateTypingTest, TheRestOfALineAfterThePortOpensIsNotLogged) {
+    Use("{value}{enter}", ".", UnparsedLines::TypedAsSent, true);
+    SwitchToAsSent();
+    owner.stableOnly = true;
+    typer.StartAtPortOpen();
+    Chunk("23.45  g\r\nST,+00012.50  g\r\n");
+    const std::string text = LogText();
+    EXPECT_EQ(text.find("23.45"), std::string::npos) << text;
+    EXPECT_NE(text.find(",12.50,g,stable,"), std::string::npos) << text;
+}
+
+// Switching from "as sent" to "the reading" in the middle of a line: its start was typed as
+// sent, its rest is no reading.
+TEST_F(TemplateTypingTest, TheReadingChosenInTheMiddleOfALineStartsAtTheNextLine) {
+    Chunk("ST,+00001.00  g\r\nUS,+000");
+    Use("{value}{enter}", ".");
+    Chunk("12.34  g\r\nST,+00012.50  g\r\n");
+    EXPECT_EQ(keys.Typed(), "ST,+00001.00  g\nUS,+00012.50\n");
+}
+
+TEST_F(TemplateTypingTest, TheReadingChosenAtALineEndTakesTheNextLine) {
+    Chunk("ST,+00001.00  g\r");
+    Use("{value}{enter}", ".");
+    Chunk("\nST,+00012.50  g\r\n");
+    EXPECT_EQ(keys.Typed(), "ST,+00001.00  g\n12.50\n");
+}
+
+// The filter held the line's start back, untyped: the template reads the line whole.
+TEST_F(TemplateTypingTest, AStartTheFilterHeldBecomesTheReadingsStart) {
+    owner.stableOnly = true;
+    Chunk("     123.4 g");
+    EXPECT_EQ(keys.Typed(), "");
+    Use("{value}{enter}", ".");
+    Chunk("  \r\n");
+    EXPECT_EQ(keys.Typed(), "123.4\n");
+}
+
+// The rest left out for the template stays left out when "as sent" is chosen before its end.
+TEST_F(TemplateTypingTest, ARestLeftOutForTheTemplateIsNotTypedAsSent) {
+    Use("{value}{enter}", ".");
+    owner.stableOnly = true;
+    typer.StartAtPortOpen();
+    Chunk("23.4");
+    owner.readingOutput.Set(std::make_shared<ReadingOutput>());
+    Chunk("5  g\r\nST,+00012.50  g\r\n");
+    EXPECT_EQ(keys.Typed(), "ST,+00012.50  g\n");
 }
 
 TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {

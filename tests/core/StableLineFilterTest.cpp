@@ -106,6 +106,8 @@ struct SplitCase {
     std::string line;
     bool typed;
     std::string next = "ST,+00001.00  g\r\n";  // a stable line of the same family
+    // A Toledo frame without checksum: only the next frame's STX ends it.
+    bool endsWithTheNextByte = false;
 };
 
 void PrintTo(const SplitCase& c, std::ostream* out) {
@@ -123,17 +125,31 @@ TEST_P(LineSplitTest, TheLinesFateDoesNotDependOnTheCut) {
         StableLineFilter filter;
         std::string typed = Filtered(filter, c.line.substr(0, cut));
         typed += Filtered(filter, c.line.substr(cut));
-        EXPECT_EQ(typed, expected) << c.family << " cut after " << cut;
+        if (!c.endsWithTheNextByte) {
+            EXPECT_EQ(typed, expected) << c.family << " cut after " << cut;
+        }
         // The next line is judged on its own.
-        EXPECT_EQ(Filtered(filter, c.next), c.next) << c.family << " cut after " << cut;
+        typed += Filtered(filter, c.next);
+        EXPECT_EQ(typed, expected + c.next) << c.family << " cut after " << cut;
     }
     StableLineFilter filter;
     std::string typed;
     for (char ch : c.line) typed += Filtered(filter, std::string(1, ch));
-    EXPECT_EQ(typed, expected) << c.family << " byte by byte";
+    if (!c.endsWithTheNextByte) {
+        EXPECT_EQ(typed, expected) << c.family << " byte by byte";
+    }
+    typed += Filtered(filter, c.next);
+    EXPECT_EQ(typed, expected + c.next) << c.family << " byte by byte";
 }
 
 const std::string kStableToledo = ToledoFrame('\x30', true);
+
+// A stable frame whose weight digits changed on the way: its checksum is that of other digits.
+std::string ToledoFrameWithWrongChecksum() {
+    std::string frame = ToledoFrame('\x30', true);
+    frame.replace(4, 6, "001735");
+    return frame;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFamily, LineSplitTest,
@@ -165,8 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"Toledo", kStableToledo, true, kStableToledo},
                       SplitCase{"Toledo", ToledoFrame('\x38', true), false, kStableToledo},
                       SplitCase{"Toledo", ToledoFrame('\x34', true), false, kStableToledo},
-                      SplitCase{"Toledo", ToledoFrame('\x30', false), true, kStableToledo},
-                      SplitCase{"Toledo", ToledoFrame('\x38', false), false, kStableToledo},
+                      SplitCase{"Toledo wrong checksum", ToledoFrameWithWrongChecksum(), false,
+                                kStableToledo},
+                      SplitCase{"Toledo", ToledoFrame('\x30', false), true, kStableToledo, true},
+                      SplitCase{"Toledo", ToledoFrame('\x38', false), false, kStableToledo, true},
                       SplitCase{"SMA", "\n 1G      12.345 kg\r", true, "\n 1G      12.345 kg\r"},
                       SplitCase{"SMA", "\n 1GM     12.345 kg\r", false, "\n 1G      12.345 kg\r"},
                       SplitCase{"SMA", "\nO1G  ----------kg \r", false, "\n 1G      12.345 kg\r"},
@@ -195,6 +213,26 @@ TEST(StableLineFilterTest, ResetForgetsALineInProgress) {
     EXPECT_EQ(Filtered(filter, "US,+0012"), "");
     filter.Reset();
     EXPECT_EQ(Filtered(filter, "12.5\r\n"), "12.5\r\n");
+}
+
+// A port opened in the middle of a line: its rest is left out, wherever the chunks are cut.
+TEST(StableLineFilterTest, StartedInALineItLeavesOutTheRestUpToTheFirstLineEnd) {
+    const std::string text = "3.45  g\r\nST,+00012.50  g\r\n";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        StableLineFilter filter;
+        filter.StartInLine();
+        std::string typed = Filtered(filter, text.substr(0, cut));
+        typed += Filtered(filter, text.substr(cut));
+        EXPECT_EQ(typed, "ST,+00012.50  g\r\n") << "cut after " << cut;
+    }
+}
+
+TEST(StableLineFilterTest, ARestLongerThanAnyReadingIsTypedFromThere) {
+    StableLineFilter filter;
+    filter.StartInLine();
+    const std::string blanks(kLongestReadingLine + 1, ' ');
+    EXPECT_EQ(Filtered(filter, blanks), "");
+    EXPECT_EQ(Filtered(filter, "x\r\n"), "x\r\n");
 }
 
 }  // namespace

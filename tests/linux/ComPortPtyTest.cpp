@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,8 +16,10 @@
 #include "LinuxSerialPlatform.h"
 #include "PtyPort.h"
 #include "RecordingKeys.h"
+#include "keys/LineUnderWay.h"
 #include "keys/Translator.h"
 #include "keys/TypeReceivedData.h"
+#include "output/ReadingOutput.h"
 #include "serial/CComPort.h"
 #include "serial/CSerialException.h"
 
@@ -282,12 +286,74 @@ TEST_F(ComPortPtyTest, AMovingLineCutByCloseCostsTheNextOpeningNothing) {
 
     ConnectPortToTranslator(port, &TypingSession::OnData, &session);
     ASSERT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
-    pty.Write("ST,+00012.50  g\r\n");
-    ASSERT_TRUE(session.receiver.WaitForBytes(8 + 17));
+    // The scale goes on with the line: its rest is no reading, the next line is typed.
+    pty.Write("3.40  g\r\nST,+00012.50  g\r\n");
+    ASSERT_TRUE(session.receiver.WaitForBytes(8 + 9 + 17));
     port.Close();
     EXPECT_TRUE(UninstallKeySink(3000ms));
     EXPECT_EQ(keys.Typed(), "ST,+00012.50  g\n");
 }
+
+// A port opened while the scale printed "US,+00123.45  g": the rest of that moving line reads as
+// a whole reading of its own, and is not typed as one.
+struct OpeningCase {
+    const char* what;
+    const char* readingTemplate;  // null: as the scale sends it, with the stable-readings filter
+    const char* typed;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class OpeningInALineTest : public ComPortPtyTest,
+                           public ::testing::WithParamInterface<OpeningCase> {
+  protected:
+    // Opens the port for a session of the case's way, writes `text` after `silence`, and
+    // returns what was typed.
+    std::string TypedAfterOpening(std::chrono::milliseconds silence, const std::string& text);
+};
+
+std::string OpeningInALineTest::TypedAfterOpening(std::chrono::milliseconds silence,
+                                                  const std::string& text) {
+    const OpeningCase& c = GetParam();
+    RecordingKeys keys;
+    InstallKeySink(keys);
+    TypingSession session;
+    session.owner.portOpen = 1;
+    if (c.readingTemplate != nullptr) {
+        auto output = std::make_shared<ReadingOutput>();
+        output->typeWhat = TypeWhat::Reading;
+        output->readingTemplate = *ReadingTemplate::Parse(c.readingTemplate);
+        output->form = NumberForm(".");
+        session.owner.readingOutput.Set(output);
+    } else {
+        session.owner.stableOnly = true;
+    }
+    ConnectPortToTranslator(port, &TypingSession::OnData, &session);
+    EXPECT_EQ(port.Open(kPort, 9600), 1) << port.openFailure;
+    std::this_thread::sleep_for(silence);
+    pty.Write(text);
+    EXPECT_TRUE(session.receiver.WaitForBytes(text.size()));
+    port.Close();
+    EXPECT_TRUE(UninstallKeySink(3000ms));
+    return keys.Typed();
+}
+
+TEST_P(OpeningInALineTest, TheRestOfTheLineIsNoReading) {
+    EXPECT_EQ(TypedAfterOpening(0ms, "23.45  g\r\nST,+00012.50  g\r\n"), GetParam().typed);
+}
+
+// A scale that prints when its key is pressed: its first line, after a silence, is whole.
+TEST_P(OpeningInALineTest, AWholeLineAfterASilenceIsAReading) {
+    const std::string line = "ST,+00012.50  g\r\n";
+    const auto silence = kLineUnderWayWindow + line.size() * kSlowestByteTime + 200ms;
+    EXPECT_EQ(TypedAfterOpening(silence, line), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpeningInALineTest,
+                         ::testing::Values(OpeningCase{"stable only", nullptr, "ST,+00012.50  g\n"},
+                                           OpeningCase{"template", "{value}{enter}", "12.50\n"}));
 
 }  // namespace
 }  // namespace vantrel::test

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "PtyPort.h"
 #include "VantrelDesktop.h"
+#include "keys/LineUnderWay.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -34,6 +36,9 @@ class ReadingDesktop : public VantrelDesktop {
 
     void StartWith(const std::string& values) {
         ASSERT_TRUE(StartOnOpenPort(values, vantrel)) << ReadFile(dumpFile());
+        // The scale prints its first line after a silence, as one that prints when its key is
+        // pressed does: bytes at once after the opening may end a line begun before it.
+        std::this_thread::sleep_for(kLineUnderWayWindow + 64 * kSlowestByteTime);
     }
 
     pid_t vantrel = -1;

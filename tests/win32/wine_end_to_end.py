@@ -536,6 +536,9 @@ class Harness(WineHarness):
         wait_for("the port to open", lambda: self.button() == "Close", 40)
         self.focus_target()
         expected = self.typed() + "12,35\tg\r\n-0,042\tkg\r\n"
+        # After a silence, as a scale that prints when its key is pressed: bytes at once after
+        # the opening may end a line begun before it, and the template leaves that out.
+        time.sleep(2)
         os.write(master, b"ST,+00012.35  g\r\nS S     -0.042 kg\r\n")
         self.expect_typed(expected, "each reading typed as {value}{tab}{unit}{enter} with a comma, "
                                     "the template's Enter the only one")
