@@ -5,10 +5,12 @@
 #include <termios.h>
 
 #include <string>
+#include <thread>
 
 #include "PtyPort.h"
 #include "Ser2netRun.h"
 #include "VantrelDesktop.h"
+#include "keys/LineUnderWay.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -35,6 +37,9 @@ TEST_F(NetworkDesktop, TypesReadingsFromTheNetworkAndSurvivesAServerRestart) {
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"portSelected", "20"}})) << ReadFile(dumpFile());
     EXPECT_TRUE(WaitFor([&] { return LineSpeed(scale) == B2400; }));
+    // The scale prints after a silence: bytes at once after the opening may end a line begun
+    // before it, and are no reading.
+    std::this_thread::sleep_for(kLineUnderWayWindow + 64 * kSlowestByteTime);
 
     ASSERT_NO_THROW(scale.Write("ST,+00001.50  g\r\n"));
     EXPECT_TRUE(TypedIs("1.50\n")) << Typed();

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "PtyPort.h"
 #include "VantrelDesktop.h"
+#include "keys/LineUnderWay.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -66,6 +68,9 @@ TEST_P(OwnWindows, AReadingWhileTheWindowHasTheKeyboardIsNotTypedIntoIt) {
     const std::string caption = Text(UiLanguage::English, GetParam().caption);
     ASSERT_TRUE(WaitFor([&] { return Shown(GetParam().caption); })) << caption << " did not open";
     ASSERT_TRUE(session.Xdotool("search --name '^" + caption + "$' windowfocus --sync"));
+    // The scale prints after a silence: bytes at once after the opening may end a line begun
+    // before it, and are no reading.
+    std::this_thread::sleep_for(kLineUnderWayWindow + 64 * kSlowestByteTime);
 
     ASSERT_NO_THROW(scale.Write("ST,+00001.25  g\r\n"));
     ASSERT_TRUE(WaitFor([&] { return !LogRow("+00001.25").empty(); }))
