@@ -4,21 +4,30 @@
 #include <string_view>
 
 #include "readings/ReadingLine.h"
-#include "readings/ScaleReading.h"
 #include "serial/LineEnd.h"
 
 namespace vantrel {
 namespace {
 
-bool IsLineEnd(std::uint8_t byte) {
-    return byte == '\r' || byte == '\n';
-}
-
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+bool IsBlankLine(const std::vector<std::uint8_t>& line) {
+    for (const std::uint8_t byte : line) {
+        if (byte != ' ' && !IsLineEndByte(byte)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void StableLineFilter::Reset() {
+    skipping_ = false;
+    lineEndRest_ = LineEndRest::None;
+    held_.clear();
+    awaiting_.clear();
+}
 
 // The first byte of a chunk may end the line the last chunk ended; it then shares its fate.
 std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::size_t count) {
@@ -26,10 +35,11 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
     const LineEndRest rest = lineEndRest_;
     lineEndRest_ = LineEndRest::None;
     if (rest == LineEndRest::None) return 0;
-    const bool belongs =
-        rest == LineEndRest::LineFeed ? chunk[0] == '\n' : BelongsToFrame(chunk[0]);
+    const bool belongs = rest == LineEndRest::AfterCr ? chunk[0] == '\n' || chunk[0] == kEtx
+                                                      : BelongsToFrame(chunk[0]);
     if (!belongs) return 0;
-    if (lineTyped_) kept_.push_back(chunk[0]);
+    if (lastFate_ == Fate::Typed) kept_.push_back(chunk[0]);
+    if (lastFate_ == Fate::Awaiting) awaiting_.push_back(chunk[0]);
     return 1;
 }
 
@@ -38,79 +48,121 @@ const std::vector<std::uint8_t>& StableLineFilter::Filter(const std::uint8_t* ch
     kept_.clear();
     std::size_t at = TakeLineEndRest(chunk, count);
     while (at < count) {
-        at += keepingLine_ ? PassLine(chunk + at, count - at) : HoldLine(chunk + at, count - at);
+        at +=
+            skipping_ ? SkipOverlongLine(chunk + at, count - at) : TakeLine(chunk + at, count - at);
     }
     return kept_;
 }
 
-// The rest of a line already let through.
-std::size_t StableLineFilter::PassLine(const std::uint8_t* bytes, std::size_t count) {
+std::size_t StableLineFilter::SkipOverlongLine(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t length = LineLength(bytes, count);
-    kept_.insert(kept_.end(), bytes, bytes + length);
-    lineTyped_ = true;
-    const std::uint8_t last = bytes[length - 1];
-    if (IsLineEnd(last)) keepingLine_ = false;
-    if (last == '\r' && length == count) lineEndRest_ = LineEndRest::LineFeed;
+    if (IsLineEndByte(bytes[length - 1])) {
+        skipping_ = false;
+        lastFate_ = Fate::LeftOut;
+        if (bytes[length - 1] == '\r' && length == count) lineEndRest_ = LineEndRest::AfterCr;
+    }
     return length;
 }
 
-// A line's bytes wait in `held_` until the line ends or its start can no longer become a
-// reading that is not stable. Returns the bytes taken.
-std::size_t StableLineFilter::HoldLine(const std::uint8_t* bytes, std::size_t count) {
+// A line's bytes wait in `held_` until the line ends. Returns the bytes taken.
+std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t count) {
     std::size_t length = LineLength(bytes, count);
-    bool complete = IsLineEnd(bytes[length - 1]);
-    if (held_.empty() && bytes[0] == '\n') {
-        // An LF at a line start that ends no line starts one: SMA puts it in front of its lines.
+    bool complete = IsLineEndByte(bytes[length - 1]);
+    if (held_.empty() && (bytes[0] == '\n' || bytes[0] == '\r')) {
+        // A line end at a line start that ends no line starts one: SMA and NCI put an LF in
+        // front of their lines, Cardinal a CR.
         length = count > 1 ? 1 + LineLength(bytes + 1, count - 1) : 1;
-        complete = length > 1 && IsLineEnd(bytes[length - 1]);
+        complete = length > 1 && IsLineEndByte(bytes[length - 1]);
     }
     held_.insert(held_.end(), bytes, bytes + length);
     if (!complete) {
-        if (held_.size() > kLongestReadingLine || !MayBecomeUnstableReading(AsText(held_))) {
-            TypeHeld();
-            keepingLine_ = true;
+        // No printout is this long: the line is text, left out to its end.
+        if (held_.size() > kLongestReadingLine + 3) {
+            NoteNotJudged(held_);
+            held_.clear();
+            skipping_ = true;
         }
         return length;
     }
     const bool crAtEnd = held_.back() == '\r';
-    // A frame's checksum may be an LF, taken with its CR as one line end.
-    const bool lfChecksum = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
-    const bool frame = lfChecksum || (crAtEnd && IsToledoFrame(AsText(held_)));
-    bool checkTaken = lfChecksum;
+    // A frame's checksum may be an LF or an ETX, taken with its CR as one line end.
+    const bool checkInEnd = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
+    const bool frame = checkInEnd || (crAtEnd && IsToledoFrame(AsText(held_)));
+    bool checkTaken = checkInEnd;
     if (crAtEnd && frame && length < count && BelongsToFrame(bytes[length])) {
         held_.push_back(bytes[length++]);
         checkTaken = true;
     }
-    // A frame is judged without its checksum, which may come only with the next chunk: so its
-    // fate is the same wherever the chunks were cut, and the checksum shares it.
-    const std::string_view line = AsText(held_);
-    const auto reading = ParseScaleReading(frame ? line.substr(0, kToledoFrameLength) : line);
-    const bool sma = reading && reading->family == ReadingFamily::Sma;
-    if (sma && held_.back() == '\n') {
+    const bool sma = !frame && [&] {
+        const auto reading = ParseScaleReading(AsText(held_));
+        return reading && reading->family == ReadingFamily::Sma;
+    }();
+    if (sma && held_.size() >= 2 && held_.back() == '\n' && held_[held_.size() - 2] == '\r') {
         // An SMA line ends at its CR; the LF after it starts the next line.
         held_.pop_back();
         --length;
     }
-    lineTyped_ = !reading || reading->IsStable();
-    if (lineTyped_) TypeHeld();
+    lastFate_ = Judge(frame);
     held_.clear();
     if (crAtEnd && !checkTaken && length == count) {
         lineEndRest_ = frame ? LineEndRest::CheckByte
                        : sma ? LineEndRest::None
-                             : LineEndRest::LineFeed;
+                             : LineEndRest::AfterCr;
     }
     return length;
 }
 
-void StableLineFilter::TypeHeld() {
-    kept_.insert(kept_.end(), held_.begin(), held_.end());
-    held_.clear();
+// A frame is judged without its checksum, which may come only with the next chunk: so its fate
+// is the same wherever the chunks were cut, and the checksum shares it.
+StableLineFilter::Fate StableLineFilter::Judge(bool frame) {
+    const std::string_view line =
+        frame ? AsText(held_).substr(0, kToledoFrameLength) : AsText(held_);
+    if (!awaiting_.empty()) {
+        if (const auto status = StatusLineAfterWeight(line)) return JudgeAfterWeight(status);
+        NoteNotJudged(awaiting_);
+        awaiting_.clear();
+    }
+    const auto reading = ParseScaleReading(line);
+    if (reading && reading->IsStable()) {
+        Type(held_);
+        return Fate::Typed;
+    }
+    // A blank line has nothing to judge; typed, it would press keys for moving frames too.
+    if (!reading && IsBlankLine(held_)) return Fate::LeftOut;
+    if (reading && AwaitsStatusLine(*reading)) {
+        awaiting_ = held_;
+        return Fate::Awaiting;
+    }
+    if (!reading) NoteNotJudged(held_);
+    return Fate::LeftOut;
+}
+
+// The status line itself is never typed: it carries no weight.
+StableLineFilter::Fate StableLineFilter::JudgeAfterWeight(std::optional<ReadingStatus> status) {
+    if (status == ReadingStatus::Stable) Type(awaiting_);
+    awaiting_.clear();
+    return Fate::LeftOut;
+}
+
+void StableLineFilter::NoteNotJudged(const std::vector<std::uint8_t>& line) {
+    if (told_) return;
+    told_ = true;
+    notJudged_.assign(line.begin(), line.end());
+}
+
+std::string StableLineFilter::TakeLineNotJudged() {
+    std::string line;
+    line.swap(notJudged_);
+    return line;
+}
+
+void StableLineFilter::Type(const std::vector<std::uint8_t>& bytes) {
+    kept_.insert(kept_.end(), bytes.begin(), bytes.end());
 }
 
 std::vector<std::uint8_t> StableLineFilter::TakeHeld() {
-    std::vector<std::uint8_t> held;
-    held.swap(held_);
-    held_.reserve(held.capacity());
+    std::vector<std::uint8_t> held = awaiting_;
+    held.insert(held.end(), held_.begin(), held_.end());
     Reset();
     return held;
 }
