@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TypingPause.h"
+#include "output/LogRow.h"
 #include "output/ReadingPlatform.h"
 #include "readings/ScaleReading.h"
 
@@ -62,6 +63,7 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
     if (owner.stableOnly.load(std::memory_order_acquire)) {
         const auto& kept = filter_.Filter(bytes, count);
         TypeBytes(owner, kept.data(), static_cast<std::uint32_t>(kept.size()));
+        TellLinesLeftOut(output, filter_.TakeLineNotJudged());
     } else if (filter_.holding()) {
         // A line held back when the filter was switched off is typed whole, ahead of its rest.
         std::vector<std::uint8_t> line = filter_.TakeHeld();
@@ -122,6 +124,13 @@ void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& o
     }
 }
 
+void ReadingTyper::TellLinesLeftOut(const ReadingOutput* output, const std::string& line) {
+    if (line.empty() || toldLinesLeftOut_ || output == nullptr || output->platform == nullptr)
+        return;
+    toldLinesLeftOut_ = true;
+    output->platform->PostNotice(output->linesLeftOutText + "\n" + EscapedRawLine(line));
+}
+
 void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
                                 const std::uint8_t* bytes, std::uint32_t count) {
     // The filter of the other way holds nothing once lines are read whole here.
@@ -134,6 +143,12 @@ void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput
 void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                             const std::string& line) {
     const std::optional<ScaleReading> reading = ParseScaleReading(line);
+    const bool stableOnly = owner.stableOnly.load(std::memory_order_acquire);
+    if (stableOnly && (!reading || reading->status == ReadingStatus::Unsaid)) {
+        // Not even "typed as sent": what cannot be judged is never typed under the filter.
+        TellLinesLeftOut(&output, line);
+        return;
+    }
     if (!reading) {
         if (output.unparsed == UnparsedLines::TypedAsSent) {
             translator_.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(line.data()),

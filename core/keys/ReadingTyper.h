@@ -45,6 +45,9 @@ class ReadingTyper {
                       const std::uint8_t* bytes, std::uint32_t count);
     void TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                   const std::string& line);
+    // Tells the user once that "stable readings only" leaves out lines it cannot judge, with
+    // `line`, the first of them.
+    void TellLinesLeftOut(const ReadingOutput* output, const std::string& line);
     // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
@@ -101,6 +104,7 @@ class ReadingTyper {
     StableLineFilter filter_;
     LineAssembler readingLines_;  // the lines typed as readings
     LineAssembler loggedLines_;   // the lines of chunks typed as sent, for the log
+    bool toldLinesLeftOut_ = false;
 };
 
 }  // namespace vantrel

@@ -21,7 +21,7 @@ TEST(LineEndTest, LineLengthIncludesItsEnd) {
     EXPECT_EQ(Length("12.5\r"), 5u);  // the LF is not waited for
     EXPECT_EQ(Length("\n\n"), 1u);
     // ETX ends a frame that has no CR or LF; after a CR it is part of that line end.
-    EXPECT_EQ(Length("\x02   12.50G\x03\x02"), 12u);
+    EXPECT_EQ(Length("\x02   12.50G\x03\x02"), 11u);
     EXPECT_EQ(Length("S00\r\x03\n"), 5u);
     EXPECT_EQ(Length("12.5"), 4u);
     EXPECT_EQ(Length(""), 0u);

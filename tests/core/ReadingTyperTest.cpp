@@ -172,6 +172,34 @@ TEST_F(TemplateTypingTest, LinesThatAreNoReadingCanBeLeftOut) {
     EXPECT_EQ(keys.Typed(), "3,00\n");
 }
 
+// Under "stable readings only" a line that cannot be judged is never typed, not even with
+// "typed as sent" chosen, and the user is told once, with the first such line.
+TEST_F(TemplateTypingTest, StableOnlyTypesNoLineItCannotJudgeAndSaysSoOnce) {
+    Use("{value}{enter}");
+    owner.stableOnly = true;
+    Chunk("Hello\r\n12.5\r\nST,+00003.00  g\r\nWorld\r\n");
+    EXPECT_EQ(keys.Typed(), "3,00\n");
+    EXPECT_EQ(platform.Problems(),
+              std::vector<std::string>{"Lines that cannot be judged are not typed:\nHello\\r\\n"});
+}
+
+TEST_F(TemplateTypingTest, AsSentStableOnlyTellsOnceOfALineItLeftOut) {
+    Use("{value}");
+    auto output = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
+    output->typeWhat = TypeWhat::AsSent;
+    output->linesLeftOutText = "Left out:";
+    owner.readingOutput.Set(output);
+    owner.stableOnly = true;
+    Chunk("US,+00012.40  g\r\n");
+    EXPECT_TRUE(platform.Problems().empty());
+    Chunk("+  123.45 G U\r\n\x02   12.50G\x03");
+    EXPECT_EQ(keys.Typed(), "   12.50G");  // STX and ETX press no key
+    Chunk("12.5 kg total\r\n");
+    Chunk("Weight\r\n");
+    EXPECT_EQ(keys.Typed(), "   12.50G");  // STX and ETX press no key
+    EXPECT_EQ(platform.Problems(), std::vector<std::string>{"Left out:\n12.5 kg total\\r\\n"});
+}
+
 TEST_F(TemplateTypingTest, TheTemplateSaysTheKeysNotTheKeyAfterEachReading) {
     Use("{value}");
     owner.keyAfterReading = KeyAfterEnter;
