@@ -7,6 +7,7 @@
 #include "TypingPause.h"
 #include "output/LogRow.h"
 #include "output/ReadingPlatform.h"
+#include "readings/ReadingLine.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel {
@@ -144,6 +145,9 @@ void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& ou
                             const std::string& line) {
     const std::optional<ScaleReading> reading = ParseScaleReading(line);
     const bool stableOnly = owner.stableOnly.load(std::memory_order_acquire);
+    // A line end on its own is no text: typed, it would press Enter ahead of the reading of a
+    // frame that starts with one (Cardinal's CR).
+    if (!reading && IsBlankLine(line)) return;
     if (stableOnly && (!reading || reading->status == ReadingStatus::Unsaid)) {
         // Not even "typed as sent": what cannot be judged is never typed under the filter.
         TellLinesLeftOut(&output, line);

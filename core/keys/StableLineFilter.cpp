@@ -13,13 +13,6 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool IsBlankLine(const std::vector<std::uint8_t>& line) {
-    for (const std::uint8_t byte : line) {
-        if (byte != ' ' && !IsLineEndByte(byte)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void StableLineFilter::Reset() {
@@ -128,7 +121,7 @@ StableLineFilter::Fate StableLineFilter::Judge(bool frame) {
         return Fate::Typed;
     }
     // A blank line has nothing to judge; typed, it would press keys for moving frames too.
-    if (!reading && IsBlankLine(held_)) return Fate::LeftOut;
+    if (!reading && IsBlankLine(AsText(held_))) return Fate::LeftOut;
     if (reading && AwaitsStatusLine(*reading)) {
         awaiting_ = held_;
         return Fate::Awaiting;

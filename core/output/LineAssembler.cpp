@@ -12,7 +12,7 @@ const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, s
     std::size_t i = 0;
     // The line went out without it: the byte only completes a line already read.
     if (count != 0 && ((afterCr_ == AfterCr::Checksum && BelongsToFrame(chunk[0])) ||
-                       (afterCr_ == AfterCr::Lf && chunk[0] == '\n'))) {
+                       (afterCr_ == AfterCr::Lf && (chunk[0] == '\n' || chunk[0] == kEtx)))) {
         i = 1;
     }
     afterCr_ = AfterCr::No;
@@ -21,7 +21,9 @@ const std::vector<std::string>& LineAssembler::Take(const std::uint8_t* chunk, s
         const std::string_view piece(reinterpret_cast<const char*>(chunk + i), length);
         held_.append(piece);
         i += length;
-        const bool ended = piece.find_first_of("\r\n") != std::string_view::npos;
+        // An ETX ends a frame as CR and LF end a line.
+        const bool ended =
+            piece.find_first_of(std::string_view("\r\n\x03", 3)) != std::string_view::npos;
         if (!ended && held_.size() < kLongestLine) break;
         if (i == count && held_.back() == '\r')
             afterCr_ = IsToledoFrame(held_) ? AfterCr::Checksum : AfterCr::Lf;

@@ -20,6 +20,13 @@ bool IsLineEndByte(std::uint8_t byte) {
     return byte == '\r' || byte == '\n' || byte == kEtx;
 }
 
+bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (c != ' ' && !IsLineEndByte(static_cast<std::uint8_t>(c))) return false;
+    }
+    return true;
+}
+
 std::size_t PlainLineLength(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (bytes[i] == '\n' || bytes[i] == kEtx) return i + 1;

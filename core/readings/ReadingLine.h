@@ -26,6 +26,8 @@ bool BelongsToFrame(std::uint8_t next);
 constexpr std::uint8_t kEtx = 0x03;
 
 bool IsLineEndByte(std::uint8_t byte);
+// Only blanks and line ends: nothing to judge, and nothing to type for a filter of readings.
+bool IsBlankLine(std::string_view line);
 
 // The length of the line at the start of `bytes`, through its CR, LF, ETX, CR LF or CR ETX;
 // `count` when no line end is in them. A CR at the very end ends the line: what may follow it

@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"{value}{tab}", {"ST,+00001.00  g\r\nST,+00002.00  g\r\n"}, "1,00\t2,00\t"},
         // A line that is no reading is typed as the scale sent it.
         TemplateCase{"{value}{enter}", {"Hello\r\nST,+00003.00  g\r\n"}, "Hello\n3,00\n"},
-        TemplateCase{"{date} {time}", {"ST,+00003.00  g\r\n"}, "2026-12-16 14:05:09"}));
+        TemplateCase{"{date} {time}", {"ST,+00003.00  g\r\n"}, "2026-12-16 14:05:09"},
+        // A line end on its own, as a frame may start with, types nothing.
+        TemplateCase{"{value}{enter}", {"\r+001234.  lb G  \x03\r\n"}, "1234\n"}));
 
 TEST_F(TemplateTypingTest, LinesThatAreNoReadingCanBeLeftOut) {
     Use("{value}{enter}", ",", UnparsedLines::LeftOut);
@@ -177,7 +179,7 @@ TEST_F(TemplateTypingTest, LinesThatAreNoReadingCanBeLeftOut) {
 TEST_F(TemplateTypingTest, StableOnlyTypesNoLineItCannotJudgeAndSaysSoOnce) {
     Use("{value}{enter}");
     owner.stableOnly = true;
-    Chunk("Hello\r\n12.5\r\nST,+00003.00  g\r\nWorld\r\n");
+    Chunk("\r\nHello\r\n12.5\r\nST,+00003.00  g\r\nWorld\r\n");
     EXPECT_EQ(keys.Typed(), "3,00\n");
     EXPECT_EQ(platform.Problems(),
               std::vector<std::string>{"Lines that cannot be judged are not typed:\nHello\\r\\n"});
