@@ -2,6 +2,7 @@
 #include "ReadingTyper.h"
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "TypingPause.h"
@@ -143,12 +144,30 @@ void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput
 
 void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                             const std::string& line) {
-    const std::optional<ScaleReading> reading = ParseScaleReading(line);
+    std::optional<ScaleReading> reading = ParseScaleReading(line);
     const bool stableOnly = owner.stableOnly.load(std::memory_order_acquire);
     // A line end on its own is no text: typed, it would press Enter ahead of the reading of a
     // frame that starts with one (Cardinal's CR).
     if (!reading && IsBlankLine(line)) return;
-    if (stableOnly && (!reading || reading->status == ReadingStatus::Unsaid)) {
+    // A status line settles the weight line before it and is never typed itself.
+    if (const auto status = StatusLineAfterWeight(line)) {
+        std::optional<ScaleReading> weight = std::exchange(awaitingWeight_, std::nullopt);
+        if (!weight || *status != ReadingStatus::Stable) return;
+        weight->status = *status;
+        RenderReading(owner, output, *weight, std::exchange(awaitingLine_, std::string()));
+        return;
+    }
+    if (awaitingWeight_) {
+        awaitingWeight_.reset();
+        TellLinesLeftOut(&output, std::exchange(awaitingLine_, std::string()));
+    }
+    if (stableOnly && reading && AwaitsStatusLine(*reading)) {
+        // Under the filter it is not typed without its status line; that may come next.
+        awaitingWeight_ = std::move(reading);
+        awaitingLine_ = line;
+        return;
+    }
+    if (stableOnly && !reading) {
         // Not even "typed as sent": what cannot be judged is never typed under the filter.
         TellLinesLeftOut(&output, line);
         return;
@@ -161,12 +180,17 @@ void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& ou
         return;
     }
     if (!Logged(owner, *reading)) return;
+    RenderReading(owner, output, *reading, line);
+}
+
+void ReadingTyper::RenderReading(const KeystrokeOwner& owner, const ReadingOutput& output,
+                                 const ScaleReading& reading, const std::string& line) {
     const LocalTime now = NowOf(output);
     const std::vector<TypedPiece> pieces =
-        output.readingTemplate.Render(*reading, line, output.form, now);
+        output.readingTemplate.Render(reading, line, output.form, now);
     const bool typed = textTyper_.Type(owner, pieces);
     if (output.log == nullptr) return;
-    output.log->Add({now, owner.readingOutput.PortName(), *reading,
+    output.log->Add({now, owner.readingOutput.PortName(), reading,
                      typed ? PiecesAsText(pieces) : std::string(), line});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "KeySink.h"
@@ -31,6 +32,7 @@ class ReadingTyper {
         filter_.Reset();
         readingLines_.Reset();
         loggedLines_.Reset();
+        awaitingWeight_.reset();
     }
 
     const Translator& translator() const { return translator_; }
@@ -45,6 +47,9 @@ class ReadingTyper {
                       const std::uint8_t* bytes, std::uint32_t count);
     void TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                   const std::string& line);
+    // The reading in the template's form, and its row in the log.
+    void RenderReading(const KeystrokeOwner& owner, const ReadingOutput& output,
+                       const ScaleReading& reading, const std::string& line);
     // Tells the user once that "stable readings only" leaves out lines it cannot judge, with
     // `line`, the first of them.
     void TellLinesLeftOut(const ReadingOutput* output, const std::string& line);
@@ -105,6 +110,9 @@ class ReadingTyper {
     LineAssembler readingLines_;  // the lines typed as readings
     LineAssembler loggedLines_;   // the lines of chunks typed as sent, for the log
     bool toldLinesLeftOut_ = false;
+    // Under "stable readings only", a weight line that waits for its status line (NCI).
+    std::optional<ScaleReading> awaitingWeight_;
+    std::string awaitingLine_;
 };
 
 }  // namespace vantrel

@@ -185,6 +185,21 @@ TEST_F(TemplateTypingTest, StableOnlyTypesNoLineItCannotJudgeAndSaysSoOnce) {
               std::vector<std::string>{"Lines that cannot be judged are not typed:\nHello\\r\\n"});
 }
 
+// NCI answers a weight line, then its status line: the weight is typed once the status says it
+// is stable; the status line is never typed itself.
+TEST_F(TemplateTypingTest, AWeightWaitsForItsStatusLine) {
+    Use("{value}{enter}");
+    owner.stableOnly = true;
+    Chunk("\n00.000LB\r\nS10\r\x03\nS10\r\x03\n01.500LB\r");
+    EXPECT_EQ(keys.Typed(), "");
+    Chunk("\nS00\r\x03");
+    EXPECT_EQ(keys.Typed(), "1,500\n");
+    EXPECT_TRUE(platform.Problems().empty());
+    owner.stableOnly = false;
+    Chunk("\n02.000LB\r\nS00\r\x03");
+    EXPECT_EQ(keys.Typed(), "1,500\n2,000\n");
+}
+
 TEST_F(TemplateTypingTest, AsSentStableOnlyTellsOnceOfALineItLeftOut) {
     Use("{value}");
     auto output = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
