@@ -76,11 +76,17 @@ std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
     if (ParseNciStatus(line)) return std::nullopt;
     const std::string_view text = WithoutLineEnds(line);
     if (text.empty() || text.size() > kLongestReadingLine) return std::nullopt;
-    for (auto parse :
-         {ParseSma, ParseAandD, ParseMtSics, ParseSartorius, ParseOhaus, ParseByShape}) {
+    for (auto parse : {ParseSma, ParseAandD, ParseMtSics, ParseSartorius, ParseOhaus}) {
         if (auto reading = parse(text)) return reading;
     }
-    return std::nullopt;
+    auto reading = ParseByShape(text);
+    // A bare number after noise bytes is what garbage on a line at the wrong rate looks like:
+    // only a unit or a word says it is a weight.
+    if (reading && noise && reading->unit.empty() && reading->kind == WeightKind::Unsaid &&
+        reading->status == ReadingStatus::Unsaid) {
+        return std::nullopt;
+    }
+    return reading;
 }
 
 std::optional<ReadingStatus> StatusLineAfterWeight(std::string_view line) {

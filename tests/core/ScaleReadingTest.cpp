@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Text, UnknownLineTest,
                                            "Err\r\n", "Q     +   123.45 g  \r\n",
                                            std::string("\x02:0 00123\r", 11),
                                            std::string(200, '1') + " g\r\n", "ST,GS\r\n", "?\r\n",
-                                           "12.3 kg 4.5 kg\r\n", "S00\r\x03"));
+                                           "12.3 kg 4.5 kg\r\n", "S00\r\x03", "\x85\x12 3\r\n"));
 
 // Answers that carry numbers and units but no weight.
 INSTANTIATE_TEST_SUITE_P(Answers, UnknownLineTest,
