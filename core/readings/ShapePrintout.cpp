@@ -41,16 +41,15 @@ bool TakeDeviceField(PrintoutScan& scan) {
 }
 
 // A word before the value. A single S or U glued to the sign is a status letter (stable,
-// unstable), as is one at the line's start before a blank sign column; other words must be
-// status or gross/net words. A letter glued to digits is no mark ("S11", "I50").
+// unstable); other words must be status or gross/net words. A letter glued to digits is no mark
+// ("S11", "I50").
 bool TakeWordBefore(PrintoutScan& scan, Shape& shape) {
-    const bool lineStart = scan.position() == 0;
     const std::string_view word = scan.ReadWord();
     const bool colon = scan.Take(':');
     const char next = scan.Peek();
     if (IsDigit(next) && !colon) return false;
     const bool letterMark = (word == "S" || word == "U") && !colon;
-    if (letterMark && (next == '+' || next == '-' || (lineStart && next == ' '))) {
+    if (letterMark && (next == '+' || next == '-')) {
         Mark(shape, word == "S" ? ReadingStatus::Stable : ReadingStatus::Moving);
         return true;
     }
