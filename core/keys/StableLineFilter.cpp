@@ -69,8 +69,11 @@ std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t co
     }
     held_.insert(held_.end(), bytes, bytes + length);
     if (!complete) {
-        // No printout is this long: the line is text, left out to its end.
+        // No printout is this long: the line is text, left out to its end. It is no status
+        // line either, so a weight waiting for one is left out as if the line had ended.
         if (held_.size() > kLongestReadingLine + 3) {
+            if (!awaiting_.empty()) NoteNotJudged(awaiting_);
+            awaiting_.clear();
             NoteNotJudged(held_);
             held_.clear();
             skipping_ = true;

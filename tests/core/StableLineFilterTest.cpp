@@ -246,6 +246,18 @@ TEST(StableLineFilterTest, AWeightWithoutStatusIsNotTypedWhenNoStatusLineFollows
     EXPECT_EQ(filter.TakeLineNotJudged(), "\n00.000LB\r\n");
 }
 
+TEST(StableLineFilterTest, AnOverlongLineLeavesOutTheWeightBeforeItWhereverItIsCut) {
+    const std::string text =
+        "\n00.000LB\r\n" + std::string(kLongestReadingLine + 10, 'x') + "\r\nS00\r\x03";
+    for (const std::size_t cut : {std::size_t{20}, std::size_t{146}, text.size()}) {
+        StableLineFilter filter;
+        std::string typed = Filtered(filter, text.substr(0, cut));
+        typed += Filtered(filter, text.substr(cut));
+        EXPECT_EQ(typed, "") << "cut at " << cut;
+        EXPECT_EQ(filter.TakeLineNotJudged(), "\n00.000LB\r\n") << "cut at " << cut;
+    }
+}
+
 TEST(StableLineFilterTest, AFrameEndingInEtxIsJudgedAtItsEtx) {
     StableLineFilter filter;
     EXPECT_EQ(Filtered(filter, "\x02   12.50M\x03"), "");
