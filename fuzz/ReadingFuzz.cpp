@@ -1,6 +1,6 @@
 // Fuzzes the reader of printouts and the stable-readings filter: no crash and no read past the
-// line (each line sits in a buffer of exactly its size), readings of a sound form, line starts
-// that the filter lets through early never turning into unstable readings, and the filter's
+// line (each line sits in a buffer of exactly its size), readings of a sound form, every line the
+// filter types a stable reading (or a weight line its status line settled), and the filter's
 // output the same wherever the chunks are cut.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "keys/StableLineFilter.h"
-#include "readings/ReadingStarts.h"
+#include "readings/ReadingLine.h"
 #include "readings/ScaleReading.h"
 
 namespace {
@@ -53,21 +53,43 @@ bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Every start of a line that reads as unstable must have been held back by the filter. Only
-// for lines with no line end inside, as the filter sees them.
-void CheckStarts(std::string_view line) {
-    std::size_t body = 0;
-    while (body < line.size() && IsLineEnd(line[body])) ++body;
-    std::size_t end = body;
-    while (end < line.size() && !IsLineEnd(line[end])) ++end;
-    for (std::size_t i = end; i < line.size(); ++i) {
-        if (!IsLineEnd(line[i])) return;
-    }
+bool TypedAsReading(std::string_view line) {
     const auto reading = vantrel::ParseScaleReading(line);
-    if (!reading || reading->status == ReadingStatus::Stable) return;
-    for (std::size_t start = body + 1; start <= end; ++start) {
-        Check(vantrel::MayBecomeUnstableReading(line.substr(0, start)));
+    return reading && (reading->IsStable() || vantrel::AwaitsStatusLine(*reading));
+}
+
+// Whether the typed bytes from `at` on are whole lines, each a stable reading or a weight that
+// its stable status line settled; line ends in front start a line, as the filter cuts them. The
+// byte after a Toledo frame's CR may be its checksum or the start of the next typed line: both
+// are tried, each position once.
+bool TypedLinesFrom(std::string_view typed, std::size_t at, std::vector<signed char>& known) {
+    if (at >= typed.size()) return true;
+    if (known[at] != 0) return known[at] > 0;
+    std::size_t body = at;
+    while (body < typed.size() && IsLineEnd(typed[body])) ++body;
+    bool ok = body == typed.size();  // the rest of a line end typed with its line
+    if (!ok) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(typed.data()) + body;
+        const std::size_t end = body + vantrel::ReadingLineLength(data, typed.size() - body);
+        const std::size_t firstEnd = typed.find_first_of(std::string_view("\r\n\x03", 3), body);
+        if (firstEnd != std::string_view::npos &&
+            vantrel::IsToledoFrame(typed.substr(body, firstEnd + 1 - body))) {
+            // The frame says whether it is stable; its checksum is judged apart.
+            const std::size_t cr = body + vantrel::kToledoFrameLength;
+            ok = TypedAsReading(typed.substr(at, cr - at)) &&
+                 (TypedLinesFrom(typed, cr, known) ||
+                  (end > cr && TypedLinesFrom(typed, cr + 1, known)));
+        } else {
+            ok = TypedAsReading(typed.substr(at, end - at)) && TypedLinesFrom(typed, end, known);
+        }
     }
+    known[at] = ok ? 1 : -1;
+    return ok;
+}
+
+void CheckTypedLines(const std::string& typed) {
+    std::vector<signed char> known(typed.size(), 0);
+    Check(TypedLinesFrom(typed, 0, known));
 }
 
 std::string Filtered(vantrel::StableLineFilter& filter, const std::string& bytes) {
@@ -93,11 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy(bytes.begin(), bytes.end(), line.get());
         const std::string_view view(line.get(), bytes.size());
         if (const auto reading = vantrel::ParseScaleReading(view)) CheckReading(*reading);
-        CheckStarts(view);
     }
 
     vantrel::StableLineFilter whole;
     const std::string once = Filtered(whole, bytes);
+    CheckTypedLines(once);
     vantrel::StableLineFilter cut;
     std::string pieces;
     std::size_t from = 0;

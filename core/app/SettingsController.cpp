@@ -114,6 +114,7 @@ void SettingsController::ApplyReadingOutput() {
     output->form = NumberForm::Of(settings_.decimalMark,
                                   readings != nullptr ? readings->DesktopDecimalMark() : ".");
     output->unparsed = settings_.unparsedLines;
+    output->linesLeftOutText = platform_.SettingsText(TextId::StableLinesLeftOut);
     output->platform = readings;
     const bool logWanted = readings != nullptr && !settings_.logFolder.empty();
     if (!logWanted) {

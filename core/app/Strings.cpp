@@ -51,6 +51,12 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
     t[TextId::LogProblem] = {"LogProblem", "The log of readings cannot be written; typing goes on.",
                              "无法写入读数日志；输入照常进行。",
                              "無法寫入讀數記錄；輸入照常進行。"};
+    t[TextId::StableLinesLeftOut] = {
+        "StableLinesLeftOut",
+        "Type stable readings only: lines whose format is not known, or that do not say whether "
+        "the weight is stable, are not typed. Such a line:",
+        "仅输入稳定读数：格式未知或未说明重量是否稳定的行不会输入。例如这一行：",
+        "僅輸入穩定讀數：格式未知或未說明重量是否穩定的行不會輸入。例如這一行："};
     t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
                                     "開啟記錄資料夾"};
     t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
@@ -268,7 +274,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 110> kAllTextIds = {
+const std::array<TextId, 111> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -370,6 +376,7 @@ const std::array<TextId, 110> kAllTextIds = {
     TextId::LogFolderNone,
     TextId::LogFolderNotOpened,
     TextId::ImeNotClosed,
+    TextId::StableLinesLeftOut,
     TextId::FindItem,
     TextId::FindCaption,
     TextId::FindNote,

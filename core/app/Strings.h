@@ -121,6 +121,7 @@ enum class TextId : std::uint16_t {
     LogFolderNone,           // the tray item without a folder chosen
     LogFolderNotOpened,      // the desktop could not show the folder
     ImeNotClosed,            // the target's input method stays open, typing goes on
+    StableLinesLeftOut,      // "stable readings only" leaves out lines it cannot judge; a line follows
     FindItem = 1700,         // tray-menu and context-menu item that starts the search for the scale
     FindCaption,
     FindNote,     // what the search does and writes, shown before it starts
@@ -133,7 +134,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 110> kAllTextIds;
+extern const std::array<TextId, 111> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "TypingPause.h"
+#include "output/LogRow.h"
 #include "output/ReadingPlatform.h"
+#include "readings/ReadingLine.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel {
@@ -24,7 +27,9 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
 // there is none, whatever digits it carries (a Toledo frame whose checksum is wrong among them):
 // typing its template would leave an empty cell between two readings.
 bool Typed(const ScaleReading& reading) {
-    return reading.HasValue() && (reading.IsStable() || reading.status == ReadingStatus::Moving);
+    return reading.HasValue() &&
+           (reading.IsStable() || reading.status == ReadingStatus::Moving ||
+            reading.status == ReadingStatus::Unsaid);
 }
 
 }  // namespace
@@ -58,6 +63,7 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
     if (owner.stableOnly.load(std::memory_order_acquire)) {
         const auto& kept = filter_.Filter(bytes, count);
         TypeBytes(owner, kept.data(), static_cast<std::uint32_t>(kept.size()));
+        TellLinesLeftOut(output, filter_.TakeLineNotJudged());
     } else if (filter_.holding()) {
         // A line held back when the filter was switched off is typed whole, ahead of its rest.
         std::vector<std::uint8_t> line = filter_.TakeHeld();
@@ -147,6 +153,13 @@ void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& o
     }
 }
 
+void ReadingTyper::TellLinesLeftOut(const ReadingOutput* output, const std::string& line) {
+    if (line.empty() || toldLinesLeftOut_ || output == nullptr || output->platform == nullptr)
+        return;
+    toldLinesLeftOut_ = true;
+    output->platform->PostNotice(output->linesLeftOutText + "\n" + EscapedRawLine(line));
+}
+
 void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
                                 const std::uint8_t* bytes, std::uint32_t count) {
     for (const std::string& line : readingLines_.Take(bytes, count)) TypeLine(owner, output, line);
@@ -154,7 +167,34 @@ void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput
 
 void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                             const std::string& line) {
-    const std::optional<ScaleReading> reading = ParseScaleReading(line);
+    std::optional<ScaleReading> reading = ParseScaleReading(line);
+    const bool stableOnly = owner.stableOnly.load(std::memory_order_acquire);
+    // A line end on its own is no text: typed, it would press Enter ahead of the reading of a
+    // frame that starts with one (Cardinal's CR).
+    if (!reading && IsBlankLine(line)) return;
+    // A status line settles the weight line before it and is never typed itself.
+    if (const auto status = StatusLineAfterWeight(line)) {
+        std::optional<ScaleReading> weight = std::exchange(awaitingWeight_, std::nullopt);
+        if (!weight || *status != ReadingStatus::Stable) return;
+        weight->status = *status;
+        RenderReading(owner, output, *weight, std::exchange(awaitingLine_, std::string()));
+        return;
+    }
+    if (awaitingWeight_) {
+        awaitingWeight_.reset();
+        TellLinesLeftOut(&output, std::exchange(awaitingLine_, std::string()));
+    }
+    if (stableOnly && reading && AwaitsStatusLine(*reading)) {
+        // Under the filter it is not typed without its status line; that may come next.
+        awaitingWeight_ = std::move(reading);
+        awaitingLine_ = line;
+        return;
+    }
+    if (stableOnly && !reading) {
+        // Not even "typed as sent": what cannot be judged is never typed under the filter.
+        TellLinesLeftOut(&output, line);
+        return;
+    }
     if (!reading) {
         if (output.unparsed == UnparsedLines::TypedAsSent) {
             translator_.TypeChunk(owner, reinterpret_cast<const std::uint8_t*>(line.data()),
@@ -163,12 +203,17 @@ void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& ou
         return;
     }
     if (!Logged(owner, *reading)) return;
+    RenderReading(owner, output, *reading, line);
+}
+
+void ReadingTyper::RenderReading(const KeystrokeOwner& owner, const ReadingOutput& output,
+                                 const ScaleReading& reading, const std::string& line) {
     const LocalTime now = NowOf(output);
     const std::vector<TypedPiece> pieces =
-        output.readingTemplate.Render(*reading, line, output.form, now);
-    const bool typed = Typed(*reading) && textTyper_.Type(owner, pieces);
+        output.readingTemplate.Render(reading, line, output.form, now);
+    const bool typed = Typed(reading) && textTyper_.Type(owner, pieces);
     if (output.log == nullptr) return;
-    output.log->Add({now, owner.readingOutput.PortName(), *reading,
+    output.log->Add({now, owner.readingOutput.PortName(), reading,
                      typed ? PiecesAsText(pieces) : std::string(), line});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class ReadingTyper {
         filter_.Reset();
         readingLines_.Reset();
         loggedLines_.Reset();
+        awaitingWeight_.reset();
     }
     // The same for a port opened while the scale was printing: what comes before the next
     // chunk's first line end is never taken as a reading (as the scale sends it, without the
@@ -61,6 +63,12 @@ class ReadingTyper {
                       const std::uint8_t* bytes, std::uint32_t count);
     void TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                   const std::string& line);
+    // The reading in the template's form, and its row in the log.
+    void RenderReading(const KeystrokeOwner& owner, const ReadingOutput& output,
+                       const ScaleReading& reading, const std::string& line);
+    // Tells the user once that "stable readings only" leaves out lines it cannot judge, with
+    // `line`, the first of them.
+    void TellLinesLeftOut(const ReadingOutput* output, const std::string& line);
     // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
@@ -73,6 +81,10 @@ class ReadingTyper {
     LineAssembler readingLines_;       // the lines typed as readings
     LineAssembler loggedLines_;        // the lines of chunks typed as sent, for the log
     TypeWhat way_ = TypeWhat::AsSent;  // the way the last chunk was typed
+    bool toldLinesLeftOut_ = false;
+    // Under "stable readings only", a weight line that waits for its status line (NCI).
+    std::optional<ScaleReading> awaitingWeight_;
+    std::string awaitingLine_;
 };
 
 }  // namespace vantrel

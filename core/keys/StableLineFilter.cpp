@@ -5,21 +5,26 @@
 
 #include "output/LineRest.h"
 #include "readings/ReadingLine.h"
-#include "readings/ScaleReading.h"
 #include "serial/LineEnd.h"
 
 namespace vantrel {
 namespace {
-
-bool IsLineEnd(std::uint8_t byte) {
-    return byte == '\r' || byte == '\n';
-}
 
 std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
+
+void StableLineFilter::Reset() {
+    skipping_ = false;
+    skippingRest_ = false;
+    skipped_ = 0;
+    restLast_ = 0;
+    lineEndRest_ = LineEndRest::None;
+    held_.clear();
+    awaiting_.clear();
+}
 
 // The first byte of a chunk may end the line the last chunk ended; it then shares its fate.
 std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::size_t count) {
@@ -32,11 +37,14 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
         // The frame held for its checksum is judged with it, or alone when the next frame starts.
         const bool checksum = BelongsToFrame(chunk[0]);
         if (checksum) held_.push_back(chunk[0]);
-        SettleHeldLine(ParseScaleReading(AsText(held_)));
+        lastFate_ = Judge();
+        held_.clear();
         return checksum ? 1 : 0;
     }
-    if (chunk[0] != '\n') return 0;
-    if (lineTyped_) kept_.push_back(chunk[0]);
+    const bool belongs = chunk[0] == '\n' || chunk[0] == kEtx;
+    if (!belongs) return 0;
+    if (lastFate_ == Fate::Typed) kept_.push_back(chunk[0]);
+    if (lastFate_ == Fate::Awaiting) awaiting_.push_back(chunk[0]);
     return 1;
 }
 
@@ -46,63 +54,68 @@ const std::vector<std::uint8_t>& StableLineFilter::Filter(const std::uint8_t* ch
     std::size_t at = TakeLineEndRest(chunk, count);
     if (skippingRest_) at += SkipRest(chunk + at, count - at);
     while (at < count) {
-        at += keepingLine_ ? PassLine(chunk + at, count - at) : HoldLine(chunk + at, count - at);
+        at +=
+            skipping_ ? SkipOverlongLine(chunk + at, count - at) : TakeLine(chunk + at, count - at);
     }
     return kept_;
 }
 
 // The rest of a line whose start went by unseen: never typed, for it may read as a reading it is
-// not ("23.45  g" of "US,+00123.45  g"). A rest longer than any reading line is no reading's: the
-// line is typed from there on.
+// not ("23.45  g" of "US,+00123.45  g"). A rest longer than any reading line is no reading's: it
+// is left out to its end like any overlong line.
 std::size_t StableLineFilter::SkipRest(const std::uint8_t* bytes, std::size_t count) {
     const LineRest rest = FindLineRest(bytes, count, restLast_);
     skipped_ += rest.length;
     restLast_ = rest.last;
     if (rest.ended) {
         skippingRest_ = false;
-        lineTyped_ = false;
+        lastFate_ = Fate::LeftOut;
         if (rest.crLast) lineEndRest_ = LineEndRest::Rest;
         restMayBeFrame_ = rest.mayBeFrame;
     } else if (skipped_ > kLongestReadingLine) {
         skippingRest_ = false;
-        keepingLine_ = true;
+        skipping_ = true;
     }
     return rest.length;
 }
 
-// The rest of a line already let through.
-std::size_t StableLineFilter::PassLine(const std::uint8_t* bytes, std::size_t count) {
+std::size_t StableLineFilter::SkipOverlongLine(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t length = LineLength(bytes, count);
-    kept_.insert(kept_.end(), bytes, bytes + length);
-    lineTyped_ = true;
-    const std::uint8_t last = bytes[length - 1];
-    if (IsLineEnd(last)) keepingLine_ = false;
-    if (last == '\r' && length == count) lineEndRest_ = LineEndRest::LineFeed;
+    if (IsLineEndByte(bytes[length - 1])) {
+        skipping_ = false;
+        lastFate_ = Fate::LeftOut;
+        if (bytes[length - 1] == '\r' && length == count) lineEndRest_ = LineEndRest::AfterCr;
+    }
     return length;
 }
 
-// A line's bytes wait in `held_` until the line ends or its start can no longer become a
-// reading that is not stable. Returns the bytes taken.
-std::size_t StableLineFilter::HoldLine(const std::uint8_t* bytes, std::size_t count) {
+// A line's bytes wait in `held_` until the line ends. Returns the bytes taken.
+std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t count) {
     std::size_t length = LineLength(bytes, count);
-    bool complete = IsLineEnd(bytes[length - 1]);
-    if (held_.empty() && bytes[0] == '\n') {
-        // An LF at a line start that ends no line starts one: SMA puts it in front of its lines.
+    bool complete = IsLineEndByte(bytes[length - 1]);
+    if (held_.empty() && (bytes[0] == '\n' || bytes[0] == '\r')) {
+        // A line end at a line start that ends no line starts one: SMA and NCI put an LF in
+        // front of their lines, Cardinal a CR.
         length = count > 1 ? 1 + LineLength(bytes + 1, count - 1) : 1;
-        complete = length > 1 && IsLineEnd(bytes[length - 1]);
+        complete = length > 1 && IsLineEndByte(bytes[length - 1]);
     }
     held_.insert(held_.end(), bytes, bytes + length);
     if (!complete) {
-        if (held_.size() > kLongestReadingLine || !MayBecomeUnstableReading(AsText(held_))) {
-            TypeHeld();
-            keepingLine_ = true;
+        // No printout is this long: the line is text, left out to its end. It is no status
+        // line either, so a weight waiting for one is left out as if the line had ended.
+        if (held_.size() > kLongestReadingLine + 3) {
+            if (!awaiting_.empty()) NoteNotJudged(awaiting_);
+            awaiting_.clear();
+            NoteNotJudged(held_);
+            held_.clear();
+            skipping_ = true;
         }
         return length;
     }
     const bool crAtEnd = held_.back() == '\r';
-    // A frame's checksum may be an LF, taken with its CR as one line end.
-    const bool lfChecksum = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
-    const bool frame = lfChecksum || (crAtEnd && IsToledoFrame(AsText(held_)));
+    // A frame's checksum may be an LF or an ETX, taken with its CR as one line end.
+    const bool checkInEnd = !crAtEnd && IsToledoFrame(AsText(held_).substr(0, held_.size() - 1));
+    const bool frame = checkInEnd || (crAtEnd && IsToledoFrame(AsText(held_)));
     if (crAtEnd && frame && length == count) {
         // Only the next byte tells whether the frame has a checksum, and whether it is right:
         // the frame waits for it, so a frame whose digits changed on the way is never typed.
@@ -110,33 +123,71 @@ std::size_t StableLineFilter::HoldLine(const std::uint8_t* bytes, std::size_t co
         return length;
     }
     if (crAtEnd && frame && BelongsToFrame(bytes[length])) held_.push_back(bytes[length++]);
-    const auto reading = ParseScaleReading(AsText(held_));
-    const bool sma = reading && reading->family == ReadingFamily::Sma;
-    if (sma && held_.back() == '\n') {
+    const bool sma = !frame && [&] {
+        const auto reading = ParseScaleReading(AsText(held_));
+        return reading && reading->family == ReadingFamily::Sma;
+    }();
+    if (sma && held_.size() >= 2 && held_.back() == '\n' && held_[held_.size() - 2] == '\r') {
         // An SMA line ends at its CR; the LF after it starts the next line.
         held_.pop_back();
         --length;
     }
-    SettleHeldLine(reading);
-    if (crAtEnd && !frame && !sma && length == count) lineEndRest_ = LineEndRest::LineFeed;
+    lastFate_ = Judge();
+    held_.clear();
+    if (crAtEnd && !frame && !sma && length == count) lineEndRest_ = LineEndRest::AfterCr;
     return length;
 }
 
-void StableLineFilter::SettleHeldLine(const std::optional<ScaleReading>& reading) {
-    lineTyped_ = !reading || reading->IsStable();
-    if (lineTyped_) TypeHeld();
-    held_.clear();
+// A frame is judged with its checksum, which it waited for when the chunk ended at its CR: so its
+// fate is the same wherever the chunks were cut, and a wrong checksum leaves it out.
+StableLineFilter::Fate StableLineFilter::Judge() {
+    const std::string_view line = AsText(held_);
+    if (!awaiting_.empty()) {
+        if (const auto status = StatusLineAfterWeight(line)) return JudgeAfterWeight(status);
+        NoteNotJudged(awaiting_);
+        awaiting_.clear();
+    }
+    const auto reading = ParseScaleReading(line);
+    if (reading && reading->IsStable()) {
+        Type(held_);
+        return Fate::Typed;
+    }
+    // A blank line has nothing to judge; typed, it would press keys for moving frames too.
+    if (!reading && IsBlankLine(AsText(held_))) return Fate::LeftOut;
+    if (reading && AwaitsStatusLine(*reading)) {
+        awaiting_ = held_;
+        return Fate::Awaiting;
+    }
+    if (!reading) NoteNotJudged(held_);
+    return Fate::LeftOut;
 }
 
-void StableLineFilter::TypeHeld() {
-    kept_.insert(kept_.end(), held_.begin(), held_.end());
-    held_.clear();
+// The status line itself is never typed: it carries no weight.
+StableLineFilter::Fate StableLineFilter::JudgeAfterWeight(std::optional<ReadingStatus> status) {
+    if (status == ReadingStatus::Stable) Type(awaiting_);
+    awaiting_.clear();
+    return Fate::LeftOut;
+}
+
+void StableLineFilter::NoteNotJudged(const std::vector<std::uint8_t>& line) {
+    if (told_) return;
+    told_ = true;
+    notJudged_.assign(line.begin(), line.end());
+}
+
+std::string StableLineFilter::TakeLineNotJudged() {
+    std::string line;
+    line.swap(notJudged_);
+    return line;
+}
+
+void StableLineFilter::Type(const std::vector<std::uint8_t>& bytes) {
+    kept_.insert(kept_.end(), bytes.begin(), bytes.end());
 }
 
 std::vector<std::uint8_t> StableLineFilter::TakeHeld() {
-    std::vector<std::uint8_t> held;
-    held.swap(held_);
-    held_.reserve(held.capacity());
+    std::vector<std::uint8_t> held = awaiting_;
+    held.insert(held.end(), held_.begin(), held_.end());
     Reset();
     return held;
 }

@@ -1,72 +1,74 @@
-// Lets through only the lines a scale marks as stable readings; other lines pass as they are.
+// Lets through only the lines that read as stable readings; every other line is left out.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include "readings/ReadingStarts.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel {
 
-// Drops the lines that read as a moving, overloaded, underloaded or error reading of a known
-// format (ParseScaleReading); every other byte passes in order. A line cut by a chunk end is held
-// back while its start could still become such a line, so its fate never depends on where the
-// chunks were cut; a line is typed at the latest with the chunk that brings its end (for a Toledo
-// frame, the byte after its CR: its checksum, or the next frame's STX).
+// Types a line only when it reads as a stable reading (ParseScaleReading). A line that reads as
+// moving, out of range or an error is left out, and so is a blank line and a line that cannot
+// be judged: text, a format no reader knows, a weight that does not say whether it settled. Each
+// line is held until its end (CR, LF, ETX) and judged whole, so its fate never depends on where the
+// chunks were cut; a weight line that a status line may still settle (NCI) waits for the next line.
 class StableLineFilter {
   public:
     StableLineFilter() {
         kept_.reserve(2048 + kLongestReadingLine);
-        held_.reserve(2048 + kLongestReadingLine);
+        held_.reserve(2 * kLongestReadingLine);
     }
 
     // The bytes of `chunk` to type; valid until the next call.
     const std::vector<std::uint8_t>& Filter(const std::uint8_t* chunk, std::size_t count);
     // Forgets a line in progress, held bytes included (a port opened anew starts at a line start).
-    void Reset() {
-        keepingLine_ = false;
-        skippingRest_ = false;
-        skipped_ = 0;
-        restLast_ = 0;
-        lineEndRest_ = LineEndRest::None;
-        held_.clear();
-    }
+    void Reset();
     // Forgets a line in progress and starts in the middle of one: a port opened while the scale
     // was printing. What comes before the first line end is left out.
     void StartInLine() {
         Reset();
         skippingRest_ = true;
     }
-    bool holding() const { return !held_.empty(); }
+    bool holding() const { return !held_.empty() || !awaiting_.empty(); }
     // The bytes held back, to be typed when the filter is switched off; the filter starts afresh.
     std::vector<std::uint8_t> TakeHeld();
+    // The first line left out because it could not be judged, once in the filter's life, as
+    // received; empty otherwise. The user is told about it.
+    std::string TakeLineNotJudged();
 
   private:
-    // What may still belong to the line that the last chunk ended: the LF of its CR LF, the
-    // checksum after a Toledo frame's CR, or either after the CR of a rest left out.
-    enum class LineEndRest { None, LineFeed, CheckByte, Rest };
+    // What may still belong to the line that the last chunk ended: the LF or ETX after its CR,
+    // the checksum after a Toledo frame's CR (the frame waits for it), or either after the CR of
+    // a rest left out.
+    enum class LineEndRest { None, AfterCr, CheckByte, Rest };
+    // What became of the line that ended last.
+    enum class Fate { Typed, LeftOut, Awaiting };
 
     std::size_t SkipRest(const std::uint8_t* bytes, std::size_t count);
     std::size_t TakeLineEndRest(const std::uint8_t* chunk, std::size_t count);
-    std::size_t PassLine(const std::uint8_t* bytes, std::size_t count);
-    std::size_t HoldLine(const std::uint8_t* bytes, std::size_t count);
-    // Types the held line when it is no unsettled reading, and forgets it.
-    void SettleHeldLine(const std::optional<ScaleReading>& reading);
-    // Types the held bytes and forgets them.
-    void TypeHeld();
+    std::size_t TakeLine(const std::uint8_t* bytes, std::size_t count);
+    std::size_t SkipOverlongLine(const std::uint8_t* bytes, std::size_t count);
+    // Judges the whole line in `held_`, a Toledo frame with its checksum when it has one.
+    Fate Judge();
+    Fate JudgeAfterWeight(std::optional<ReadingStatus> status);
+    void NoteNotJudged(const std::vector<std::uint8_t>& line);
+    void Type(const std::vector<std::uint8_t>& bytes);
 
     std::vector<std::uint8_t> kept_;
-    std::vector<std::uint8_t> held_;  // the start of a line whose fate is not known yet
-    bool keepingLine_ = false;        // the line in progress is typed as it comes
-    bool skippingRest_ = false;       // the rest of a line whose start went by is left out
-    std::size_t skipped_ = 0;         // of that rest so far
-    std::uint8_t restLast_ = 0;       // its last byte
-    bool restMayBeFrame_ = false;     // its CR may be followed by a checksum
-    bool lineTyped_ = false;          // the fate of the line that ended last
+    std::vector<std::uint8_t> held_;      // the line whose end has not come yet
+    std::vector<std::uint8_t> awaiting_;  // a weight line waiting for its status line
+    bool skipping_ = false;               // the rest of an overlong line is left out
+    bool skippingRest_ = false;           // the rest of a line whose start went by is left out
+    std::size_t skipped_ = 0;             // of that rest so far
+    std::uint8_t restLast_ = 0;           // its last byte
+    bool restMayBeFrame_ = false;         // its CR may be followed by a checksum
+    Fate lastFate_ = Fate::Typed;
     LineEndRest lineEndRest_ = LineEndRest::None;
+    bool told_ = false;
+    std::string notJudged_;
 };
 
 }  // namespace vantrel

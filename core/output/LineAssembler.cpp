@@ -35,7 +35,9 @@ void LineAssembler::Scan(const std::uint8_t* chunk, std::size_t count) {
         const std::string_view piece(reinterpret_cast<const char*>(chunk + i), length);
         held_.append(piece);
         i += length;
-        const bool ended = piece.find_first_of("\r\n") != std::string_view::npos;
+        // An ETX ends a frame as CR and LF end a line.
+        const bool ended =
+            piece.find_first_of(std::string_view("\r\n\x03", 3)) != std::string_view::npos;
         if (!ended && held_.size() < kLongestLine) break;
         if (IsToledoFrame(held_)) {
             // Only the next byte tells whether the frame has a checksum, and whether it is
@@ -68,7 +70,8 @@ std::size_t LineAssembler::TakeLineEndRest(const std::uint8_t* chunk, std::size_
         case AfterCr::No:
             return 0;
         case AfterCr::Lf:
-            return chunk[0] == '\n' ? 1 : 0;
+            // The POS protocol ends its CR with an ETX.
+            return chunk[0] == '\n' || chunk[0] == kEtx ? 1 : 0;
         case AfterCr::Rest:
             return ContinuesLineRest(chunk, count, restMayBeFrame_) ? 1 : 0;
         case AfterCr::Checksum:

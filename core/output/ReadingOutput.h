@@ -23,6 +23,8 @@ struct ReadingOutput {
     ReadingTemplate readingTemplate = *ReadingTemplate::Parse(ReadingTemplate::kDefault);
     NumberForm form;
     UnparsedLines unparsed = UnparsedLines::TypedAsSent;
+    // Starts the notice that "stable readings only" leaves out lines it cannot judge.
+    std::string linesLeftOutText = "Lines that cannot be judged are not typed:";
     ReadingPlatform* platform = nullptr;  // the clock; null: no time fields
     std::shared_ptr<ReadingLog> log;      // null: no log
 };

@@ -1,5 +1,5 @@
 // What the reading output needs of the system: the desktop's decimal mark, the local time, log
-// files, and a way to tell the window about a log that cannot be written.
+// files, and a way to tell the window about a log that cannot be written and other notices.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +36,8 @@ class ReadingPlatform {
                                                  std::string& start, std::string& error) = 0;
     // Any thread: the platform hands `text` to its UI thread and shows it there.
     virtual void PostLogProblem(std::string text) = 0;
+    // Any thread: a notice for the user, shown as the log's problems are, without the focus.
+    virtual void PostNotice(std::string text) { PostLogProblem(std::move(text)); }
 };
 
 }  // namespace vantrel

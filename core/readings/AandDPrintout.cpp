@@ -19,6 +19,23 @@ WeightKind KindOfHeader(std::string_view header) {
     return WeightKind::Unsaid;
 }
 
+// After the value: a comma and the unit (indicators, the CSV form), or the three unit columns
+// of the standard line ("  g", " kg", " PC"). Other makers who copied the status words put
+// the unit elsewhere; their lines are left to the reading by shape.
+bool ReadUnitField(PrintoutScan& scan, ScaleReading& reading) {
+    constexpr std::size_t kUnitColumns = 3;
+    if (scan.Take(',')) {
+        scan.SkipBlanks();
+        reading.unit = scan.ReadUnit();
+        return !reading.unit.empty() && scan.OnlyBlanksLeft();
+    }
+    const std::size_t start = scan.position();
+    if (scan.SkipBlanks() == 0) return scan.AtEnd();
+    reading.unit = scan.ReadUnit();
+    if (!reading.unit.empty() && scan.position() - start != kUnitColumns) return false;
+    return scan.OnlyBlanksLeft();
+}
+
 }  // namespace
 
 std::optional<ScaleReading> ParseAandD(std::string_view line) {
@@ -40,15 +57,13 @@ std::optional<ScaleReading> ParseAandD(std::string_view line) {
         // The value is a mark such as "+9999999E+19"; its sign tells over from under.
         scan.SkipBlanks();
         if (scan.Peek() == '-') reading.status = ReadingStatus::Underload;
+        if (!scan.Take('-')) scan.Take('+');
+        if (scan.Peek() == ' ' || scan.AtEnd()) return std::nullopt;
         return reading;
     }
     scan.SkipBlanks();
     if (!scan.ReadValue(reading)) return std::nullopt;
-    scan.SkipBlanks();
-    scan.Take(',');
-    scan.SkipBlanks();
-    reading.unit = scan.ReadUnit();
-    if (!scan.OnlyBlanksLeft()) return std::nullopt;
+    if (!ReadUnitField(scan, reading)) return std::nullopt;
     return reading;
 }
 

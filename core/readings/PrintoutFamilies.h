@@ -1,4 +1,4 @@
-// The reader of each print format; ParseScaleReading tries them in turn.
+// The reader of each print format; ParseScaleReading tries them in turn, the exact layouts first.
 #pragma once
 
 #include <optional>
@@ -16,5 +16,13 @@ std::optional<ScaleReading> ParseSartorius(std::string_view line);
 std::optional<ScaleReading> ParseOhaus(std::string_view line);
 std::optional<ScaleReading> ParseToledo(std::string_view line);
 std::optional<ScaleReading> ParseSma(std::string_view line);
+// These take the frame whole, from its STX to its ETX or CR.
+std::optional<ScaleReading> ParseRinstrum(std::string_view frame);
+std::optional<ScaleReading> ParseToledoPos(std::string_view frame);
+// These take the line with its line ends: the status line ends in CR and ETX.
+std::optional<ScaleReading> ParseNci(std::string_view line);
+std::optional<ReadingStatus> ParseNciStatus(std::string_view line);
+// Any layout of the shapes printouts share; the last to try.
+std::optional<ScaleReading> ParseByShape(std::string_view line);
 
 }  // namespace vantrel::printout

@@ -13,6 +13,15 @@ bool IsLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 bool PrintoutScan::Take(char c) {
     if (Peek() != c || AtEnd()) return false;
     ++at_;
@@ -55,22 +64,37 @@ bool PrintoutScan::ReadValue(ScaleReading& reading) {
 
 bool PrintoutScan::ReadUnsignedValue(ScaleReading& reading) {
     const std::size_t start = at_;
-    bool digit = false, point = false;
-    for (; !AtEnd(); ++at_) {
+    std::string digits;
+    bool point = false;
+    while (!AtEnd()) {
         const char c = line_[at_];
         if (IsDigit(c)) {
-            digit = true;
+            digits += c;
         } else if (c == '.' && !point) {
             point = true;
+            digits += c;
+        } else if (c == '[' && !digits.empty() && TakeBracketedDigits(digits)) {
+            continue;
         } else {
             break;
         }
+        ++at_;
     }
-    if (!digit) {
+    if (digits.find_first_of("0123456789") == std::string::npos) {
         at_ = start;
         return false;
     }
-    reading.number = NumberFromDigits(line_.substr(start, at_ - start));
+    reading.number = NumberFromDigits(digits);
+    return true;
+}
+
+// Digits a balance has not verified come in brackets, "123.5[6]": they belong to the value.
+bool PrintoutScan::TakeBracketedDigits(std::string& digits) {
+    std::size_t close = at_ + 1;
+    while (close < line_.size() && IsDigit(line_[close])) ++close;
+    if (close == at_ + 1 || close == line_.size() || line_[close] != ']') return false;
+    digits.append(line_.substr(at_ + 1, close - at_ - 1));
+    at_ = close + 1;
     return true;
 }
 
@@ -96,8 +120,9 @@ std::string NumberFromDigits(std::string_view digits) {
 }
 
 std::string_view WithoutLineEnds(std::string_view line) {
-    while (!line.empty() && (line.front() == '\r' || line.front() == '\n')) line.remove_prefix(1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    const auto isEnd = [](char c) { return c == '\r' || c == '\n' || c == '\x03'; };
+    while (!line.empty() && isEnd(line.front())) line.remove_prefix(1);
+    while (!line.empty() && isEnd(line.back())) line.remove_suffix(1);
     return line;
 }
 

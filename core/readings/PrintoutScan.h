@@ -10,6 +10,8 @@ namespace vantrel::printout {
 
 bool IsDigit(char c);
 bool IsLetter(char c);
+// Case-blind comparison of ASCII words.
+bool SameWord(std::string_view a, std::string_view b);
 
 class PrintoutScan {
   public:
@@ -31,7 +33,8 @@ class PrintoutScan {
     // An optional '+' or '-', blanks, then digits with at most one point; sets `negative` and
     // `number`. False, with the cursor where it was, when no digit comes.
     bool ReadValue(ScaleReading& reading);
-    // Digits with at most one point; sets `number`. False when no digit comes.
+    // Digits with at most one point, bracketed digits among them; sets `number`. False when no
+    // digit comes.
     bool ReadUnsignedValue(ScaleReading& reading);
     // Letters, '%' and '#' ("g", "kg", "PC", "%"); empty when none comes.
     std::string_view ReadUnit();
@@ -39,6 +42,8 @@ class PrintoutScan {
     std::string_view ReadWord();
 
   private:
+    bool TakeBracketedDigits(std::string& digits);
+
     std::string_view line_;
     std::size_t at_ = 0;
 };
@@ -46,7 +51,7 @@ class PrintoutScan {
 // The value's digits as the reading keeps them: leading zeros gone, "0" before a bare point.
 std::string NumberFromDigits(std::string_view digits);
 
-// The line without the line ends around it.
+// The line without the line ends (CR, LF, ETX) around it.
 std::string_view WithoutLineEnds(std::string_view line);
 
 }  // namespace vantrel::printout

@@ -16,16 +16,33 @@ bool BelongsToFrame(std::uint8_t next) {
     return next != 0x02;
 }
 
-std::size_t ReadingLineLength(const std::uint8_t* bytes, std::size_t count) {
+bool IsLineEndByte(std::uint8_t byte) {
+    return byte == '\r' || byte == '\n' || byte == kEtx;
+}
+
+bool IsBlankLine(std::string_view line) {
+    for (const char c : line) {
+        if (c != ' ' && !IsLineEndByte(static_cast<std::uint8_t>(c))) return false;
+    }
+    return true;
+}
+
+std::size_t PlainLineLength(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') return i + 1;
+        if (bytes[i] == '\n' || bytes[i] == kEtx) return i + 1;
         if (bytes[i] != '\r') continue;
-        const std::string_view line(reinterpret_cast<const char*>(bytes), i + 1);
-        if (IsToledoFrame(line))
-            return i + 1 < count && BelongsToFrame(bytes[i + 1]) ? i + 2 : i + 1;
-        return (i + 1 < count && bytes[i + 1] == '\n') ? i + 2 : i + 1;
+        return (i + 1 < count && (bytes[i + 1] == '\n' || bytes[i + 1] == kEtx)) ? i + 2 : i + 1;
     }
     return count;
+}
+
+std::size_t ReadingLineLength(const std::uint8_t* bytes, std::size_t count) {
+    const std::size_t length = PlainLineLength(bytes, count);
+    const std::size_t cr = length >= 2 && bytes[length - 1] != '\r' ? length - 2 : length - 1;
+    if (length == 0 || bytes[cr] != '\r') return length;
+    const std::string_view line(reinterpret_cast<const char*>(bytes), cr + 1);
+    if (!IsToledoFrame(line)) return length;
+    return cr + 1 < count && BelongsToFrame(bytes[cr + 1]) ? cr + 2 : cr + 1;
 }
 
 }  // namespace vantrel

@@ -66,12 +66,15 @@ std::optional<ScaleReading> SixteenColumns(std::string_view field, bool identifi
     // identifier nothing else is meant, so a line whose blanks after the unit were cut on the
     // way (or whose value is a column wider) still reads.
     if (!identified && field.size() < kValueWidth + 4) return std::nullopt;
-    PrintoutScan scan(field.substr(1));
+    const std::string_view columns = field.substr(1);
+    PrintoutScan scan(columns);
     scan.SkipBlanks();
     ScaleReading reading;
     if (!scan.ReadUnsignedValue(reading)) return std::nullopt;
     reading.negative = sign == '-';
-    if (scan.SkipBlanks() == 0 && !scan.AtEnd()) return std::nullopt;
+    // Bracketed digits may have the unit glued behind them: "+  123.5[6]g  ".
+    const bool bracketed = columns[scan.position() - 1] == ']';
+    if (scan.SkipBlanks() == 0 && !scan.AtEnd() && !bracketed) return std::nullopt;
     reading.unit = scan.ReadUnit();
     if (!scan.OnlyBlanksLeft()) return std::nullopt;
     if (sign == ' ' && !identified && !reading.unit.empty()) return std::nullopt;

@@ -5,7 +5,7 @@
 
 #include "PrintoutFamilies.h"
 #include "PrintoutScan.h"
-#include "ReadingStarts.h"
+#include "ReadingLine.h"
 
 namespace vantrel {
 
@@ -31,18 +31,70 @@ double ScaleReading::Value() const {
     return negative ? -value : value;
 }
 
+namespace {
+
+bool IsNoise(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\x02') || byte >= 0x80;
+}
+
+// A frame from STX: Toledo continuous, Rinstrum (to ETX) or the POS protocol (to CR).
+std::optional<ScaleReading> ParseStxFrame(std::string_view line, bool& stxFamily) {
+    using namespace printout;
+    stxFamily = true;
+    // Its CR and the checksum after it belong to the line.
+    if (line.size() >= kToledoFrameLength && line.size() <= kToledoFrameLength + 1 &&
+        line[kToledoFrameLength - 1] == '\r') {
+        return ParseToledo(line);
+    }
+    if (auto reading = ParseRinstrum(line)) return reading;
+    if (auto reading = ParseToledoPos(line)) return reading;
+    stxFamily = false;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
     using namespace printout;
     if (line.size() > kLongestReadingLine + 3) return std::nullopt;
-    while (!line.empty() && (line.front() == '\r' || line.front() == '\n')) line.remove_prefix(1);
-    // A Toledo frame carries its CR, and the checksum after it, as part of the line.
-    if (!line.empty() && line[0] == '\x02') return ParseToledo(line);
+    bool noise = false;
+    for (; !line.empty() && IsNoise(line.front()); line.remove_prefix(1)) {
+        noise = noise || (line.front() != '\r' && line.front() != '\n');
+    }
+    if (!line.empty() && line[0] == '\x02') {
+        bool stxFamily = false;
+        auto reading = ParseStxFrame(line, stxFamily);
+        // A Toledo frame's checksum is found by its place after the frame's start; with bytes in
+        // front, the line's end is not where the frame says.
+        if (stxFamily && noise && IsToledoFrame(line.substr(0, kToledoFrameLength)))
+            return std::nullopt;
+        if (stxFamily) return reading;
+        line.remove_prefix(1);
+    }
+    if (auto reading = ParseNci(line)) return reading;
+    if (ParseNciStatus(line)) return std::nullopt;
     const std::string_view text = WithoutLineEnds(line);
     if (text.empty() || text.size() > kLongestReadingLine) return std::nullopt;
     for (auto parse : {ParseSma, ParseAandD, ParseMtSics, ParseSartorius, ParseOhaus}) {
         if (auto reading = parse(text)) return reading;
     }
-    return std::nullopt;
+    auto reading = ParseByShape(text);
+    // A bare number after noise bytes is what garbage on a line at the wrong rate looks like:
+    // only a unit or a word says it is a weight.
+    if (reading && noise && reading->unit.empty() && reading->kind == WeightKind::Unsaid &&
+        reading->status == ReadingStatus::Unsaid) {
+        return std::nullopt;
+    }
+    return reading;
+}
+
+std::optional<ReadingStatus> StatusLineAfterWeight(std::string_view line) {
+    return printout::ParseNciStatus(line);
+}
+
+bool AwaitsStatusLine(const ScaleReading& reading) {
+    return reading.status == ReadingStatus::Unsaid && reading.HasValue();
 }
 
 const char* FamilyName(ReadingFamily family) {
@@ -61,6 +113,14 @@ const char* FamilyName(ReadingFamily family) {
             return "Toledo";
         case ReadingFamily::Sma:
             return "SMA";
+        case ReadingFamily::Rinstrum:
+            return "Rinstrum";
+        case ReadingFamily::ToledoPos:
+            return "Toledo POS";
+        case ReadingFamily::Nci:
+            return "NCI";
+        case ReadingFamily::Generic:
+            return "generic";
     }
     return "";
 }
@@ -77,6 +137,8 @@ const char* StatusName(ReadingStatus status) {
             return "underload";
         case ReadingStatus::Error:
             return "error";
+        case ReadingStatus::Unsaid:
+            return "unsaid";
     }
     return "";
 }

@@ -16,10 +16,15 @@ enum class ReadingFamily {
     Ohaus,        // "     123.4 g ?   Net"
     Toledo,       // STX, status words A B C, weight and tare digits, CR, checksum
     Sma,          // LF, status, range, G/N/T, motion, value, unit, CR
+    Rinstrum,     // STX, sign, 7-character weight, status letters, unit, ETX
+    ToledoPos,    // STX "01.25" CR, or STX '?' and a status byte CR
+    Nci,          // LF weight+unit CR LF, LF 'S' and two status digits CR, ETX
+    Generic,      // read by its shape: marks, words and value, no maker's exact layout
 };
 
-// Only a stable reading is a weight to use; the others say why there is none yet.
-enum class ReadingStatus { Stable, Moving, Overload, Underload, Error };
+// Only a stable reading is a weight to use; the others say why there is none yet. Unsaid: the
+// line carries a weight but no mark of its state, so nobody can tell whether it settled.
+enum class ReadingStatus { Stable, Moving, Overload, Underload, Error, Unsaid };
 
 // What the printout says the weight is; Unsaid when it says nothing.
 enum class WeightKind { Unsaid, Gross, Net, Tare, Difference };
@@ -54,14 +59,26 @@ struct ScaleReading {
     double Value() const;
 };
 
-// Reads one line of a known format. The line may carry its line end (CR, LF, CR LF, a leading
-// LF for SMA, the checksum byte after a Toledo CR). No value when the line is of no known
-// format; the caller then treats it as text.
+// No printout's line is this long (its line end not counted); a longer line is text.
+constexpr std::size_t kLongestReadingLine = 128;
+
+// Reads one line of a known format or, failing that, by the shapes printouts share. The line
+// may carry its line ends (CR, LF, CR LF, ETX, a leading LF or CR, the checksum byte after a
+// Toledo CR) and noise bytes in front. No value when the line is no reading (text, or an
+// identification, capacity, date or time answer); the caller then treats it as text.
 std::optional<ScaleReading> ParseScaleReading(std::string_view line);
 
-// "A&D", "MT-SICS", ...: for the monitor and messages.
+// A line that carries only the status of the weight line sent before it (NCI: "S00" CR ETX):
+// the status, or nothing when the line is no such line. The weight waits for it.
+std::optional<ReadingStatus> StatusLineAfterWeight(std::string_view line);
+
+// True when `reading` is a weight line that a status line may still follow: its own line said
+// nothing of its state.
+bool AwaitsStatusLine(const ScaleReading& reading);
+
+// "A&D", "MT-SICS", ..., "generic": for the monitor, the log and messages.
 const char* FamilyName(ReadingFamily family);
-// "stable", "moving", "overload", "underload", "error".
+// "stable", "moving", "overload", "underload", "error", "unsaid".
 const char* StatusName(ReadingStatus status);
 // "gross", "net", "tare", "difference"; "" when unsaid.
 const char* KindName(WeightKind kind);

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "readings/ReadingLine.h"
+
 namespace vantrel {
 
 std::size_t LineLength(const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') return i + 1;
-        if (bytes[i] == '\r') return (i + 1 < count && bytes[i + 1] == '\n') ? i + 2 : i + 1;
-    }
-    return count;
+    return PlainLineLength(bytes, count);
 }
 
 std::uint32_t LineEndChunker::TakeHeld(std::uint8_t* buffer, std::uint32_t capacity) {
@@ -25,8 +23,7 @@ std::uint32_t LineEndChunker::TakeHeld(std::uint8_t* buffer, std::uint32_t capac
 std::uint32_t LineEndChunker::CutAtLineEnd(const std::uint8_t* buffer, std::uint32_t count) {
     if (!enabled_ || count == 0) return 0;
     const auto line = static_cast<std::uint32_t>(LineLength(buffer, count));
-    const std::uint8_t last = buffer[line - 1];
-    if (last != '\r' && last != '\n') return 0;
+    if (!IsLineEndByte(buffer[line - 1])) return 0;
     const std::uint32_t rest = count - line;
     // The held bytes always fit: they came out of a buffer no larger than ours, after a line.
     const std::uint32_t keep = std::min<std::uint32_t>(rest, kCapacity - heldCount_);

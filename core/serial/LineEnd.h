@@ -1,4 +1,4 @@
-// The line-end chunk rule: with it on, a chunk also ends right after a CR or LF.
+// The line-end chunk rule: with it on, a chunk also ends right after a CR, LF or ETX.
 #pragma once
 
 #include <array>
@@ -7,8 +7,9 @@
 
 namespace vantrel {
 
-// The length of the line at the start of `bytes`, its CR, LF or CR LF included; `count` when no
-// line end is in it. A CR at the very end ends the line: its LF, if one follows, is not waited for.
+// The length of the line at the start of `bytes`, its CR, LF, ETX, CR LF or CR ETX included;
+// `count` when no line end is in it. A CR at the very end ends the line: its LF, if one follows,
+// is not waited for. A frame that ends in ETX alone ends there, so it is not held for more.
 std::size_t LineLength(const std::uint8_t* bytes, std::size_t count);
 
 // What a device holds back of a read that brought more than one line: the bytes after the first

@@ -25,6 +25,11 @@ READINGS = [
     ("+    12.30 g  \r\n", 12.3),  # Sartorius SBI, 16 characters
     ("    1234.56 g   \r\n", 1234.56),  # Ohaus
     ("N     +   1005.50 g\r\n", 1005.5),  # Sartorius SBI with its net identifier
+    ("ST,GS    85.5g  \r\n", 85.5),  # T-Scale: no comma before the value, the unit glued
+    ("+  1234.5 G S\r\n", 1234.5),  # Kern, 15 characters: the status letter after the unit
+    ("S-  186.65g \r", -186.65),  # Shimadzu: the status letter in front of the sign
+    ("\x02   12.50G\x03", 12.5),  # Rinstrum: STX to ETX, no line end
+    ("\r+001234.  lb G  \x03", 1234),  # Cardinal: a CR in front, ETX at the end
 ]
 
 # (desktop locale, keyboard layout): the desktop's decimal mark is a point in the first, a comma

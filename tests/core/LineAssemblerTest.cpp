@@ -131,3 +131,20 @@ TEST(LineAssemblerTest, TakingOverALineBegunElsewhereMakesItsRestNoLine) {
 
 }  // namespace
 }  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+// A frame that ends in ETX alone is a line at its ETX, not held for the next one.
+TEST(LineAssemblerTest, AnEtxEndsAFrame) {
+    LineAssembler lines;
+    EXPECT_EQ(LinesOf(lines, {"\x02   12.50M\x03\x02   12.5", "0G\x03"}),
+              (std::vector<std::string>{"\x02   12.50M\x03", "\x02   12.50G\x03"}));
+    EXPECT_FALSE(lines.holding());
+    // After a CR, the ETX in the next chunk belongs to that line end.
+    EXPECT_EQ(LinesOf(lines, {"\nS00\r", "\x03\x02   1.00G\x03"}),
+              (std::vector<std::string>{"\n", "S00\r", "\x02   1.00G\x03"}));
+}
+
+}  // namespace
+}  // namespace vantrel::test

@@ -20,6 +20,9 @@ TEST(LineEndTest, LineLengthIncludesItsEnd) {
     EXPECT_EQ(Length("12.5\r99"), 5u);
     EXPECT_EQ(Length("12.5\r"), 5u);  // the LF is not waited for
     EXPECT_EQ(Length("\n\n"), 1u);
+    // ETX ends a frame that has no CR or LF; after a CR it is part of that line end.
+    EXPECT_EQ(Length("\x02   12.50G\x03\x02"), 11u);
+    EXPECT_EQ(Length("S00\r\x03\n"), 5u);
     EXPECT_EQ(Length("12.5"), 4u);
     EXPECT_EQ(Length(""), 0u);
 }
@@ -46,6 +49,8 @@ TEST(LineEndTest, TwoLinesInOneReadAreTwoChunks) {
               (std::vector<std::string>{"ST,+00001.00  g\r\n", "ST,+00002.00  g\r\n"}));
     EXPECT_FALSE(chunker.holding());
     EXPECT_EQ(Chunks(chunker, "a\rb\nc"), (std::vector<std::string>{"a\r", "b\n", "c"}));
+    EXPECT_EQ(Chunks(chunker, "\x02   12.50M\x03\x02   12.50G\x03"),
+              (std::vector<std::string>{"\x02   12.50M\x03", "\x02   12.50G\x03"}));
 }
 
 TEST(LineEndTest, OffKeepsTheWholeRead) {

@@ -53,7 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Control bytes of the raw line written out: a Toledo frame, its checksum after CR.
         RowCase{"\x02$0 001234000000\r3", "", ".",
                 "2026-12-16T14:05:09+01:00,COM5,Toledo,12.34,kg,stable,,"
-                "\\x02$0 001234000000\\r3\r\n"}));
+                "\\x02$0 001234000000\\r3\r\n"},
+        // A reading of no maker's exact layout, read by its shape, says so; a Rinstrum frame
+        // names its family.
+        RowCase{"US,GS    92.6g  \r\n", "", ".",
+                "2026-12-16T14:05:09+01:00,COM5,generic,92.6,g,moving,,"
+                "\"US,GS    92.6g  \\r\\n\"\r\n"},
+        RowCase{"\x02   12.50G\x03", "12.50", ".",
+                "2026-12-16T14:05:09+01:00,COM5,Rinstrum,12.50,,stable,12.50,"
+                "\\x02   12.50G\\x03\r\n"}));
 
 TEST(LogRowTest, HeaderNamesTheColumnsWithTheSameSeparator) {
     EXPECT_EQ(LogHeader(','), "time,port,family,value,unit,status,typed,raw\r\n");

@@ -42,7 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A desktop that names no usable mark: the point stands in.
         FormCase{"ST,+00012.30  g\r\n", C::Desktop, "", "12.30"},
         FormCase{"ST,+00012.30  g\r\n", C::Desktop, "5", "12.30"},
-        FormCase{"ST,+00012.30  g\r\n", C::Desktop, "--", "12.30"}));
+        FormCase{"ST,+00012.30  g\r\n", C::Desktop, "--", "12.30"},
+        // Lines of the shapes other makers print take the same form.
+        FormCase{"ST,GS    85.50g  \r\n", C::Comma, ".", "85,50"},
+        FormCase{"S-  186.65g \r", C::Desktop, ",", "-186,65"},
+        FormCase{"+  1234.5 G S\r\n", C::Point, ",", "1234.5"},
+        FormCase{"\x02-   0.40G\x03", C::Comma, ".", "-0,40"},
+        FormCase{"\r+001234.  lb G  \x03", C::Comma, ".", "1234"},
+        FormCase{"+  123.5[6]g  \r\n", C::Comma, ".", "123,56"},
+        FormCase{"\x02"
+                 "01.250\r",
+                 C::Desktop, ",", "1,250"},
+        FormCase{"ST,GS,1\xe4,000013.5 kg\r\n", C::Comma, ".", "13,5"}));
 
 TEST(NumberFormTest, ACommaMarkSeparatesTheLogWithSemicolons) {
     EXPECT_EQ(NumberForm(",").ListSeparator(), ';');

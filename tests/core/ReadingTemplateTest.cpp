@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {P{PK::Text,
                       "\xE9\x87\x8D"
                       "3,00"}}},
+        // Lines of the shapes other makers print fill the same fields.
+        RenderCase{"{value}{tab}{unit}",
+                   "US,GS    92.6g  \r\n",
+                   {P{PK::Text, "92,6"}, P{PK::Tab, ""}, P{PK::Text, "g"}}},
+        RenderCase{"{status}:{value}", "-  186.65g \r", {P{PK::Text, "unsaid:-186,65"}}},
+        RenderCase{"{value} {unit}", "\r+001234.M lb G  \x03", {P{PK::Text, "1234 lb"}}},
+        RenderCase{"[{raw}]", "\x02   12.50G\x03", {P{PK::Text, "[   12.50G]"}}},
         // A template of keys only.
         RenderCase{"{enter}{enter}", "ST,+00003.00  g\r\n", {P{PK::Enter, ""}, P{PK::Enter, ""}}}));
 

@@ -183,12 +183,57 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"{value}{tab}", {"ST,+00001.00  g\r\nST,+00002.00  g\r\n"}, "1,00\t2,00\t"},
         // A line that is no reading is typed as the scale sent it.
         TemplateCase{"{value}{enter}", {"Hello\r\nST,+00003.00  g\r\n"}, "Hello\n3,00\n"},
-        TemplateCase{"{date} {time}", {"ST,+00003.00  g\r\n"}, "2026-12-16 14:05:09"}));
+        TemplateCase{"{date} {time}", {"ST,+00003.00  g\r\n"}, "2026-12-16 14:05:09"},
+        // A line end on its own, as a frame may start with, types nothing.
+        TemplateCase{"{value}{enter}", {"\r+001234.  lb G  \x03\r\n"}, "1234\n"}));
 
 TEST_F(TemplateTypingTest, LinesThatAreNoReadingCanBeLeftOut) {
     Use("{value}{enter}", ",", UnparsedLines::LeftOut);
     Chunk("Hello\r\nST,+00003.00  g\r\n\r\n");
     EXPECT_EQ(keys.Typed(), "3,00\n");
+}
+
+// Under "stable readings only" a line that cannot be judged is never typed, not even with
+// "typed as sent" chosen, and the user is told once, with the first such line.
+TEST_F(TemplateTypingTest, StableOnlyTypesNoLineItCannotJudgeAndSaysSoOnce) {
+    Use("{value}{enter}");
+    owner.stableOnly = true;
+    Chunk("\r\nHello\r\n12.5\r\nST,+00003.00  g\r\nWorld\r\n");
+    EXPECT_EQ(keys.Typed(), "3,00\n");
+    EXPECT_EQ(platform.Problems(),
+              std::vector<std::string>{"Lines that cannot be judged are not typed:\nHello\\r\\n"});
+}
+
+// NCI answers a weight line, then its status line: the weight is typed once the status says it
+// is stable; the status line is never typed itself.
+TEST_F(TemplateTypingTest, AWeightWaitsForItsStatusLine) {
+    Use("{value}{enter}");
+    owner.stableOnly = true;
+    Chunk("\n00.000LB\r\nS10\r\x03\nS10\r\x03\n01.500LB\r");
+    EXPECT_EQ(keys.Typed(), "");
+    Chunk("\nS00\r\x03");
+    EXPECT_EQ(keys.Typed(), "1,500\n");
+    EXPECT_TRUE(platform.Problems().empty());
+    owner.stableOnly = false;
+    Chunk("\n02.000LB\r\nS00\r\x03");
+    EXPECT_EQ(keys.Typed(), "1,500\n2,000\n");
+}
+
+TEST_F(TemplateTypingTest, AsSentStableOnlyTellsOnceOfALineItLeftOut) {
+    Use("{value}");
+    auto output = std::make_shared<ReadingOutput>(*owner.readingOutput.Get());
+    output->typeWhat = TypeWhat::AsSent;
+    output->linesLeftOutText = "Left out:";
+    owner.readingOutput.Set(output);
+    owner.stableOnly = true;
+    Chunk("US,+00012.40  g\r\n");
+    EXPECT_TRUE(platform.Problems().empty());
+    Chunk("+  123.45 G U\r\n\x02   12.50G\x03");
+    EXPECT_EQ(keys.Typed(), "   12.50G");  // STX and ETX press no key
+    Chunk("12.5 kg total\r\n");
+    Chunk("Weight\r\n");
+    EXPECT_EQ(keys.Typed(), "   12.50G");  // STX and ETX press no key
+    EXPECT_EQ(platform.Problems(), std::vector<std::string>{"Left out:\n12.5 kg total\\r\\n"});
 }
 
 TEST_F(TemplateTypingTest, TheTemplateSaysTheKeysNotTheKeyAfterEachReading) {

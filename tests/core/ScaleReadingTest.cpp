@@ -5,7 +5,6 @@
 #include <string>
 
 #include "readings/ReadingLine.h"
-#include "readings/ReadingStarts.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel::test {
@@ -49,19 +48,6 @@ TEST_P(PrintoutTest, ReadsAsTheScaleMeantIt) {
     EXPECT_EQ(reading->Text(), c.text);
     EXPECT_EQ(reading->unit, c.unit);
     EXPECT_EQ(reading->error, c.error);
-}
-
-// A filter of stable readings may type a line's start early only when the start rules out an
-// unsettled reading; so every start of such a line must say it may still become one.
-TEST_P(PrintoutTest, EveryStartOfAnUnsettledLineMayStillBecomeOne) {
-    const PrintoutCase& c = GetParam();
-    if (c.status == S::Stable) return;
-    std::size_t body = 0;
-    while (body < c.line.size() && c.line[body] == '\n') ++body;
-    for (std::size_t end = body + 1; end < c.line.size() && c.line[end - 1] != '\r'; ++end) {
-        EXPECT_TRUE(MayBecomeUnstableReading(std::string_view(c.line).substr(0, end)))
-            << c.line.substr(0, end);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,18 +165,157 @@ INSTANTIATE_TEST_SUITE_P(
         PrintoutCase{"\nE1G        0.00 kg\r", F::Sma, S::Error, K::Gross, "0.00", "kg", "E"},
         PrintoutCase{"\n 2T       1.500 kg\r", F::Sma, S::Stable, K::Tare, "1.500", "kg"}));
 
+// The families beyond the six, read by their own layout or by the shapes printouts share.
+INSTANTIATE_TEST_SUITE_P(
+    TScale, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"ST,GS    85.5g  \r\n", F::Generic, S::Stable, K::Gross, "85.5", "g"},
+        PrintoutCase{"US,GS   106.2g  \r\n", F::Generic, S::Moving, K::Gross, "106.2", "g"},
+        PrintoutCase{"US,GS    92.6g  \r\n", F::Generic, S::Moving, K::Gross, "92.6", "g"},
+        PrintoutCase{"ST,GS,   245.6 g\r\n", F::Generic, S::Stable, K::Gross, "245.6", "g"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"ST,GS,1\xe4,000013.5 kg\r\n", F::Generic, S::Stable, K::Gross, "13.5", "kg"},
+        PrintoutCase{"US,GS,1\xa4,000013.5 kg\r\n", F::Generic, S::Moving, K::Gross, "13.5", "kg"},
+        PrintoutCase{"ST,GS,000013.5kg\r\n", F::Generic, S::Stable, K::Gross, "13.5", "kg"},
+        PrintoutCase{"US,NT,000013.5kg\r\n", F::Generic, S::Moving, K::Net, "13.5", "kg"},
+        PrintoutCase{"000013.5\r\n", F::Generic, S::Unsaid, K::Unsaid, "13.5", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Kern, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"ST,GS,+01234567  oz\r\n", F::Generic, S::Stable, K::Gross, "1234567", "oz"},
+        PrintoutCase{"ST,TR,+012.3456  kg\r\n", F::Generic, S::Stable, K::Tare, "12.3456", "kg"},
+        PrintoutCase{"US,GS,+01234.56  lb\r\n", F::Generic, S::Moving, K::Gross, "1234.56", "lb"},
+        PrintoutCase{"OL,GS,+            \r\n", F::Generic, S::Overload, K::Gross, "", ""},
+        PrintoutCase{"OL,GS,-            \r\n", F::Generic, S::Underload, K::Gross, "", ""},
+        PrintoutCase{"+  123.45 G S\r\n", F::Generic, S::Stable, K::Unsaid, "123.45", "G"},
+        PrintoutCase{"+  123.45 G U\r\n", F::Generic, S::Moving, K::Unsaid, "123.45", "G"},
+        PrintoutCase{"-    0.02 G U\r\n", F::Generic, S::Moving, K::Unsaid, "-0.02", "G"},
+        PrintoutCase{"+  123.45 G E\r\n", F::Generic, S::Error, K::Unsaid, "123.45", "G"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Shimadzu, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"-  186.65g \r", F::Generic, S::Unsaid, K::Unsaid, "-186.65", "g"},
+        PrintoutCase{"S-  186.65g \r", F::Generic, S::Stable, K::Unsaid, "-186.65", "g"},
+        PrintoutCase{"U-  186.65g \r", F::Generic, S::Moving, K::Unsaid, "-186.65", "g"},
+        PrintoutCase{"U-  186.65g \r\n", F::Generic, S::Moving, K::Unsaid, "-186.65", "g"},
+        PrintoutCase{"-  21.6865g \r", F::Generic, S::Unsaid, K::Unsaid, "-21.6865", "g"}));
+
+// The first line has Ohaus's layout exactly (value, unit, label) and means the same there.
+INSTANTIATE_TEST_SUITE_P(
+    Cardinal, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{" 123.45 LB G    \r", F::Ohaus, S::Stable, K::Gross, "123.45", "LB"},
+        PrintoutCase{" 123.45 LB G O  \r", F::Generic, S::Moving, K::Gross, "123.45", "LB"},
+        PrintoutCase{"   0.00 LB G CZ \r", F::Generic, S::Stable, K::Gross, "0.00", "LB"},
+        PrintoutCase{"   9.99 LB G OC \r", F::Generic, S::Overload, K::Gross, "9.99", "LB"},
+        PrintoutCase{"\r+001234.  lb G  \x03", F::Generic, S::Stable, K::Gross, "1234", "lb"},
+        PrintoutCase{"\r+001234.M lb G  \x03", F::Generic, S::Moving, K::Gross, "1234", "lb"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Rinstrum, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"\x02   12.50G\x03", F::Rinstrum, S::Stable, K::Gross, "12.50", ""},
+        PrintoutCase{"\x02   12.50N\x03", F::Rinstrum, S::Stable, K::Net, "12.50", ""},
+        PrintoutCase{"\x02   12.50M\x03", F::Rinstrum, S::Moving, K::Unsaid, "12.50", ""},
+        PrintoutCase{"\x02   12.50O\x03", F::Rinstrum, S::Overload, K::Unsaid, "12.50", ""},
+        PrintoutCase{"\x02-   0.40U\x03", F::Rinstrum, S::Underload, K::Unsaid, "-0.40", ""},
+        PrintoutCase{"\x02   12.50G  - kg\x03", F::Rinstrum, S::Stable, K::Gross, "12.50", "kg"},
+        PrintoutCase{"\x02   12.50GM -   \x03", F::Rinstrum, S::Moving, K::Gross, "12.50", ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ToledoPos, PrintoutTest,
+    ::testing::Values(PrintoutCase{"\x02"
+                                   "01.25\r",
+                                   F::ToledoPos, S::Stable, K::Unsaid, "1.25", ""},
+                      PrintoutCase{"\x02"
+                                   "01.250\r",
+                                   F::ToledoPos, S::Stable, K::Unsaid, "1.250", ""},
+                      PrintoutCase{"\x02"
+                                   "01.25N\r",
+                                   F::ToledoPos, S::Stable, K::Net, "1.25", ""},
+                      PrintoutCase{"\x02?A\r", F::ToledoPos, S::Moving, K::Unsaid, "", ""},
+                      PrintoutCase{"\x02?B\r", F::ToledoPos, S::Overload, K::Unsaid, "", ""},
+                      PrintoutCase{"\x02?D\r", F::ToledoPos, S::Underload, K::Unsaid, "", ""},
+                      PrintoutCase{"\x02?H\r", F::ToledoPos, S::Error, K::Unsaid, "", "", "?H"}));
+
+// The status lines alone; the weight line before a stable status is read in NciAnswerTest.
+INSTANTIATE_TEST_SUITE_P(
+    Nci, PrintoutTest,
+    ::testing::Values(PrintoutCase{"\nS10\r\x03", F::Nci, S::Moving, K::Unsaid, "", ""},
+                      PrintoutCase{"\nS02\r\x03", F::Nci, S::Overload, K::Unsaid, "", ""},
+                      PrintoutCase{"\nS01\r\x03", F::Nci, S::Underload, K::Unsaid, "", ""},
+                      PrintoutCase{"\n?\r\x03", F::Nci, S::Error, K::Unsaid, "", "", "?"}));
+
+INSTANTIATE_TEST_SUITE_P(SartoriusMore, PrintoutTest,
+                         ::testing::Values(PrintoutCase{"+  123.5[6]g  \r\n", F::Sartorius16,
+                                                        S::Stable, K::Unsaid, "123.56", "g"},
+                                           PrintoutCase{"N     +  123.5[6]g  \r\n", F::Sartorius22,
+                                                        S::Stable, K::Net, "123.56", "g"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    AandDMore, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"ST,+000.1278,  g\r\n", F::AandD, S::Stable, K::Unsaid, "0.1278", "g"},
+        PrintoutCase{"OL,+9999999E+19,  g\r\n", F::AandD, S::Overload, K::Unsaid, "", ""},
+        PrintoutCase{"+0000.1278\r\n", F::Generic, S::Unsaid, K::Unsaid, "0.1278", ""},
+        PrintoutCase{"ST,+00032.48 GN\r\n", F::AandD, S::Stable, K::Unsaid, "32.48", "GN"}));
+
+// Marks wherever they stand, labels on either side, noise bytes in front of the line.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PrintoutTest,
+    ::testing::Values(
+        PrintoutCase{"Net: 302.4 g ? N\r\n", F::Generic, S::Moving, K::Net, "302.4", "g"},
+        PrintoutCase{"?  12.30 kg\r\n", F::Generic, S::Moving, K::Unsaid, "12.30", "kg"},
+        PrintoutCase{"12.30kg?\r\n", F::Generic, S::Moving, K::Unsaid, "12.30", "kg"},
+        PrintoutCase{"st,gs,+12.30 KG\r\n", F::Generic, S::Stable, K::Gross, "12.30", "KG"},
+        PrintoutCase{"ST,GS,+12.30 kg ?\r\n", F::Generic, S::Moving, K::Gross, "12.30", "kg"},
+        PrintoutCase{std::string("\0\x13ST,+00123.45  g\r\n", 19), F::AandD, S::Stable, K::Unsaid,
+                     "123.45", "g"},
+        PrintoutCase{"\xff+  123.45 G U\r\n", F::Generic, S::Moving, K::Unsaid, "123.45", "G"}));
+
+TEST(NciAnswerTest, TheWeightLineWaitsForItsStatusLine) {
+    const auto weight = ParseScaleReading("\n00.000LB\r\n");
+    ASSERT_TRUE(weight.has_value());
+    EXPECT_EQ(weight->Text(), "0.000");
+    EXPECT_EQ(weight->unit, "LB");
+    EXPECT_TRUE(AwaitsStatusLine(*weight));
+    EXPECT_EQ(StatusLineAfterWeight("S00\r\x03"), S::Stable);
+    EXPECT_EQ(StatusLineAfterWeight("\nS10\r\x03"), S::Moving);
+    // A stable status alone carries no weight.
+    EXPECT_FALSE(ParseScaleReading("S00\r\x03").has_value());
+    EXPECT_FALSE(StatusLineAfterWeight("ST,+00123.45  g\r\n").has_value());
+    EXPECT_FALSE(AwaitsStatusLine(*ParseScaleReading("ST,+00123.45  g\r\n")));
+}
+
 class UnknownLineTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(UnknownLineTest, IsNoReading) {
     EXPECT_FALSE(ParseScaleReading(GetParam()).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Text, UnknownLineTest,
-    ::testing::Values("", "\r\n", "12.34\r\n", "+12.5\r\n", "Hello, world\r\n", "12.3 g extra\r\n",
-                      "ABC?\r\n", "ST,\r\n", "XX,+00123.45  g\r\n", "ST,ZZ,+00012.34,kg\r\n",
-                      "S S\r\n", "S X 12 g\r\n", "Err\r\n", "Q     +   123.45 g  \r\n",
-                      std::string("\x02:0 00123\r", 11), std::string(200, '1') + " g\r\n"));
+INSTANTIATE_TEST_SUITE_P(Text, UnknownLineTest,
+                         ::testing::Values("", "\r\n", "Hello, world\r\n", "12.3 g extra\r\n",
+                                           "ABC?\r\n", "ST,\r\n", "XX,+00123.45  g\r\n",
+                                           "ST,ZZ,+00012.34,kg\r\n", "S S\r\n", "S X 12 g\r\n",
+                                           "Err\r\n", "Q     +   123.45 g  \r\n",
+                                           std::string("\x02:0 00123\r", 11),
+                                           std::string(200, '1') + " g\r\n", "ST,GS\r\n", "?\r\n",
+                                           "12.3 kg 4.5 kg\r\n", "S00\r\x03", "\x85\x12 3\r\n"));
+
+// Answers that carry numbers and units but no weight.
+INSTANTIATE_TEST_SUITE_P(Answers, UnknownLineTest,
+                         ::testing::Values("I2 A \"WXS205SDU WXA-Bridge 220.00900 g\"\r\n",
+                                           "I4 A \"B207696838\"\r\n", "I50 B 0  535.141 g\r\n",
+                                           "I15 A 123014\r\n", "C A\r\n", "DAT A 01 10 2021\r\n",
+                                           "TIM A 09 56 11\r\n", "Stat       OFF      \r\n",
+                                           "Stat     Err  12    \r\n", "Total: 3 pcs 12.5 kg\r\n",
+                                           "Capacity 220 g\r\n", "Date 2021-10-01\r\n",
+                                           "12:30:05\r\n"));
 
 TEST(ScaleReadingTest, KeepsTheScalesDecimalsAndGivesTheValue) {
     const auto reading = ParseScaleReading("ST,-00012.30  g\r\n");

@@ -138,8 +138,20 @@ TEST_F(SettingsDesktop, StableOnlyTypesOnlyEachFamilysStableReadings) {
         expected += stable.substr(0, stable.find('\r')) + "\n";
         EXPECT_TRUE(TypedIs(expected)) << format << ": " << Typed();
     }
-    ASSERT_NO_THROW(scale.Write("OL,+9999999E+19\r\n12.5\r\n"));
-    EXPECT_TRUE(TypedIs(expected + "12.5\n")) << Typed();
+    // A line it cannot judge is not typed; the window says so once, with the line, and keeps
+    // the focus where the readings go.
+    ASSERT_NO_THROW(scale.Write("OL,+9999999E+19\r\nUS,GS    92.6g  \r\n12.5\r\nWeight: 12.5\r\n"));
+    ASSERT_NO_THROW(scale.Write("ST,GS    12.5g  \r\n"));
+    EXPECT_TRUE(TypedIs(expected + "ST,GS    12.5g  \n")) << Typed();
+    EXPECT_TRUE(WaitFor([&] {
+        return Ui()["logProblem"].find(
+                   "Type stable readings only: lines whose format is not known") !=
+               std::string::npos;
+    })) << ReadFile(dumpFile());
+    EXPECT_NE(Ui()["logProblem"].find("12.5\\r\\n"), std::string::npos) << ReadFile(dumpFile());
+    // With the notice on the screen the readings still reach the window that had the focus.
+    ASSERT_NO_THROW(scale.Write("S-  186.65g \r"));
+    EXPECT_TRUE(TypedIs(expected + "ST,GS    12.5g  \nS-  186.65g \n")) << Typed();
 }
 
 TEST_F(SettingsDesktop, StableOnlyLeavesOutTheUnsettledLinesOfRealPrintouts) {

@@ -448,6 +448,24 @@ class Harness(WineHarness):
         self.expect_typed(expected, "one burst: the moving reading dropped, each stable line typed "
                                     "on its own with Tab after it")
 
+        # A line of no known format is not typed either; a window of the program says so once,
+        # with the line, and the keyboard stays with the target.
+        os.write(master, b"Weight 12.37\r\nS S      12.38 g\r\n")
+        expected += "S S      12.38 g\r\n\t"
+        self.expect_typed(expected, "a line of no known format left out, the stable one typed")
+        notice = "Type stable readings only: lines whose format is not known"
+
+        def notices():
+            return [w for w in self.windows() if w["visible"] and w["title"] == APP_NAME and
+                    any(notice in t and "Weight 12.37" in t for t in self.texts(w))]
+
+        wait_for("the notice of the lines left out", notices, 15)
+        os.write(master, b"S S      12.39 g\r\n")
+        expected += "S S      12.39 g\r\n\t"
+        self.expect_typed(expected, "with the notice shown, readings still reach the target")
+        self.probe("click", APP_NAME, "1")
+        wait_for("the notice to close", lambda: not notices(), 15)
+
         # The settings window: a 40 ms pause, fixed US keys, ask on the hot key, start with the
         # session.
         dialog = self.settings_dialog([1013, 1024], texts=[(1025, 40)], rows=[(1026, 2)])

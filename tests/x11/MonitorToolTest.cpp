@@ -114,7 +114,9 @@ class PortMode : public ::testing::Test {
 TEST_F(PortMode, PrintsOneLinePerChunkUntilInterrupted) {
     auto monitor = Start();
     pty.Write("GS,  +12.5kg\r\n");
-    EXPECT_EQ(monitor->ReadLine(10s), "14\tGS,  +12.5kg<13><10>\t  +12.5kg<Enter>\t");
+    // Read by its shape alone: a gross weight that does not say whether it is stable.
+    EXPECT_EQ(monitor->ReadLine(10s),
+              "14\tGS,  +12.5kg<13><10>\t  +12.5kg<Enter>\tgeneric unsaid gross 12.5 kg");
     pty.Write("\x1bU.\x80 1");
     EXPECT_EQ(monitor->ReadLine(10s), "6\t<27>U.<128> 1\t<Up> 1\t");
     monitor->Signal(SIGINT);
