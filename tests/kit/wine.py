@@ -313,17 +313,6 @@ class WineHarness:
         self.probe("foreground", TARGET)
         time.sleep(0.3)
 
-    def end_program(self, program, master, slave):
-        """Closes the program's main window, waits for it to end, and closes its COM5."""
-        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
-        try:
-            program.wait(20)
-        except subprocess.TimeoutExpired:
-            check(False, "the program ends")
-            program.kill()
-        os.close(master)
-        os.close(slave)
-
     def new_pty(self):
         master, slave = os.openpty()
         tty.setraw(slave, termios.TCSANOW)
