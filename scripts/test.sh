@@ -12,9 +12,9 @@ cmake --build build -j"$(nproc)"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A pids
-# Most native tests wait on a display, a pseudo-terminal or a child process rather than compute:
-# six at a time keep even a two-core machine busy without starving any of them.
-ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-6}" > "$logs/native.log" 2>&1 &
+# The Windows part takes longest; two native tests at a time end well before it without loading
+# a two-core machine so much that a test's window falls behind its keys.
+ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-2}" > "$logs/native.log" 2>&1 &
 pids[native]=$!
 # Further test suites (the Windows build under Wine, the fuzz runs, ...) hook in here.
 suites=()
