@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "FindScalePlatform.h"
+#include "LastReadingFamily.h"
 #include "Strings.h"
 #include "keys/KeystrokeOwner.h"
 #include "serial/CComPort.h"
+#include "serial/ScaleCommands.h"
 #include "tray/CSystemTray.h"
 #include "tray/TrayWindowState.h"
 
@@ -112,8 +114,13 @@ class CVantrelDlg : public KeystrokeOwner {
     bool OnInitDialog();
     // Button 1002: opens the selected port, or closes the open one.
     void OnOpenClose();
-    // Tray-menu commands (32773..32782). False for an id that is not one of them.
+    // Tray-menu commands (32773..32788). False for an id that is not one of them.
     bool OnCommand(std::uint32_t commandId);
+    // Zero, tare or print over the open connection in the scale's family's own words; nothing
+    // while it is closed or the family is unknown or has no such command.
+    void SendScaleCommand(ScaleCommand command);
+    // Whether SendScaleCommand would send anything now.
+    bool CanSendScaleCommand(ScaleCommand command) const;
     void OnNormalMode();
     void OnOnlyWeight();
     void OnOnlyNumber();
@@ -135,7 +142,14 @@ class CVantrelDlg : public KeystrokeOwner {
 
     bool minimizedToTray() const { return trayWindow.minimizedToTray; }
 
+    // The receiving port's data callback, on the reader thread: notes the scale's family, then
+    // hands the chunk on to TypeReceivedData.
+    static void DataReceived(void* owner, const std::uint8_t* bytes, std::uint32_t count);
+
     CComPort comPort;
+    // Where the commands to the scale go; a connection of another kind takes the port's place.
+    CommandTarget* commandTarget = &comPort;
+    LastReadingFamily scaleFamily;
     CSystemTray trayIcon;
     std::vector<std::string> portNames;
     std::vector<std::int32_t> portNumbers;
@@ -147,6 +161,7 @@ class CVantrelDlg : public KeystrokeOwner {
   private:
     // The receiving port's error callback, on the reader thread.
     static void ReaderFailed(void* owner, const CSerialException& error);
+    void GrayMenuItems(TrayMenuState& menu) const;
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();

@@ -203,6 +203,9 @@ const std::map<TextId, TextRow>& Table() {
         t[TextId::MenuOnlyWeight] = {"MenuOnlyWeight", "Only weight", "仅重量", "僅重量"};
         t[TextId::MenuOnlyNumber] = {"MenuOnlyNumber", "Only number", "仅数字", "僅數量"};
         t[TextId::MenuExit] = {"MenuExit", "Exit", "退出", "退出"};
+        t[TextId::MenuZero] = {"MenuZero", "Zero", "置零", "歸零"};
+        t[TextId::MenuTare] = {"MenuTare", "Tare", "去皮", "去皮"};
+        t[TextId::MenuPrint] = {"MenuPrint", "Print", "打印", "列印"};
 
         // The seventh rate is 56000, not 57600.
         const char* const rates[kBaudEntryCount] = {"1200",  "2400",  "4800",  "9600",
@@ -254,7 +257,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 105> kAllTextIds = {
+const std::array<TextId, 108> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -360,6 +363,9 @@ const std::array<TextId, 105> kAllTextIds = {
     TextId::FindAsks,
     TextId::FindUse,
     TextId::FindNothing,
+    TextId::MenuZero,
+    TextId::MenuTare,
+    TextId::MenuPrint,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -125,10 +125,14 @@ enum class TextId : std::uint16_t {
     FindAsks,     // {ms}: the scale answered only a request
     FindUse,      // "Use it"
     FindNothing,  // {ports}: nothing found, what was tried and what to check
+
+    MenuZero = 1800,  // tray-menu items that send the command to the scale
+    MenuTare,
+    MenuPrint,
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 105> kAllTextIds;
+extern const std::array<TextId, 108> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -64,6 +64,9 @@
 #define ID_TRAY_SETTINGS 32783
 #define ID_TRAY_OPEN_LOG_FOLDER 32784
 #define ID_TRAY_FIND_SCALE 32785
+#define ID_TRAY_ZERO 32786
+#define ID_TRAY_TARE 32787
+#define ID_TRAY_PRINT 32788
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240
