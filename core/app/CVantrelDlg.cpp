@@ -47,6 +47,7 @@ CVantrelDlg::~CVantrelDlg() = default;
 
 void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
     settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
+    settings_->SetCommandSender([this](ScaleCommand command) { SendScaleCommand(command); });
 }
 
 void CVantrelDlg::OnSettings() {
