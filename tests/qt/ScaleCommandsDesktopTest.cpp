@@ -18,14 +18,15 @@ class ScaleCommandsDesktop : public VantrelDesktop {
   protected:
     // The scale with 100 on its pan; the first reading, asked for with the hot key, names the
     // family.
-    void StartOnScale(const std::string& format, const std::string& firstReading) {
+    void StartOnScale(const std::string& format, const std::string& firstReading,
+                      const std::string& profile = "") {
         ASSERT_TRUE(session.StartTrayHost());
         session.Start({SCALE_SIM_BINARY, "--port", std::to_string(kPort), "--format", format,
                        "--weight", "100", "--on-request"},
                       "sim");
         ASSERT_TRUE(WaitFor([&] { return Sim().find("COM") != std::string::npos; }));
         pid_t vantrel = 0;
-        ASSERT_TRUE(StartOnOpenPort("AskScale=2\n", vantrel)) << ReadFile(dumpFile());
+        ASSERT_TRUE(StartOnOpenPort("AskScale=2\n" + profile, vantrel)) << ReadFile(dumpFile());
         ASSERT_TRUE(WaitForUi({{"inTray", "1"}})) << ReadFile(dumpFile());
         ASSERT_TRUE(WaitForUi({{"hotKey", "registered"}})) << ReadFile(dumpFile());
         FocusTextWindow();
@@ -45,6 +46,11 @@ class ScaleCommandsDesktop : public VantrelDesktop {
     void Choose(std::uint32_t command, const std::string& said) {
         ChooseTrayMenuItem(static_cast<int>(TrayMenuPosition(command)));
         ASSERT_TRUE(WaitFor([&] { return Sim().find(said) != std::string::npos; })) << Sim();
+    }
+    // The request's hot key, and the reading it brings typed.
+    void AskAndSee(const std::string& reading) {
+        ASSERT_TRUE(session.Xdotool("key ctrl+shift+F9"));
+        EXPECT_TRUE(WaitFor([&] { return EndsWith(Typed(), reading); })) << Typed();
     }
     // "Print", and the reading it brings typed into the text window.
     void PrintAndSee(const std::string& reading) {
@@ -67,6 +73,19 @@ TEST_F(ScaleCommandsDesktop, TareShowsTheNetZeroThenZeroTheGrossZero) {
     PrintAndSee("ST,NT,     0.0,kg\n");
     Choose(kCmdZero, "zero 1");
     PrintAndSee("ST,GS,     0.0,kg\n");
+}
+
+// Ctrl+Alt+Z zeroes, Ctrl+Alt+T tares, wherever the focus is.
+TEST_F(ScaleCommandsDesktop, TheZeroAndTareHotKeysActOnTheScale) {
+    StartOnScale("and-gs", "ST,GS,   100.0,kg\n", "ZeroHotKey=858\nTareHotKey=852\n");
+    ASSERT_TRUE(WaitForUi({{"zeroHotKey", "registered"}, {"tareHotKey", "registered"}}))
+        << ReadFile(dumpFile());
+    ASSERT_TRUE(session.Xdotool("key ctrl+alt+t"));
+    ASSERT_TRUE(WaitFor([&] { return Sim().find("tare 1") != std::string::npos; })) << Sim();
+    AskAndSee("ST,NT,     0.0,kg\n");
+    ASSERT_TRUE(session.Xdotool("key ctrl+alt+z"));
+    ASSERT_TRUE(WaitFor([&] { return Sim().find("zero 1") != std::string::npos; })) << Sim();
+    AskAndSee("ST,GS,     0.0,kg\n");
 }
 
 }  // namespace
