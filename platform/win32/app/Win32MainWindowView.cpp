@@ -124,6 +124,8 @@ Win32MainWindowView::~Win32MainWindowView() {
     // The port closes before the window and the tray go; the reader may be typing until then.
     logic.comPort.Close();
     settingsPlatform_.UnregisterHotKey();
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Zero);
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Tare);
     logic.window = 0;
 }
 
@@ -217,6 +219,8 @@ bool Win32MainWindowView::OnClose(WPARAM, LPARAM, LRESULT& result) {
 bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     // A hot key belongs to its window; it goes with it.
     settingsPlatform_.UnregisterHotKey();
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Zero);
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Tare);
     logProblemWindow_.Close();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
@@ -248,8 +252,16 @@ bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool Win32MainWindowView::OnHotKey(WPARAM wParam, LPARAM, LRESULT& result) {
-    if (wParam != static_cast<WPARAM>(kAskHotKeyId) || logic.settings() == nullptr) return false;
-    logic.settings()->OnHotKey();
+    if (logic.settings() == nullptr) return false;
+    if (wParam == static_cast<WPARAM>(kAskHotKeyId)) {
+        logic.settings()->OnHotKey();
+    } else if (wParam == static_cast<WPARAM>(kZeroHotKeyId)) {
+        logic.settings()->OnCommandHotKey(ScaleCommand::Zero);
+    } else if (wParam == static_cast<WPARAM>(kTareHotKeyId)) {
+        logic.settings()->OnCommandHotKey(ScaleCommand::Tare);
+    } else {
+        return false;
+    }
     result = 0;
     return true;
 }
