@@ -71,6 +71,8 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     right->addWidget(ReadingGroup(current, desktopMark));
     right->addStretch();
     columns->addLayout(right);
+    zeroKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsZeroHotKey, current.zeroHotKey, "zero");
+    tareKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsTareHotKey, current.tareHotKey, "tare");
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -138,8 +140,9 @@ QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
     form->addRow(text(TextId::SettingsRequestOwn), ownRequest_);
     form->addRow(QString(), new QLabel(text(TextId::SettingsRequestHint), group));
     grid->addLayout(form);
-    zeroKey_ = CommandKeyRow(*grid, TextId::SettingsZeroHotKey, current.zeroHotKey, "zero");
-    tareKey_ = CommandKeyRow(*grid, TextId::SettingsTareHotKey, current.tareHotKey, "tare");
+    // Filled last, so the keyboard reaches zero's and tare's keys after every other setting.
+    commandKeys_ = new QVBoxLayout;
+    grid->addLayout(commandKeys_);
 
     switch (current.ask) {
         case AskScale::Timer:
@@ -164,10 +167,10 @@ std::optional<HotKey> QtSettingsDialog::CommandKey::Value() const {
     return keys->Value();
 }
 
-QtSettingsDialog::CommandKey QtSettingsDialog::CommandKeyRow(QVBoxLayout& grid, TextId label,
+QtSettingsDialog::CommandKey QtSettingsDialog::CommandKeyRow(QVBoxLayout& rows, TextId label,
                                                              const std::optional<HotKey>& current,
                                                              const QString& name) {
-    QWidget* group = grid.parentWidget();
+    QWidget* group = rows.parentWidget();
     auto* row = new QHBoxLayout;
     CommandKey key;
     key.on = new QCheckBox(QString::fromUtf8(Text(language_, label)), group);
@@ -180,7 +183,7 @@ QtSettingsDialog::CommandKey QtSettingsDialog::CommandKeyRow(QVBoxLayout& grid, 
     row->addWidget(key.on);
     row->addWidget(key.keys);
     row->addStretch();
-    grid.addLayout(row);
+    rows.addLayout(row);
     connect(key.on, &QCheckBox::toggled, this, &QtSettingsDialog::UpdateEnabled);
     return key;
 }

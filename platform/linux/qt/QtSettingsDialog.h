@@ -45,7 +45,7 @@ class QtSettingsDialog : public QDialog {
     QWidget* TypingGroup(const UserSettings& current);
     QWidget* AskGroup(const UserSettings& current);
     QWidget* LineGroup(const LineSettings& current);
-    CommandKey CommandKeyRow(QVBoxLayout& grid, TextId label, const std::optional<HotKey>& current,
+    CommandKey CommandKeyRow(QVBoxLayout& rows, TextId label, const std::optional<HotKey>& current,
                              const QString& name);
     QWidget* ReadingGroup(const UserSettings& current, const std::string& desktopMark);
     // Says under the template, as it is typed, whether it reads; true when it does.
@@ -65,6 +65,7 @@ class QtSettingsDialog : public QDialog {
     QRadioButton* askHotKey_;
     QSpinBox* interval_;
     QtHotKeyKeys* askKeys_;
+    QVBoxLayout* commandKeys_;
     CommandKey zeroKey_;
     CommandKey tareKey_;
     QComboBox* preset_;
