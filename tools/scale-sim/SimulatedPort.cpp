@@ -141,8 +141,7 @@ bool SimulatedPort::ProgramHolds() const {
 TerminalLine SimulatedPort::ProgramLine() const {
     TerminalLine terminal;
     ReadTerminalLine(terminal_, terminal);
-    if (parityMeansSevenBits_ && terminal.line.parity != Parity::NoParity)
-        terminal.line.dataBits = 7;
+    if (parityMeansSevenBits_ && terminal.line.parity != Parity::NoParity) terminal.line.dataBits = 7;
     return terminal;
 }
 
