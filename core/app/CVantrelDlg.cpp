@@ -25,6 +25,16 @@ std::uint32_t BaudRateFromText(const std::string& text) {
     return static_cast<std::uint32_t>(std::atoi(text.c_str()));
 }
 
+struct ScaleCommandItem {
+    std::uint32_t menuCommand;
+    ScaleCommand command;
+};
+constexpr ScaleCommandItem kScaleCommandItems[] = {
+    {kCmdZero, ScaleCommand::Zero},
+    {kCmdTare, ScaleCommand::Tare},
+    {kCmdPrint, ScaleCommand::Print},
+};
+
 }  // namespace
 
 CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
@@ -33,12 +43,15 @@ CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
       comPort(portPlatform),
       trayIcon(notificationArea),
       view_(view),
-      profile_(profile) {}
+      profile_(profile) {
+    trayIcon.grayMenuItems = [this](TrayMenuState& menu) { GrayMenuItems(menu); };
+}
 
 CVantrelDlg::~CVantrelDlg() = default;
 
 void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
     settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
+    settings_->SetCommandSender([this](ScaleCommand command) { SendScaleCommand(command); });
 }
 
 void CVantrelDlg::OnSettings() {
@@ -84,6 +97,7 @@ void CVantrelDlg::OnFindScale() {
     if (chosen && SelectFound(*chosen, names)) {
         settings_->UseFoundScale(*chosen);
         OpenPort();
+        if (portOpen != 0) scaleFamily.Set(chosen->family);
     } else if (wasOpen) {
         OpenPort();  // the lists still show what was open
     }
@@ -227,7 +241,8 @@ void CVantrelDlg::OpenPort() {
     readingOutput.SetPortName(UseChosenConnection(onNetwork));
 
     // The reader may fail before Open even returns; its report must find the callback.
-    ConnectPortToTranslator(comPort, *this);
+    ConnectPortToTranslator(comPort, DataReceived, static_cast<KeystrokeOwner*>(this));
+    scaleFamily.Forget();
     comPort.onError = ReaderFailed;
     int ok = 0;
     try {
@@ -286,7 +301,30 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
             OnFindScale();
             return true;
         default:
-            return false;
+            break;
+    }
+    for (const ScaleCommandItem& item : kScaleCommandItems) {
+        if (item.menuCommand != commandId) continue;
+        SendScaleCommand(item.command);
+        return true;
+    }
+    return false;
+}
+
+bool CVantrelDlg::CanSendScaleCommand(ScaleCommand command) const {
+    const std::optional<ReadingFamily> family = scaleFamily.Get();
+    return portOpen != 0 && family && ScaleCommands(*family).Has(command);
+}
+
+void CVantrelDlg::SendScaleCommand(ScaleCommand command) {
+    if (!CanSendScaleCommand(command)) return;
+    (void)commandTarget->SendCommand(ScaleCommands(*scaleFamily.Get()).Bytes(command));
+}
+
+void CVantrelDlg::GrayMenuItems(TrayMenuState& menu) const {
+    for (const ScaleCommandItem& item : kScaleCommandItems) {
+        menu.grayStates[TrayMenuPosition(item.menuCommand)] =
+            CanSendScaleCommand(item.command) ? 0 : static_cast<std::int32_t>(kMenuGrayed);
     }
 }
 
@@ -390,6 +428,12 @@ void CVantrelDlg::ReaderFailed(void* owner, const CSerialException& error) {
     // Nothing of the window is touched here; the platform carries the text to the UI thread.
     auto* dlg = static_cast<CVantrelDlg*>(static_cast<KeystrokeOwner*>(owner));
     dlg->view_.PostReaderError(error.what());
+}
+
+void CVantrelDlg::DataReceived(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
+    auto* dlg = static_cast<CVantrelDlg*>(static_cast<KeystrokeOwner*>(owner));
+    dlg->scaleFamily.Take(bytes, count);
+    TypeReceivedData(owner, bytes, count);
 }
 
 void CVantrelDlg::OnReaderError(const std::string& message) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "FindScalePlatform.h"
+#include "LastReadingFamily.h"
 #include "Strings.h"
 #include "keys/KeystrokeOwner.h"
 #include "net/ConnectionPlatform.h"
 #include "serial/CComPort.h"
+#include "serial/ScaleCommands.h"
 #include "tray/CSystemTray.h"
 #include "tray/TrayWindowState.h"
 
@@ -120,8 +122,13 @@ class CVantrelDlg : public KeystrokeOwner {
     bool OnInitDialog();
     // Button 1002: opens the selected port, or closes the open one.
     void OnOpenClose();
-    // Tray-menu commands (32773..32782). False for an id that is not one of them.
+    // Tray-menu commands (32773..32788). False for an id that is not one of them.
     bool OnCommand(std::uint32_t commandId);
+    // Zero, tare or print over the open connection in the scale's family's own words; nothing
+    // while it is closed or the family is unknown or has no such command.
+    void SendScaleCommand(ScaleCommand command);
+    // Whether SendScaleCommand would send anything now.
+    bool CanSendScaleCommand(ScaleCommand command) const;
     void OnNormalMode();
     void OnOnlyWeight();
     void OnOnlyNumber();
@@ -146,7 +153,14 @@ class CVantrelDlg : public KeystrokeOwner {
     // Routes each opening to a serial port or to the scale on the network; before comPort, which
     // uses it.
     ConnectionPlatform portPlatform;
+    // The receiving port's data callback, on the reader thread: notes the scale's family, then
+    // hands the chunk on to TypeReceivedData.
+    static void DataReceived(void* owner, const std::uint8_t* bytes, std::uint32_t count);
+
     CComPort comPort;
+    // Where the commands to the scale go; a connection of another kind takes the port's place.
+    CommandTarget* commandTarget = &comPort;
+    LastReadingFamily scaleFamily;
     CSystemTray trayIcon;
     std::vector<std::string> portNames;
     std::vector<std::int32_t> portNumbers;
@@ -167,6 +181,7 @@ class CVantrelDlg : public KeystrokeOwner {
     // Points the port at the network scale when its row is chosen, at the serial ports
     // otherwise; the name the log and the messages use for it.
     std::string UseChosenConnection(bool onNetwork);
+    void GrayMenuItems(TrayMenuState& menu) const;
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();

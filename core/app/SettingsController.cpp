@@ -76,7 +76,7 @@ void SettingsController::OnHotKeyAnswer(HotKeyStatus status) {
     const bool tell = tellLateFailure_;
     tellLateFailure_ = false;
     if (!hotKeyHeld_ || settings_.ask != AskScale::HotKey) return;
-    if (tell && status != HotKeyStatus::Registered) TellHotKeyFailure(status);
+    if (tell && status != HotKeyStatus::Registered) TellHotKeyFailure(status, settings_.askHotKey);
 }
 
 void SettingsController::Apply(bool tellHotKeyFailure) {
@@ -91,6 +91,12 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     const bool onKey = settings_.ask == AskScale::HotKey;
     port_.SetRequest(settings_.ask == AskScale::Off ? std::string() : settings_.RequestBytes(),
                      timer ? static_cast<std::uint32_t>(settings_.askIntervalMs) : 0);
+    ApplyAskHotKey(onKey, tellHotKeyFailure);
+    // After the request's key, so a key moved from it to zero or tare is free again.
+    ApplyCommandHotKeys(tellHotKeyFailure);
+}
+
+void SettingsController::ApplyAskHotKey(bool onKey, bool tellHotKeyFailure) {
     tellLateFailure_ = false;
     if (hotKeyHeld_) {
         platform_.UnregisterHotKey();
@@ -101,7 +107,7 @@ void SettingsController::Apply(bool tellHotKeyFailure) {
     const bool pending = status == HotKeyStatus::Pending;
     hotKeyHeld_ = status == HotKeyStatus::Registered || pending;
     tellLateFailure_ = pending && tellHotKeyFailure;
-    if (tellHotKeyFailure && !hotKeyHeld_) TellHotKeyFailure(status);
+    if (tellHotKeyFailure && !hotKeyHeld_) TellHotKeyFailure(status, settings_.askHotKey);
 }
 
 void SettingsController::ApplyReadingOutput() {
@@ -130,11 +136,32 @@ void SettingsController::ApplyReadingOutput() {
     owner_.readingOutput.Set(std::move(output));
 }
 
-void SettingsController::TellHotKeyFailure(HotKeyStatus status) {
+void SettingsController::TellHotKeyFailure(HotKeyStatus status, const HotKey& hotKey) {
     const TextId text =
         status == HotKeyStatus::Taken ? TextId::SettingsHotKeyTaken : TextId::SettingsHotKeyMissing;
-    platform_.ShowSettingsMessage(platform_.SettingsText(text) + " (" + settings_.askHotKey.Name() +
-                                  ")");
+    platform_.ShowSettingsMessage(platform_.SettingsText(text) + " (" + hotKey.Name() + ")");
+}
+
+void SettingsController::OnCommandHotKey(ScaleCommand command) {
+    if (send_) send_(command);
+}
+
+void SettingsController::ApplyCommandHotKeys(bool tellHotKeyFailure) {
+    struct CommandKey {
+        ScaleCommand command;
+        const std::optional<HotKey>& key;
+        bool& held;
+    };
+    for (const CommandKey& k :
+         {CommandKey{ScaleCommand::Zero, settings_.zeroHotKey, zeroKeyHeld_},
+          CommandKey{ScaleCommand::Tare, settings_.tareHotKey, tareKeyHeld_}}) {
+        if (k.held) platform_.UnregisterCommandHotKey(k.command);
+        k.held = false;
+        if (!k.key) continue;
+        const HotKeyStatus status = platform_.RegisterCommandHotKey(k.command, *k.key);
+        k.held = status == HotKeyStatus::Registered;
+        if (tellHotKeyFailure && !k.held) TellHotKeyFailure(status, *k.key);
+    }
 }
 
 }  // namespace vantrel

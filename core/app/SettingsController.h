@@ -1,6 +1,7 @@
 // The settings window's behaviour: load, edit, store and apply the settings; ask on the hot key.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Strings.h"
 #include "UserSettings.h"
 #include "search/ScaleSearch.h"
+#include "serial/ScaleCommands.h"
 
 namespace vantrel {
 
@@ -33,6 +35,13 @@ class SettingsPlatform {
     // that answers later gets Pending back, and the answer then reaches OnHotKeyAnswer.
     virtual HotKeyStatus RegisterHotKey(const HotKey& hotKey) = 0;
     virtual void UnregisterHotKey() = 0;
+    // The hot keys of zero and tare, beside the request's: replaces the key of `command`; its
+    // presses reach SettingsController::OnCommandHotKey. Answered at once; a platform without
+    // them answers Unavailable.
+    virtual HotKeyStatus RegisterCommandHotKey(ScaleCommand, const HotKey&) {
+        return HotKeyStatus::Unavailable;
+    }
+    virtual void UnregisterCommandHotKey(ScaleCommand) {}
     // Adds or removes the entry that starts the program with the user's session. False with
     // the reason in `error` when that failed.
     virtual bool SetStartWithSession(bool on, std::string& error) = 0;
@@ -69,13 +78,19 @@ class SettingsController {
     void OnHotKey();
     // The desktop's late answer to a registration that was Pending.
     void OnHotKeyAnswer(HotKeyStatus status);
+    // Where the zero and tare hot keys' commands go (the main window, which knows the scale).
+    void SetCommandSender(std::function<void(ScaleCommand)> send) { send_ = std::move(send); }
+    // The hot key of zero or tare was pressed.
+    void OnCommandHotKey(ScaleCommand command);
 
     const UserSettings& settings() const { return settings_; }
 
   private:
     void Apply(bool tellHotKeyFailure);
     void ApplyReadingOutput();
-    void TellHotKeyFailure(HotKeyStatus status);
+    void TellHotKeyFailure(HotKeyStatus status, const HotKey& hotKey);
+    void ApplyAskHotKey(bool onKey, bool tellHotKeyFailure);
+    void ApplyCommandHotKeys(bool tellHotKeyFailure);
 
     ProfileStore& profile_;
     CComPort& port_;
@@ -88,6 +103,9 @@ class SettingsController {
     // Kept while its folder and number form stay, so a settings change does not reopen it.
     std::shared_ptr<ReadingLog> log_;
     bool hotKeyHeld_ = false;
+    std::function<void(ScaleCommand)> send_;
+    bool zeroKeyHeld_ = false;
+    bool tareKeyHeld_ = false;
     // A pending registration made from the settings window: a refusal is worth a message.
     bool tellLateFailure_ = false;
 };

@@ -223,6 +223,13 @@ const std::map<TextId, TextRow>& Table() {
         t[TextId::MenuOnlyWeight] = {"MenuOnlyWeight", "Only weight", "仅重量", "僅重量"};
         t[TextId::MenuOnlyNumber] = {"MenuOnlyNumber", "Only number", "仅数字", "僅數量"};
         t[TextId::MenuExit] = {"MenuExit", "Exit", "退出", "退出"};
+        t[TextId::MenuZero] = {"MenuZero", "Zero", "置零", "歸零"};
+        t[TextId::MenuTare] = {"MenuTare", "Tare", "去皮", "去皮"};
+        t[TextId::MenuPrint] = {"MenuPrint", "Print", "打印", "列印"};
+        t[TextId::SettingsZeroHotKey] = {
+            "SettingsZeroHotKey", "Zero the scale on the hot key:", "按热键置零:", "按熱鍵歸零:"};
+        t[TextId::SettingsTareHotKey] = {"SettingsTareHotKey",
+                                         "Tare on the hot key:", "按热键去皮:", "按熱鍵去皮:"};
 
         // The seventh rate is 56000, not 57600.
         const char* const rates[kBaudEntryCount] = {"1200",  "2400",  "4800",  "9600",
@@ -274,7 +281,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 111> kAllTextIds = {
+const std::array<TextId, 116> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -386,6 +393,11 @@ const std::array<TextId, 111> kAllTextIds = {
     TextId::FindAsks,
     TextId::FindUse,
     TextId::FindNothing,
+    TextId::MenuZero,
+    TextId::MenuTare,
+    TextId::MenuPrint,
+    TextId::SettingsZeroHotKey,
+    TextId::SettingsTareHotKey,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -131,10 +131,16 @@ enum class TextId : std::uint16_t {
     FindAsks,     // {ms}: the scale answered only a request
     FindUse,      // "Use it"
     FindNothing,  // {ports}: nothing found, what was tried and what to check
+
+    MenuZero = 1800,  // tray-menu items that send the command to the scale
+    MenuTare,
+    MenuPrint,
+    SettingsZeroHotKey,  // the settings window's hot key that zeroes the scale
+    SettingsTareHotKey,  // ... and the one that tares it
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 111> kAllTextIds;
+extern const std::array<TextId, 116> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

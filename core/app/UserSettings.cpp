@@ -32,6 +32,17 @@ std::int32_t ReadEither(ProfileStore& profile, const char* entry, std::int32_t f
     return value == first || value == second ? value : defaultValue;
 }
 
+// 0, or anything that is no hot key, is none.
+std::optional<HotKey> ReadOptionalHotKey(ProfileStore& profile, const char* entry) {
+    HotKey key;
+    if (!HotKey::Unpack(profile.GetProfileInt(kProfileSection, entry, 0), key)) return std::nullopt;
+    return key;
+}
+
+std::int32_t PackedOrNone(const std::optional<HotKey>& key) {
+    return key ? key->Packed() : 0;
+}
+
 LineSettings LoadLineSettings(ProfileStore& profile) {
     const LineSettings d;
     LineSettings line;
@@ -139,6 +150,8 @@ UserSettings LoadUserSettings(ProfileStore& profile) {
             s.askHotKey)) {
         s.askHotKey = d.askHotKey;
     }
+    s.zeroHotKey = ReadOptionalHotKey(profile, kZeroHotKeyEntry);
+    s.tareHotKey = ReadOptionalHotKey(profile, kTareHotKeyEntry);
     s.requestPreset =
         static_cast<RequestPreset>(ReadChoice(profile, kRequestPresetEntry, kRequestPresetCount,
                                               static_cast<std::int32_t>(d.requestPreset)));
@@ -165,6 +178,8 @@ bool SaveUserSettings(ProfileStore& profile, const UserSettings& s) {
     ok = writeInt(kAskScaleEntry, static_cast<std::int32_t>(s.ask)) && ok;
     ok = writeInt(kAskIntervalEntry, s.askIntervalMs) && ok;
     ok = writeInt(kAskHotKeyEntry, s.askHotKey.Packed()) && ok;
+    ok = writeInt(kZeroHotKeyEntry, PackedOrNone(s.zeroHotKey)) && ok;
+    ok = writeInt(kTareHotKeyEntry, PackedOrNone(s.tareHotKey)) && ok;
     ok = writeInt(kRequestPresetEntry, static_cast<std::int32_t>(s.requestPreset)) && ok;
     // Only text that reads back is stored, so the profile never holds a line break.
     std::string bytes;

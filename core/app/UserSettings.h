@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "keys/KeystrokeOwner.h"
@@ -10,6 +11,7 @@
 #include "output/NumberForm.h"
 #include "output/ReadingOutput.h"
 #include "output/ReadingTemplate.h"
+#include "serial/LineSettings.h"
 #include "serial/ScaleRequest.h"
 
 namespace vantrel {
@@ -45,6 +47,9 @@ struct UserSettings {
     AskScale ask = AskScale::Off;
     std::int32_t askIntervalMs = 1000;
     HotKey askHotKey;
+    // Hot keys that zero and tare the scale; none by default.
+    std::optional<HotKey> zeroHotKey;
+    std::optional<HotKey> tareHotKey;
     RequestPreset requestPreset = RequestPreset::AandD;
     // The user's own request as typed, escapes unresolved; used with RequestPreset::Own.
     std::string ownRequestText = "Q\\r\\n";
@@ -77,6 +82,8 @@ inline constexpr const char* kAfterReadingEntry = "AfterReading";       // 0 not
 inline constexpr const char* kAskScaleEntry = "AskScale";               // 0 off, 1 timer, 2 hot key
 inline constexpr const char* kAskIntervalEntry = "AskIntervalMs";       // 100 to 3,600,000
 inline constexpr const char* kAskHotKeyEntry = "AskHotKey";             // HotKey::Packed
+inline constexpr const char* kZeroHotKeyEntry = "ZeroHotKey";           // HotKey::Packed, 0 none
+inline constexpr const char* kTareHotKeyEntry = "TareHotKey";           // HotKey::Packed, 0 none
 inline constexpr const char* kRequestPresetEntry = "AskRequestPreset";  // RequestPreset
 inline constexpr const char* kOwnRequestEntry = "AskOwnRequest";        // text with escapes
 inline constexpr const char* kStableOnlyEntry = "StableOnly";

@@ -77,6 +77,12 @@ void CComPort::AskNow() {
     if (writer != nullptr && IsOpen()) writer->AskNow();
 }
 
+bool CComPort::SendCommand(std::string bytes) {
+    if (writer == nullptr || !IsOpen()) return false;
+    writer->Send(std::move(bytes));
+    return true;
+}
+
 void CComPort::SetChunkAtLineEnd(bool on) {
     chunkAtLineEnd_ = on;
     if (serialPort != nullptr && serialPort->handle != nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CSerialPort.h"
+#include "CommandTarget.h"
 
 namespace vantrel {
 
@@ -22,13 +23,13 @@ using DataReceivedCallback = void (*)(void* owner, const std::uint8_t* bytes, st
 // port.
 using ReaderErrorCallback = void (*)(void* owner, const CSerialException& error);
 
-class CComPort {
+class CComPort : public CommandTarget {
   public:
     static constexpr std::uint32_t kReadSize = 2048;
 
     // `platform` makes the devices, names OS errors and sets the reader's priority.
     explicit CComPort(SerialPlatform& platform);
-    virtual ~CComPort();
+    ~CComPort() override;
     CComPort(const CComPort&) = delete;
     CComPort& operator=(const CComPort&) = delete;
 
@@ -51,6 +52,8 @@ class CComPort {
     void SetRequest(std::string request, std::uint32_t intervalMs);
     // Sends the request once, from the writer thread; nothing while closed. Never blocks.
     void AskNow();
+    // Zero, tare, print: goes out from the writer thread, after a write in progress.
+    bool SendCommand(std::string bytes) override;
     // A chunk also ends at CR or LF. Kept across closes; takes effect at once. UI thread.
     void SetChunkAtLineEnd(bool on);
 

@@ -1,4 +1,4 @@
-// The writer loop: sleeps on a condition variable until a request is due or asked for.
+// The writer loop: sleeps on a condition variable until a command waits or a request is due.
 #include "CWriteComThread.h"
 
 #include "CComPort.h"
@@ -34,6 +34,13 @@ void CWriteComThread::AskNow() {
     changed_.notify_all();
 }
 
+void CWriteComThread::Send(std::string bytes) {
+    if (bytes.empty()) return;
+    std::lock_guard lock(mutex_);
+    commands_.push_back(std::move(bytes));
+    changed_.notify_all();
+}
+
 void CWriteComThread::WriterThreadMain(std::shared_ptr<CWriteComThread> self) {
     self->WriteLoop();
     std::lock_guard lock(self->mutex_);
@@ -45,7 +52,8 @@ void CWriteComThread::WriteLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         auto ready = [this] {
-            return stop_ || askNow_ || schedule_.IsDue(AskSchedule::Clock::now());
+            return stop_ || askNow_ || !commands_.empty() ||
+                   schedule_.IsDue(AskSchedule::Clock::now());
         };
         if (schedule_.active()) {
             changed_.wait_until(lock, schedule_.due(), ready);
@@ -53,11 +61,17 @@ void CWriteComThread::WriteLoop() {
             changed_.wait(lock, ready);
         }
         if (stop_) return;
-        const auto now = AskSchedule::Clock::now();
-        if (!askNow_ && !schedule_.IsDue(now)) continue;
-        if (schedule_.IsDue(now)) schedule_.Sent(now);
-        askNow_ = false;
-        const std::string bytes = request_;
+        std::string bytes;
+        if (!commands_.empty()) {
+            bytes = std::move(commands_.front());
+            commands_.pop_front();
+        } else {
+            const auto now = AskSchedule::Clock::now();
+            if (!askNow_ && !schedule_.IsDue(now)) continue;
+            if (schedule_.IsDue(now)) schedule_.Sent(now);
+            askNow_ = false;
+            bytes = request_;
+        }
         lock.unlock();
         const WriteResult r = device_->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              static_cast<std::uint32_t>(bytes.size()));

@@ -1,9 +1,10 @@
-// The writer thread of a receiving port: sends the request that asks the scale for a reading.
+// The writer thread of a receiving port: sends the requests for a reading and other commands.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ class CWriteComThread : public std::enable_shared_from_this<CWriteComThread> {
     void SetSchedule(std::string request, std::uint32_t intervalMs);
     // One request as soon as the line is free; requests asked for while one is waiting merge.
     void AskNow();
+    // `bytes` once, in the order given, ahead of the next request.
+    void Send(std::string bytes);
     // Ends the thread; the device must have been woken so a write in progress returns. Waits up
     // to 1000 ms, then leaves the thread to end on its own without a link to the port.
     void Stop();
@@ -48,6 +51,7 @@ class CWriteComThread : public std::enable_shared_from_this<CWriteComThread> {
     CComPort* port_;
     std::string request_;
     AskSchedule schedule_;
+    std::deque<std::string> commands_;
     bool askNow_ = false;
     bool stop_ = false;
     bool exited_ = false;

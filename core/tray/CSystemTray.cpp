@@ -73,6 +73,7 @@ std::int32_t CSystemTray::OnIconNotify(std::uintptr_t wParam, std::intptr_t lPar
         menu.checkStates = menuCheckStates;
         menu.defaultItem = defaultItem;
         menu.defaultByPosition = defaultByPosition;
+        if (grayMenuItems) grayMenuItems(menu);
         return area_.ShowPopupMenu(menu) ? 1 : 0;
     }
     if (mouse == kMouseLeftDoubleClick) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace vantrel {
 inline constexpr std::uint32_t kTrayIconId = 131;
 inline constexpr std::uint32_t kTrayCallbackMessage = 32778;  // WM_APP + 10
 inline constexpr std::uint32_t kMenuChecked = 8;              // MF_CHECKED
+inline constexpr std::uint32_t kMenuGrayed = 1;               // MF_GRAYED
 inline constexpr std::uint32_t kMenuCheckPositions = 50;
 static_assert(kTrayMenu.size() <= kMenuCheckPositions);
 // The mouse messages that the icon's notifications carry in their low 16 bits.
@@ -42,6 +44,7 @@ struct TrayIconData {
 // What the right-click menu is opened with.
 struct TrayMenuState {
     std::array<std::int32_t, kMenuCheckPositions> checkStates{};  // 0 or kMenuChecked by position
+    std::array<std::int32_t, kMenuCheckPositions> grayStates{};   // 0 or kMenuGrayed by position
     std::uint32_t defaultItem = 0;
     bool defaultByPosition = true;
 };
@@ -117,6 +120,9 @@ class CSystemTray {
     std::uint32_t addFlags = 0;
     // Written by the main window: the receive-mode group's positions hold its checks.
     std::array<std::int32_t, kMenuCheckPositions> menuCheckStates{};
+    // Set by the main window: fills the menu's gray states as it opens, since what can be done
+    // (a command to the scale) changes on the reader thread.
+    std::function<void(TrayMenuState&)> grayMenuItems;
 
   private:
     void ReAdd();

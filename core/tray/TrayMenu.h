@@ -20,6 +20,9 @@ inline constexpr std::uint32_t kCmdOnlyNumber = 32782;
 inline constexpr std::uint32_t kCmdSettings = 32783;
 inline constexpr std::uint32_t kCmdOpenLogFolder = 32784;
 inline constexpr std::uint32_t kCmdFindScale = 32785;
+inline constexpr std::uint32_t kCmdZero = 32786;
+inline constexpr std::uint32_t kCmdTare = 32787;
+inline constexpr std::uint32_t kCmdPrint = 32788;
 
 // Items that share a check mark: at most one of a group is checked.
 enum class CheckGroup : std::uint8_t {
@@ -34,8 +37,9 @@ struct TrayMenuItem {
 };
 
 // The menu by position. "Settings...", "Find the scale..." and "Open the log folder" follow the
-// receive modes, so the items above them keep their positions.
-inline constexpr std::array<TrayMenuItem, 9> kTrayMenu{{
+// receive modes, and the commands to the scale follow them, so the items above keep their
+// positions and "Exit" stays last.
+inline constexpr std::array<TrayMenuItem, 12> kTrayMenu{{
     {kCmdRecovery, TextId::MenuRecovery, CheckGroup::None},
     {kCmdMinimize, TextId::MenuMinimize, CheckGroup::None},
     {kCmdNormalMode, TextId::MenuNormalMode, CheckGroup::ReceiveMode},
@@ -44,6 +48,9 @@ inline constexpr std::array<TrayMenuItem, 9> kTrayMenu{{
     {kCmdSettings, TextId::SettingsItem, CheckGroup::None},
     {kCmdFindScale, TextId::FindItem, CheckGroup::None},
     {kCmdOpenLogFolder, TextId::MenuOpenLogFolder, CheckGroup::None},
+    {kCmdZero, TextId::MenuZero, CheckGroup::None},
+    {kCmdTare, TextId::MenuTare, CheckGroup::None},
+    {kCmdPrint, TextId::MenuPrint, CheckGroup::None},
     {kCmdExit, TextId::MenuExit, CheckGroup::None},
 }};
 

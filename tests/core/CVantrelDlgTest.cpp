@@ -9,10 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "FakeSerialDevice.h"
-#include "MemoryProfile.h"
-#include "RecordingMainView.h"
-#include "RecordingNotificationArea.h"
+#include "MainWindowWorld.h"
 #include "RecordingSettingsPlatform.h"
 #include "app/CVantrelDlg.h"
 #include "keys/TypeReceivedData.h"
@@ -22,7 +19,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class CVantrelDlgTest : public ::testing::Test {
+class CVantrelDlgTest : public ::testing::Test, public MainWindowWorld {
   protected:
     // The dialog is made late, so that a test can set up the profile and the world first.
     CVantrelDlg& Dlg() {
@@ -58,13 +55,6 @@ class CVantrelDlgTest : public ::testing::Test {
         EXPECT_FALSE(view.portListEnabled);
         EXPECT_FALSE(view.baudListEnabled);
     }
-
-    RecordingMainView view;
-    MemoryProfile profile;
-    RecordingNotificationArea area;
-    std::shared_ptr<FakeLines> lines = std::make_shared<FakeLines>();
-    FakeSerialPlatform serial{lines};
-    std::optional<CVantrelDlg> dlg;
 };
 
 TEST_F(CVantrelDlgTest, FirstStartWithoutPortsInitialisesInOrderAndReportsTheFailedOpen) {
@@ -150,7 +140,7 @@ TEST_F(CVantrelDlgTest, SuccessfulOpenAtStartHidesFirstThenOwnsThePort) {
     EXPECT_TRUE(dlg->minimizedToTray());
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(dlg->comPort.owner.load(), static_cast<void*>(static_cast<KeystrokeOwner*>(&*dlg)));
-    EXPECT_EQ(dlg->comPort.onData.load(), &TypeReceivedData);
+    EXPECT_EQ(dlg->comPort.onData.load(), &CVantrelDlg::DataReceived);
     EXPECT_NE(dlg->comPort.onError.load(), nullptr);
     ExpectOpen();
 
@@ -165,7 +155,7 @@ TEST_F(CVantrelDlgTest, SuccessfulOpenAtStartHidesFirstThenOwnsThePort) {
     EXPECT_EQ(lines->log.back(), "close 3");
     ExpectClosed();
     // The links stay set across closes.
-    EXPECT_EQ(dlg->comPort.onData.load(), &TypeReceivedData);
+    EXPECT_EQ(dlg->comPort.onData.load(), &CVantrelDlg::DataReceived);
 }
 
 // A new line reaches an open port by opening it again; other settings leave the port alone.

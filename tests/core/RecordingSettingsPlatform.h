@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "FakeReadingPlatform.h"
 #include "app/SettingsController.h"
 #include "app/Strings.h"
-#include "FakeReadingPlatform.h"
 
 namespace vantrel::test {
 
@@ -22,6 +22,18 @@ class RecordingSettingsPlatform : public SettingsPlatform {
         return hotKeyStatus;
     }
     void UnregisterHotKey() override { log.push_back("unregister"); }
+    HotKeyStatus RegisterCommandHotKey(ScaleCommand command, const HotKey& hotKey) override {
+        log.push_back(std::string("register ") + CommandName(command) + " " + hotKey.Name());
+        return command == ScaleCommand::Tare ? tareKeyStatus : hotKeyStatus;
+    }
+    void UnregisterCommandHotKey(ScaleCommand command) override {
+        log.push_back(std::string("unregister ") + CommandName(command));
+    }
+    static const char* CommandName(ScaleCommand command) {
+        return command == ScaleCommand::Zero   ? "zero"
+               : command == ScaleCommand::Tare ? "tare"
+                                               : "print";
+    }
     bool SetStartWithSession(bool on, std::string& error) override {
         log.push_back(on ? "session on" : "session off");
         error = "Permission denied";
@@ -38,6 +50,7 @@ class RecordingSettingsPlatform : public SettingsPlatform {
 
     std::optional<UserSettings> answer;
     HotKeyStatus hotKeyStatus = HotKeyStatus::Registered;
+    HotKeyStatus tareKeyStatus = HotKeyStatus::Registered;
     bool sessionWorks = true;
     bool folderOpens = true;
     FakeReadingPlatform readings;

@@ -288,3 +288,59 @@ TEST_F(SettingsControllerTest, OpenTheLogFolderSaysWhyWhenItCannot) {
 
 }  // namespace
 }  // namespace vantrel::test
+
+namespace vantrel::test {
+namespace {
+
+HotKey Key(std::uint32_t modifiers, std::uint8_t key) {
+    HotKey k;
+    k.modifiers = modifiers;
+    k.key = key;
+    return k;
+}
+
+TEST_F(SettingsControllerTest, ZeroAndTareKeysAreHeldBesideTheRequestsAndSendTheirCommand) {
+    std::vector<ScaleCommand> sent;
+    controller.SetCommandSender([&](ScaleCommand c) { sent.push_back(c); });
+    controller.Load();
+    EXPECT_TRUE(platform.log.empty());  // none by default
+    UserSettings s;
+    s.ask = AskScale::HotKey;
+    s.zeroHotKey = Key(HotKey::kControl | HotKey::kAlt, 'Z');
+    s.tareHotKey = Key(HotKey::kShift, 0x79);  // F10
+    platform.answer = s;
+    controller.OnSettings();
+    EXPECT_EQ(platform.log,
+              (std::vector<std::string>{"register Ctrl+Shift+F9", "register zero Ctrl+Alt+Z",
+                                        "register tare Shift+F10"}));
+    EXPECT_EQ(LoadUserSettings(profile), s);
+    controller.OnCommandHotKey(ScaleCommand::Tare);
+    controller.OnCommandHotKey(ScaleCommand::Zero);
+    EXPECT_EQ(sent, (std::vector<ScaleCommand>{ScaleCommand::Tare, ScaleCommand::Zero}));
+
+    platform.log.clear();
+    platform.answer = UserSettings{};
+    controller.OnSettings();
+    EXPECT_EQ(platform.log,
+              (std::vector<std::string>{"unregister", "unregister zero", "unregister tare"}));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(SettingsControllerTest, AZeroOrTareKeyThatCannotBeHadIsSaidWithItsName) {
+    controller.Load();
+    UserSettings s;
+    s.zeroHotKey = Key(HotKey::kControl, 'Z');
+    s.tareHotKey = Key(HotKey::kControl, 'T');
+    platform.answer = s;
+    platform.tareKeyStatus = HotKeyStatus::Taken;
+    controller.OnSettings();
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{"SettingsHotKeyTaken (Ctrl+T)"}));
+    // Only the held one is released.
+    platform.log.clear();
+    platform.answer = UserSettings{};
+    controller.OnSettings();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"unregister zero"}));
+}
+
+}  // namespace
+}  // namespace vantrel::test

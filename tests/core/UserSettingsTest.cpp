@@ -21,6 +21,8 @@ TEST(UserSettingsTest, AnEmptyProfileKeepsTheProgramAsItWas) {
     EXPECT_EQ(s.askIntervalMs, 1000);
     EXPECT_EQ(s.RequestBytes(), "Q\r\n");
     EXPECT_EQ(s.askHotKey.Name(), "Ctrl+Shift+F9");
+    EXPECT_FALSE(s.zeroHotKey);
+    EXPECT_FALSE(s.tareHotKey);
     EXPECT_EQ(s.line.Text(), "8N1");
     EXPECT_EQ(s.line.flow, FlowControl::NoFlow);
     EXPECT_FALSE(s.line.raiseDtrRts);
@@ -35,6 +37,8 @@ TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
     s.ask = AskScale::HotKey;
     s.askIntervalMs = 3600000;
     s.askHotKey = {HotKey::kAlt | HotKey::kControl, 'W'};
+    s.zeroHotKey = HotKey{HotKey::kControl, 'Z'};
+    s.tareHotKey = HotKey{HotKey::kShift, 0x7A};  // F11
     s.requestPreset = RequestPreset::Own;
     s.ownRequestText = "\\x1BP\\r\\n";
     s.stableOnly = true;
@@ -46,6 +50,8 @@ TEST(UserSettingsTest, WhatIsSavedLoadsBack) {
     EXPECT_EQ(profile.Get(kLineParityEntry), 4);
     EXPECT_EQ(profile.Get(kLineFlowEntry), 2);
     EXPECT_EQ(profile.Get(kAskHotKeyEntry), 0x0357);
+    EXPECT_EQ(profile.Get(kZeroHotKeyEntry), 0x025A);
+    EXPECT_EQ(profile.Get(kTareHotKeyEntry), 0x047A);
     EXPECT_EQ(profile.texts["[SET]/AskOwnRequest"], "\\x1BP\\r\\n");
     EXPECT_EQ(LoadUserSettings(profile).RequestBytes(), "\x1BP\r\n");
 }
@@ -81,6 +87,8 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     chosen.ask = AskScale::Timer;
     chosen.askIntervalMs = 250;
     chosen.askHotKey = {HotKey::kControl, 'Q'};
+    chosen.zeroHotKey = HotKey{HotKey::kControl, 'Z'};
+    chosen.tareHotKey = HotKey{HotKey::kControl, 'T'};
     chosen.requestPreset = RequestPreset::Ohaus;
     chosen.stableOnly = true;
     chosen.typeAtLineEnd = true;
@@ -109,6 +117,8 @@ TEST_P(HostileValueTest, ReadsAsItsDefaultAndLeavesTheOthers) {
     if (entry == kAskScaleEntry) expected.ask = d.ask;
     if (entry == kAskIntervalEntry) expected.askIntervalMs = d.askIntervalMs;
     if (entry == kAskHotKeyEntry) expected.askHotKey = d.askHotKey;
+    if (entry == kZeroHotKeyEntry) expected.zeroHotKey = d.zeroHotKey;
+    if (entry == kTareHotKeyEntry) expected.tareHotKey = d.tareHotKey;
     if (entry == kRequestPresetEntry) expected.requestPreset = d.requestPreset;
     if (entry == kStableOnlyEntry) expected.stableOnly = d.stableOnly;
     if (entry == kTypeAtLineEndEntry) expected.typeAtLineEnd = d.typeAtLineEnd;
@@ -137,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{kAskHotKeyEntry, 0x0300 | 0x0D},  // Enter
                       HostileCase{kAskHotKeyEntry, 0x1078},         // unknown modifier bit
                       HostileCase{kAskHotKeyEntry, 0x10000 | 0x78},
-                      HostileCase{kAskHotKeyEntry, -1}, HostileCase{kRequestPresetEntry, 5},
+                      HostileCase{kAskHotKeyEntry, -1}, HostileCase{kZeroHotKeyEntry, 'Z'},
+                      HostileCase{kZeroHotKeyEntry, 0},
+                      HostileCase{kTareHotKeyEntry, 0x0300 | 0x0D},
+                      HostileCase{kTareHotKeyEntry, -1}, HostileCase{kRequestPresetEntry, 5},
                       HostileCase{kRequestPresetEntry, -1}, HostileCase{kStableOnlyEntry, 2},
                       HostileCase{kStableOnlyEntry, -1}, HostileCase{kTypeAtLineEndEntry, 7},
                       HostileCase{kStartWithSessionEntry, INT32_MIN},
@@ -145,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{kLineDataBitsEntry, 0}, HostileCase{kLineParityEntry, 5},
                       HostileCase{kLineParityEntry, -1}, HostileCase{kLineStopBitsEntry, 0},
                       HostileCase{kLineStopBitsEntry, 3}, HostileCase{kLineFlowEntry, 3},
-                      HostileCase{kLineFlowEntry, INT32_MIN},
-                      HostileCase{kLineRaiseDtrRtsEntry, 2},
+                      HostileCase{kLineFlowEntry, INT32_MIN}, HostileCase{kLineRaiseDtrRtsEntry, 2},
                       HostileCase{kTypeWhatEntry, 2}, HostileCase{kTypeWhatEntry, -1},
                       HostileCase{kDecimalMarkEntry, 3}, HostileCase{kDecimalMarkEntry, INT32_MIN},
                       HostileCase{kUnparsedLinesEntry, 2}, HostileCase{kUnparsedLinesEntry, -1}));

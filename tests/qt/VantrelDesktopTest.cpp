@@ -93,8 +93,9 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
     EXPECT_EQ(Ui()["button"], "Close");
     MaybeScreenshot("linux-window-en.png");
 
-    ChooseTrayMenuItem(
-        8);  // "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
+    // "Exit": the keyboard passes over "Zero", "Tare" and "Print", greyed while the silent
+    // scale has named no family.
+    ChooseTrayMenuItem(8);
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();

@@ -90,7 +90,7 @@ class Harness(WineHarness):
         self.wine.xdotool("mousemove", "1012", "12", "click", "3")
         time.sleep(1.0)
         if shot:
-            self.wine.screenshot(shot, "300x140+724+0")
+            self.wine.screenshot(shot, "300x225+724+0")
         self.wine.xdotool("mousemove", "974", str(round(24 + 16.9 * position)), "click", "1")
         time.sleep(0.5)
 
@@ -200,7 +200,20 @@ class Harness(WineHarness):
         os.write(master, b"7.5\r\n")
         self.expect_typed(expected, "typing works after the reopen")
 
-        self.tray_menu(8)  # "Exit", after "Settings...", "Find the scale..." and "Open the log folder"
+        # An A&D reading names the scale's family; "Zero" then writes its command to the port.
+        expected = self.typed() + "ST,+00012.50  g\r\n"
+        os.write(master, b"ST,+00012.50  g\r\n")
+        self.expect_typed(expected, "an A&D reading is typed")
+        self.tray_menu(8)  # "Zero", after "Open the log folder"
+        written = b""
+        for _ in range(10):
+            written += self.read_requests(master, 1)
+            if b"\n" in written:
+                break
+        check(written == b"Z\r\n", f"Zero from the tray menu writes Z CR LF (wrote {written!r})")
+
+        # "Exit", the last item, after "Open the log folder", "Zero", "Tare" and "Print".
+        self.tray_menu(11)
         try:
             program.wait(20)
             check(True, "Exit from the tray menu ends the program")

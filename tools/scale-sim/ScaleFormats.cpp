@@ -23,8 +23,8 @@ std::string AndD(const Reading& r) {
 
 // A&D gross-weight form in kg with a right-aligned value.
 std::string AndDGross(const Reading& r) {
-    const char* header = r.stable ? "ST,GS," : "US,GS,";
-    return std::string(header) + Printf("%8.1f", r.weight) + ",kg\r\n";
+    const std::string header = std::string(r.stable ? "ST," : "US,") + (r.net ? "NT," : "GS,");
+    return header + Printf("%8.1f", r.weight) + ",kg\r\n";
 }
 
 // MT-SICS reply to S/SI: "S S" stable, "S D" dynamic, value right-aligned in ten columns.
@@ -50,6 +50,7 @@ std::string Toledo(const Reading& r) {
     const long tare = std::lround(std::fabs(r.tare) * 10);
     const char statusA = 0x20 | 0x08 | 0x03;  // x1 increments, one decimal place
     char statusB = 0x20 | 0x10;               // kg
+    if (r.net) statusB |= 0x01;
     if (r.weight < 0) statusB |= 0x02;
     if (!r.stable) statusB |= 0x08;
     const char statusC = 0x20;
@@ -79,34 +80,55 @@ unsigned char ToledoChecksum(const std::string& bytes) {
     return static_cast<unsigned char>((0x80 - (sum & 0x7F)) & 0x7F);
 }
 
-bool RequestReader::IsRequest(const std::string& command) const {
-    if (format_ == "and" || format_ == "and-gs") return command == "Q";
-    if (format_ == "sics") return command == "SI" || command == "S";
-    if (format_ == "ohaus") return command == "IP";
-    return false;
+bool RequestReader::Known(const std::string& command, Command& known) const {
+    const bool andD = format_ == "and" || format_ == "and-gs";
+    const bool sics = format_ == "sics";
+    const bool ohaus = format_ == "ohaus";
+    if ((andD && command == "Q") || (sics && (command == "SI" || command == "S")) ||
+        (ohaus && command == "IP")) {
+        known = Command::Print;
+    } else if ((andD || ohaus) ? command == "Z" : sics && (command == "Z" || command == "ZI")) {
+        known = Command::Zero;
+    } else if ((andD || ohaus) ? command == "T" : sics && (command == "T" || command == "TI")) {
+        known = Command::Tare;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Sartorius commands are ESC and a letter, with or without a line end after them.
+void RequestReader::TakeSartorius(char c, std::vector<Command>& commands) {
+    if (c == '\x1B') {
+        pending_ = "\x1B";
+    } else if (pending_ == "\x1B") {
+        if (c == 'P') commands.push_back(Command::Print);
+        pending_.clear();
+    }
+}
+
+std::vector<Command> RequestReader::Take(const std::string& bytes) {
+    std::vector<Command> commands;
+    for (const char c : bytes) {
+        if (format_ == "sbi") {
+            TakeSartorius(c, commands);
+        } else if (format_ == "toledo") {
+            if (c == 'Z') commands.push_back(Command::Zero);
+            if (c == 'T') commands.push_back(Command::Tare);
+        } else if (c == '\n') {
+            Command known = Command::Print;
+            if (Known(pending_, known)) commands.push_back(known);
+            pending_.clear();
+        } else if (c != '\r' && pending_.size() < 64) {
+            pending_ += c;
+        }
+    }
+    return commands;
 }
 
 int RequestReader::Feed(const std::string& bytes) {
     int requests = 0;
-    for (const char c : bytes) {
-        // Sartorius commands are ESC and a letter, with or without a line end after them.
-        if (format_ == "sbi") {
-            if (c == '\x1B') {
-                pending_ = "\x1B";
-            } else if (pending_ == "\x1B") {
-                if (c == 'P') ++requests;
-                pending_.clear();
-            }
-            continue;
-        }
-        if (c == '\r') continue;
-        if (c == '\n') {
-            if (IsRequest(pending_)) ++requests;
-            pending_.clear();
-        } else if (pending_.size() < 64) {
-            pending_ += c;
-        }
-    }
+    for (const Command command : Take(bytes)) requests += command == Command::Print ? 1 : 0;
     return requests;
 }
 

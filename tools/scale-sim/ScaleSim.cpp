@@ -4,7 +4,9 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +19,11 @@
 #include "PortDevicePath.h"
 #include "ScaleFormats.h"
 #include "SimulatedPort.h"
+#include "ZeroAndTare.h"
 
 namespace {
 
+using vantrel::scalesim::Command;
 using vantrel::scalesim::FormatNames;
 using vantrel::scalesim::FormatReading;
 using vantrel::scalesim::LineEnd;
@@ -27,6 +31,7 @@ using vantrel::scalesim::LineSeconds;
 using vantrel::scalesim::Reading;
 using vantrel::scalesim::RequestReader;
 using vantrel::scalesim::SimulatedPort;
+using vantrel::scalesim::ZeroAndTare;
 
 std::atomic<bool> stopping{false};
 
@@ -67,6 +72,10 @@ void Usage(FILE* out) {
                  "\n--on-request prints a reading only when the format's request command"
                  "\n(A&D Q, MT-SICS SI, Sartorius ESC P, Ohaus IP) arrives, and says so on"
                  "\nstandard output (\"request 1\", ...);"
+                 "\nzero and tare commands of the format (A&D, Ohaus Z and T, MT-SICS Z, ZI,"
+                 "\nT, TI, Toledo single Z and T) act in every mode: zero shows the load as 0,"
+                 "\ntare shows the net 0 (A&D's gross form then says NT, the Toledo frame"
+                 "\ncarries the tare); each is said on standard output (\"zero 1\", \"tare 1\");"
                  "\n--line is the scale's own rate and framing (default 9600,8N1): the program"
                  "\nreceives what its own settings make of the scale's frames (see the manual);"
                  "\n--silent-port and --noise-port add ports that send nothing, or random bytes"
@@ -179,18 +188,38 @@ bool WaitForProgram(const SimulatedPort& port) {
     return !stopping;
 }
 
+void Announce(const char* what, long n) {
+    std::printf("%s %ld\n", what, n);
+    std::fflush(stdout);
+}
+
+// Zero and tare act on `load`, what is on the pan now; the count of each goes to standard output.
+void ApplyCommand(Command command, double load, ZeroAndTare& indicator) {
+    static long zeros = 0;
+    static long tares = 0;
+    indicator.Apply(command, load);
+    if (command == Command::Zero) Announce("zero", ++zeros);
+    if (command == Command::Tare) Announce("tare", ++tares);
+}
+
 // Waits for requests and answers each with the next reading; false on a failed write.
 bool AnswerRequests(const SimulatedPort& port, const Options& o) {
     RequestReader requests(o.format);
+    ZeroAndTare indicator;
     long n = 0;
     while (!stopping && (o.count < 0 || n < o.count)) {
         std::string accepted;
         if (!port.Receive(200, accepted)) return stopping;
-        for (int asked = requests.Feed(accepted); asked > 0 && (o.count < 0 || n < o.count);
-             --asked, ++n) {
-            std::printf("request %ld\n", n + 1);
-            std::fflush(stdout);
-            const std::string reading = FormatReading(o.format, CycleReading(n, o));
+        for (const Command command : requests.Take(accepted)) {
+            if (command != Command::Print) {
+                ApplyCommand(command, CycleReading(n, o).weight, indicator);
+                continue;
+            }
+            if (o.count >= 0 && n >= o.count) break;
+            Announce("request", n + 1);
+            const std::string reading =
+                FormatReading(o.format, indicator.Shown(CycleReading(n, o)));
+            ++n;
             if (!port.Send(reading)) {
                 ReportWriteFailure(port);
                 return false;
@@ -201,15 +230,41 @@ bool AnswerRequests(const SimulatedPort& port, const Options& o) {
     return true;
 }
 
+// Until the next reading is due: the zero and tare commands that come meanwhile, on the load of
+// the reading just sent.
+void ListenBetweenReadings(const SimulatedPort& port, int ms, RequestReader& requests, double load,
+                           ZeroAndTare& indicator) {
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            due - std::chrono::steady_clock::now());
+        const int wait = static_cast<int>(std::max<long long>(0, left.count()));
+        std::string accepted;
+        if (!port.Receive(wait, accepted)) {
+            Pause(wait);  // the program let go of the line: the reading's pace stays
+            return;
+        }
+        for (const Command c : requests.Take(accepted)) ApplyCommand(c, load, indicator);
+        if (stopping || wait == 0) return;
+    }
+}
+
 bool PrintReadings(const SimulatedPort& port, const Options& o) {
+    RequestReader requests(o.format);
+    ZeroAndTare indicator;
     for (long n = 0; (o.count < 0 || n < o.count) && WaitForProgram(port); ++n) {
-        const std::string reading = FormatReading(o.format, CycleReading(n, o));
+        const Reading load = CycleReading(n, o);
+        const std::string reading = FormatReading(o.format, indicator.Shown(load));
         if (!port.Send(reading)) {
             ReportWriteFailure(port);
             return stopping;
         }
         PauseForLine(reading, port.own());
-        if (!o.continuous && (o.count < 0 || n + 1 < o.count)) Pause(o.intervalMs);
+        const bool more = o.count < 0 || n + 1 < o.count;
+        if (more) {
+            ListenBetweenReadings(port, o.continuous ? 0 : o.intervalMs, requests, load.weight,
+                                  indicator);
+        }
     }
     return true;
 }

@@ -17,4 +17,9 @@ std::unique_ptr<GlobalHotKey> MakeGlobalHotKey(std::function<void()> pressed,
     return std::make_unique<X11HotKey>(std::move(pressed));
 }
 
+std::unique_ptr<GlobalHotKey> MakeCommandHotKey(std::function<void()> pressed) {
+    if (IsWaylandSession()) return nullptr;
+    return std::make_unique<X11HotKey>(std::move(pressed));
+}
+
 }  // namespace vantrel

@@ -26,4 +26,9 @@ std::unique_ptr<GlobalHotKey> MakeGlobalHotKey(std::function<void()> pressed,
                                                std::function<void(HotKeyStatus)> answered,
                                                const std::string& description);
 
+// The keys of zero and tare: a key grab on X11; null on a Wayland session, where the portal
+// binds every key of a session at once and a desktop may ask the user about each session, so
+// only the request's key goes through it.
+std::unique_ptr<GlobalHotKey> MakeCommandHotKey(std::function<void()> pressed);
+
 }  // namespace vantrel

@@ -218,6 +218,9 @@ void QtMainWindowView::DumpUi() {
     }
     out << "hotKey=" << hotKeyState_ << "\n";
     out << "hotKeyPresses=" << hotKeyPresses_ << "\n";
+    for (const auto& [command, state] : commandHotKeyStates_) {
+        out << (command == ScaleCommand::Zero ? "zeroHotKey=" : "tareHotKey=") << state << "\n";
+    }
     if (logic.settings() != nullptr) {
         const UserSettings& s = logic.settings()->settings();
         out << "settings=delay:" << s.keyDelayMs << ",method:" << static_cast<int>(s.typingMethod)
@@ -385,11 +388,39 @@ HotKeyStatus QtMainWindowView::RegisterHotKey(const HotKey& hotKey) {
     return status;
 }
 
+namespace {
+const char* HotKeyStateName(HotKeyStatus status) {
+    return status == HotKeyStatus::Registered ? "registered"
+           : status == HotKeyStatus::Taken    ? "taken"
+           : status == HotKeyStatus::Pending  ? "pending"
+                                              : "unavailable";
+}
+}  // namespace
+
 void QtMainWindowView::ShowHotKeyState(HotKeyStatus status) {
-    hotKeyState_ = status == HotKeyStatus::Registered ? "registered"
-                   : status == HotKeyStatus::Taken    ? "taken"
-                   : status == HotKeyStatus::Pending  ? "pending"
-                                                      : "unavailable";
+    hotKeyState_ = HotKeyStateName(status);
+    DumpUi();
+}
+
+HotKeyStatus QtMainWindowView::RegisterCommandHotKey(ScaleCommand command, const HotKey& hotKey) {
+    std::unique_ptr<GlobalHotKey>& key = commandHotKeys_[command];
+    if (key == nullptr) {
+        key = MakeCommandHotKey([this, command] {
+            Dispatch([this, command] {
+                if (logic.settings() != nullptr) logic.settings()->OnCommandHotKey(command);
+            });
+        });
+    }
+    const HotKeyStatus status = key != nullptr ? key->Register(hotKey) : HotKeyStatus::Unavailable;
+    commandHotKeyStates_[command] = HotKeyStateName(status);
+    DumpUi();
+    return status;
+}
+
+void QtMainWindowView::UnregisterCommandHotKey(ScaleCommand command) {
+    const auto found = commandHotKeys_.find(command);
+    if (found != commandHotKeys_.end() && found->second != nullptr) found->second->Unregister();
+    commandHotKeyStates_[command] = "none";
     DumpUi();
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ class QtMainWindowView : public QWidget,
     std::optional<UserSettings> EditSettings(const UserSettings& current) override;
     HotKeyStatus RegisterHotKey(const HotKey& hotKey) override;
     void UnregisterHotKey() override;
+    HotKeyStatus RegisterCommandHotKey(ScaleCommand command, const HotKey& hotKey) override;
+    void UnregisterCommandHotKey(ScaleCommand command) override;
     bool SetStartWithSession(bool on, std::string& error) override;
     void ShowSettingsMessage(const std::string& text) override;
     std::string SettingsText(TextId id) override { return LoadText(id); }
@@ -149,6 +152,9 @@ class QtMainWindowView : public QWidget,
     std::unique_ptr<GlobalHotKey> hotKey_;
     const char* hotKeyState_ = "none";
     int hotKeyPresses_ = 0;
+    // Zero's and tare's keys, with their states for the dump.
+    std::map<ScaleCommand, std::unique_ptr<GlobalHotKey>> commandHotKeys_;
+    std::map<ScaleCommand, const char*> commandHotKeyStates_;
     KeySinkInUse keySink_;
     // Before `logic`: the log it holds posts through this until it is gone.
     LinuxReadingPlatform readings_;

@@ -101,6 +101,7 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
         const TrayMenuItem& item = kTrayMenu[i];
         QAction* action = menu.addAction(QString::fromUtf8(Text(language_, item.text)));
         action->setData(item.command);
+        action->setEnabled((state.grayStates[i] & kMenuGrayed) == 0);
         if (state.checkStates[i] & kMenuChecked) {
             action->setCheckable(true);
             action->setChecked(true);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "QtHotKeyKeys.h"
 #include "app/Profile.h"
 #include "app/Strings.h"
 
@@ -20,15 +21,6 @@ namespace {
 // The request list: each family with its command, then the user's own.
 const char* const kPresetNames[kRequestPresetCount] = {"A&D (Q)", "Mettler Toledo MT-SICS (SI)",
                                                        "Sartorius (ESC P)", "Ohaus (IP)", nullptr};
-
-// Virtual keys offered for the hot key: F1-F12, A-Z, 0-9.
-std::vector<std::uint8_t> HotKeyKeys() {
-    std::vector<std::uint8_t> keys;
-    for (std::uint8_t k = 0x70; k <= 0x7B; ++k) keys.push_back(k);
-    for (std::uint8_t k = 'A'; k <= 'Z'; ++k) keys.push_back(k);
-    for (std::uint8_t k = '0'; k <= '9'; ++k) keys.push_back(k);
-    return keys;
-}
 
 }  // namespace
 
@@ -79,7 +71,9 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     right->addWidget(ReadingGroup(current, desktopMark));
     right->addStretch();
     columns->addLayout(right);
-    // Last in keyboard order, so the keys that reach the settings above stay as they were.
+    zeroKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsZeroHotKey, current.zeroHotKey, "zero");
+    tareKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsTareHotKey, current.tareHotKey, "tare");
+    // Last in keyboard order after the hot-key rows, so the keys that reach the settings above stay as they were.
     layout->addWidget(NetworkGroup(current.network));
 
     auto* buttons = new QDialogButtonBox(this);
@@ -128,25 +122,8 @@ QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
     askHotKey_ = new QRadioButton(text(TextId::SettingsAskHotKey), group);
     askHotKey_->setObjectName("settings-ask-hotkey");
     keyRow->addWidget(askHotKey_);
-    control_ = new QCheckBox("Ctrl", group);
-    alt_ = new QCheckBox("Alt", group);
-    shift_ = new QCheckBox("Shift", group);
-    super_ = new QCheckBox("Super", group);
-    control_->setChecked(current.askHotKey.modifiers & HotKey::kControl);
-    alt_->setChecked(current.askHotKey.modifiers & HotKey::kAlt);
-    shift_->setChecked(current.askHotKey.modifiers & HotKey::kShift);
-    super_->setChecked(current.askHotKey.modifiers & HotKey::kSuper);
-    key_ = new QComboBox(group);
-    key_->setObjectName("settings-hotkey-key");
-    for (const std::uint8_t k : HotKeyKeys()) {
-        key_->addItem(QString::fromStdString(HotKey{0, k}.Name()), k);
-        if (k == current.askHotKey.key) key_->setCurrentIndex(key_->count() - 1);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(control_), static_cast<QWidget*>(alt_),
-                       static_cast<QWidget*>(shift_), static_cast<QWidget*>(super_),
-                       static_cast<QWidget*>(key_)}) {
-        keyRow->addWidget(w);
-    }
+    askKeys_ = new QtHotKeyKeys(current.askHotKey, "settings-hotkey-key", group);
+    keyRow->addWidget(askKeys_);
     keyRow->addStretch();
     grid->addLayout(keyRow);
 
@@ -165,6 +142,9 @@ QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
     form->addRow(text(TextId::SettingsRequestOwn), ownRequest_);
     form->addRow(QString(), new QLabel(text(TextId::SettingsRequestHint), group));
     grid->addLayout(form);
+    // Filled last, so the keyboard reaches zero's and tare's keys after every other setting.
+    commandKeys_ = new QVBoxLayout;
+    grid->addLayout(commandKeys_);
 
     switch (current.ask) {
         case AskScale::Timer:
@@ -182,6 +162,32 @@ QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
     }
     connect(preset_, &QComboBox::currentIndexChanged, this, &QtSettingsDialog::UpdateEnabled);
     return group;
+}
+
+std::optional<HotKey> QtSettingsDialog::CommandKey::Value() const {
+    if (!on->isChecked()) return std::nullopt;
+    return keys->Value();
+}
+
+QtSettingsDialog::CommandKey QtSettingsDialog::CommandKeyRow(QVBoxLayout& rows, TextId label,
+                                                             const std::optional<HotKey>& current,
+                                                             const QString& name) {
+    QWidget* group = rows.parentWidget();
+    auto* row = new QHBoxLayout;
+    CommandKey key;
+    key.on = new QCheckBox(QString::fromUtf8(Text(language_, label)), group);
+    key.on->setObjectName("settings-" + name + "-hotkey");
+    key.on->setChecked(current.has_value());
+    // Unchosen, it offers Ctrl+Alt and the command's initial.
+    const HotKey shown = current.value_or(HotKey{
+        HotKey::kControl | HotKey::kAlt, static_cast<std::uint8_t>(name[0].toUpper().toLatin1())});
+    key.keys = new QtHotKeyKeys(shown, "settings-" + name + "-hotkey-key", group);
+    row->addWidget(key.on);
+    row->addWidget(key.keys);
+    row->addStretch();
+    rows.addLayout(row);
+    connect(key.on, &QCheckBox::toggled, this, &QtSettingsDialog::UpdateEnabled);
+    return key;
 }
 
 QWidget* QtSettingsDialog::LineGroup(const LineSettings& current) {
@@ -328,11 +334,9 @@ void QtSettingsDialog::ChooseLogFolder() {
 
 void QtSettingsDialog::UpdateEnabled() {
     interval_->setEnabled(askTimer_->isChecked());
-    for (QWidget* w : {static_cast<QWidget*>(control_), static_cast<QWidget*>(alt_),
-                       static_cast<QWidget*>(shift_), static_cast<QWidget*>(super_),
-                       static_cast<QWidget*>(key_)}) {
-        w->setEnabled(askHotKey_->isChecked());
-    }
+    askKeys_->setEnabled(askHotKey_->isChecked());
+    zeroKey_.keys->setEnabled(zeroKey_.on->isChecked());
+    tareKey_.keys->setEnabled(tareKey_.on->isChecked());
     const bool asking = !askOff_->isChecked();
     preset_->setEnabled(asking);
     ownRequest_->setEnabled(asking &&
@@ -371,10 +375,9 @@ UserSettings QtSettingsDialog::Values() const {
             : askHotKey_->isChecked() ? AskScale::HotKey
                                       : AskScale::Off;
     s.askIntervalMs = interval_->value();
-    s.askHotKey.modifiers =
-        (control_->isChecked() ? HotKey::kControl : 0) | (alt_->isChecked() ? HotKey::kAlt : 0) |
-        (shift_->isChecked() ? HotKey::kShift : 0) | (super_->isChecked() ? HotKey::kSuper : 0);
-    s.askHotKey.key = static_cast<std::uint8_t>(key_->currentData().toUInt());
+    s.askHotKey = askKeys_->Value();
+    s.zeroHotKey = zeroKey_.Value();
+    s.tareHotKey = tareKey_.Value();
     s.requestPreset = static_cast<RequestPreset>(preset_->currentIndex());
     s.ownRequestText = ownRequest_->text().toStdString();
     s.stableOnly = stableOnly_->isChecked();
@@ -407,8 +410,12 @@ bool QtSettingsDialog::Check() {
         }
     }
     HotKey key;
-    if (s.ask == AskScale::HotKey && !HotKey::Unpack(s.askHotKey.Packed(), key)) {
-        problem = TextId::SettingsHotKeyRule;
+    const bool askKeyBroken =
+        s.ask == AskScale::HotKey && !HotKey::Unpack(s.askHotKey.Packed(), key);
+    for (const std::optional<HotKey>& k : {s.zeroHotKey, s.tareHotKey}) {
+        if (askKeyBroken || (k && !HotKey::Unpack(k->Packed(), key))) {
+            problem = TextId::SettingsHotKeyRule;
+        }
     }
     QString detail;
     // A template not in use may stay as it was, but only one that reads is stored.

@@ -8,7 +8,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
+#include <optional>
 
+#include "QtHotKeyKeys.h"
+#include "app/Strings.h"
 #include "app/UiLanguage.h"
 #include "app/UserSettings.h"
 
@@ -31,9 +35,18 @@ class QtSettingsDialog : public QDialog {
     void accept() override;
 
   private:
+    // Zero's and tare's: a box that chooses a key at all, and the key.
+    struct CommandKey {
+        QCheckBox* on = nullptr;
+        QtHotKeyKeys* keys = nullptr;
+        std::optional<HotKey> Value() const;
+    };
+
     QWidget* TypingGroup(const UserSettings& current);
     QWidget* AskGroup(const UserSettings& current);
     QWidget* LineGroup(const LineSettings& current);
+    CommandKey CommandKeyRow(QVBoxLayout& rows, TextId label, const std::optional<HotKey>& current,
+                             const QString& name);
     QWidget* ReadingGroup(const UserSettings& current, const std::string& desktopMark);
     QWidget* NetworkGroup(const NetworkScale& current);
     // Says under the template, as it is typed, whether it reads; true when it does.
@@ -52,11 +65,10 @@ class QtSettingsDialog : public QDialog {
     QRadioButton* askTimer_;
     QRadioButton* askHotKey_;
     QSpinBox* interval_;
-    QCheckBox* control_;
-    QCheckBox* alt_;
-    QCheckBox* shift_;
-    QCheckBox* super_;
-    QComboBox* key_;
+    QtHotKeyKeys* askKeys_;
+    QVBoxLayout* commandKeys_;
+    CommandKey zeroKey_;
+    CommandKey tareKey_;
     QComboBox* preset_;
     QLineEdit* ownRequest_;
     QCheckBox* stableOnly_;

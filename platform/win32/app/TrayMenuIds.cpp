@@ -9,9 +9,9 @@ namespace vantrel::win32 {
 namespace {
 
 constexpr std::uint32_t kResourceIds[] = {
-    ID_TRAY_RECOVERY,    ID_TRAY_MINIMIZE,   ID_TRAY_NORMAL_MODE,     ID_TRAY_ONLY_WEIGHT,
-    ID_TRAY_ONLY_NUMBER, ID_TRAY_SETTINGS,   ID_TRAY_FIND_SCALE,      ID_TRAY_OPEN_LOG_FOLDER,
-    ID_TRAY_EXIT};
+    ID_TRAY_RECOVERY,    ID_TRAY_MINIMIZE, ID_TRAY_NORMAL_MODE, ID_TRAY_ONLY_WEIGHT,
+    ID_TRAY_ONLY_NUMBER, ID_TRAY_SETTINGS, ID_TRAY_FIND_SCALE,  ID_TRAY_OPEN_LOG_FOLDER,
+    ID_TRAY_ZERO,        ID_TRAY_TARE,     ID_TRAY_PRINT,       ID_TRAY_EXIT};
 
 static_assert(ID_TRAY_RECOVERY == kCmdRecovery);
 static_assert(ID_TRAY_MINIMIZE == kCmdMinimize);
@@ -21,6 +21,9 @@ static_assert(ID_TRAY_ONLY_NUMBER == kCmdOnlyNumber);
 static_assert(ID_TRAY_SETTINGS == kCmdSettings);
 static_assert(ID_TRAY_OPEN_LOG_FOLDER == kCmdOpenLogFolder);
 static_assert(ID_TRAY_FIND_SCALE == kCmdFindScale);
+static_assert(ID_TRAY_ZERO == kCmdZero);
+static_assert(ID_TRAY_TARE == kCmdTare);
+static_assert(ID_TRAY_PRINT == kCmdPrint);
 static_assert(ID_TRAY_EXIT == kCmdExit);
 
 // Every resource id is an item of the table and every item has a resource id: the menu in

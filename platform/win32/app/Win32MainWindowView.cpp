@@ -72,7 +72,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[20] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[23] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -87,6 +87,9 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[20] = {
     {WM_COMMAND, nullptr, ID_TRAY_SETTINGS, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_OPEN_LOG_FOLDER, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_FIND_SCALE, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_ZERO, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_TARE, kAnyId, &Win32MainWindowView::OnTrayCommand},
+    {WM_COMMAND, nullptr, ID_TRAY_PRINT, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_HOTKEY, nullptr, 0, 0, &Win32MainWindowView::OnHotKey},
     {WM_COMMAND, nullptr, IDOK, kAnyId, &Win32MainWindowView::OnOk},
     {WM_COMMAND, nullptr, IDCANCEL, kAnyId, &Win32MainWindowView::OnCancelCommand},
@@ -124,6 +127,8 @@ Win32MainWindowView::~Win32MainWindowView() {
     // The port closes before the window and the tray go; the reader may be typing until then.
     logic.comPort.Close();
     settingsPlatform_.UnregisterHotKey();
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Zero);
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Tare);
     logic.window = 0;
 }
 
@@ -217,6 +222,8 @@ bool Win32MainWindowView::OnClose(WPARAM, LPARAM, LRESULT& result) {
 bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     // A hot key belongs to its window; it goes with it.
     settingsPlatform_.UnregisterHotKey();
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Zero);
+    settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Tare);
     logProblemWindow_.Close();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
@@ -248,8 +255,16 @@ bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool Win32MainWindowView::OnHotKey(WPARAM wParam, LPARAM, LRESULT& result) {
-    if (wParam != static_cast<WPARAM>(kAskHotKeyId) || logic.settings() == nullptr) return false;
-    logic.settings()->OnHotKey();
+    if (logic.settings() == nullptr) return false;
+    if (wParam == static_cast<WPARAM>(kAskHotKeyId)) {
+        logic.settings()->OnHotKey();
+    } else if (wParam == static_cast<WPARAM>(kZeroHotKeyId)) {
+        logic.settings()->OnCommandHotKey(ScaleCommand::Zero);
+    } else if (wParam == static_cast<WPARAM>(kTareHotKeyId)) {
+        logic.settings()->OnCommandHotKey(ScaleCommand::Tare);
+    } else {
+        return false;
+    }
     result = 0;
     return true;
 }

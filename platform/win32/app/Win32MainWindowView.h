@@ -95,7 +95,7 @@ class Win32MainWindowView : public CDialog,
     void PostProblem(std::string text);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[20];
+    static const MessageEntry<Win32MainWindowView> messageMap[23];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;

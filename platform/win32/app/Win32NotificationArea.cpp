@@ -91,6 +91,8 @@ bool Win32NotificationArea::ShowPopupMenu(const TrayMenuState& state) {
     for (UINT position = 0; position < state.checkStates.size(); ++position) {
         CheckMenuItem(popup, position,
                       static_cast<UINT>(state.checkStates[position]) | MF_BYPOSITION);
+        EnableMenuItem(popup, position,
+                       static_cast<UINT>(state.grayStates[position]) | MF_BYPOSITION);
     }
     SetMenuDefaultItem(popup, state.defaultItem, state.defaultByPosition ? TRUE : FALSE);
     POINT cursor{0, 0};

@@ -30,13 +30,22 @@ std::uint8_t HotKeyKeyAt(int index) {
 }
 constexpr int kHotKeyKeyCount = 12 + 26 + 10;
 
+constexpr KeyControls kAskKeys{
+    0, IDC_SET_KEY_CTRL, IDC_SET_KEY_ALT, IDC_SET_KEY_SHIFT, IDC_SET_KEY_WIN, IDC_SET_KEY};
+constexpr KeyControls kZeroKeys{IDC_SET_ZERO_ON,    IDC_SET_ZERO_CTRL, IDC_SET_ZERO_ALT,
+                                IDC_SET_ZERO_SHIFT, IDC_SET_ZERO_WIN,  IDC_SET_ZERO_KEY};
+constexpr KeyControls kTareKeys{IDC_SET_TARE_ON,    IDC_SET_TARE_CTRL, IDC_SET_TARE_ALT,
+                                IDC_SET_TARE_SHIFT, IDC_SET_TARE_WIN,  IDC_SET_TARE_KEY};
+
 std::wstring ResourceText(TextId id) {
     return App().resources.String(static_cast<UINT>(id));
 }
 
 }  // namespace
 
-const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[9] = {
+const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[11] = {
+    {WM_COMMAND, nullptr, IDC_SET_ZERO_ON, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_TARE_ON, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_AS_SENT, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_READING, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_TEMPLATE, EN_CHANGE, &Win32SettingsDialog::OnTemplateChanged},
@@ -82,8 +91,10 @@ void Win32SettingsDialog::FillLists() {
     }
     for (const wchar_t* name : kPresetNames) add(IDC_SET_REQUEST, name);
     add(IDC_SET_REQUEST, ResourceText(TextId::SettingsRequestOwn));
-    for (int i = 0; i < kHotKeyKeyCount; ++i) {
-        add(IDC_SET_KEY, Widen(HotKey{0, HotKeyKeyAt(i)}.Name()));
+    for (const KeyControls& keys : {kAskKeys, kZeroKeys, kTareKeys}) {
+        for (int i = 0; i < kHotKeyKeyCount; ++i) {
+            add(keys.key, Widen(HotKey{0, HotKeyKeyAt(i)}.Name()));
+        }
     }
     for (const wchar_t* bits : {L"7", L"8"}) add(IDC_SET_DATA_BITS, bits);
     for (const wchar_t* bits : {L"1", L"2"}) add(IDC_SET_STOP_BITS, bits);
@@ -118,15 +129,12 @@ void Win32SettingsDialog::ShowValues() {
                                                 : IDC_SET_ASK_OFF;
     CheckRadioButton(m_hWnd, IDC_SET_ASK_OFF, IDC_SET_ASK_HOTKEY, ask);
     SetDlgItemInt(m_hWnd, IDC_SET_INTERVAL, static_cast<UINT>(s.askIntervalMs), FALSE);
-    Check(IDC_SET_KEY_CTRL, (s.askHotKey.modifiers & HotKey::kControl) != 0);
-    Check(IDC_SET_KEY_ALT, (s.askHotKey.modifiers & HotKey::kAlt) != 0);
-    Check(IDC_SET_KEY_SHIFT, (s.askHotKey.modifiers & HotKey::kShift) != 0);
-    Check(IDC_SET_KEY_WIN, (s.askHotKey.modifiers & HotKey::kSuper) != 0);
-    for (int i = 0; i < kHotKeyKeyCount; ++i) {
-        if (HotKeyKeyAt(i) == s.askHotKey.key) {
-            SendDlgItemMessageW(m_hWnd, IDC_SET_KEY, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
-    }
+    ShowKey(kAskKeys, s.askHotKey);
+    // Unchosen, zero's and tare's offer Ctrl+Alt and the command's initial.
+    Check(IDC_SET_ZERO_ON, s.zeroHotKey.has_value());
+    ShowKey(kZeroKeys, s.zeroHotKey.value_or(HotKey{HotKey::kControl | HotKey::kAlt, 'Z'}));
+    Check(IDC_SET_TARE_ON, s.tareHotKey.has_value());
+    ShowKey(kTareKeys, s.tareHotKey.value_or(HotKey{HotKey::kControl | HotKey::kAlt, 'T'}));
     SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_SETCURSEL, static_cast<WPARAM>(s.requestPreset),
                         0);
     SetDlgItemTextW(m_hWnd, IDC_SET_OWN, Widen(s.ownRequestText).c_str());
@@ -143,6 +151,49 @@ void Win32SettingsDialog::ShowValues() {
                         static_cast<WPARAM>(s.unparsedLines), 0);
     SetDlgItemTextW(m_hWnd, IDC_SET_LOG_FOLDER, Widen(s.logFolder).c_str());
     CheckTemplate();
+}
+
+void Win32SettingsDialog::ShowKey(const KeyControls& keys, const HotKey& key) {
+    Check(keys.ctrl, (key.modifiers & HotKey::kControl) != 0);
+    Check(keys.alt, (key.modifiers & HotKey::kAlt) != 0);
+    Check(keys.shift, (key.modifiers & HotKey::kShift) != 0);
+    Check(keys.win, (key.modifiers & HotKey::kSuper) != 0);
+    for (int i = 0; i < kHotKeyKeyCount; ++i) {
+        if (HotKeyKeyAt(i) == key.key) {
+            SendDlgItemMessageW(m_hWnd, keys.key, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+    }
+}
+
+HotKey Win32SettingsDialog::ShownKey(const KeyControls& keys, const HotKey& before) const {
+    HotKey key;
+    key.modifiers =
+        (Checked(keys.ctrl) ? HotKey::kControl : 0) | (Checked(keys.alt) ? HotKey::kAlt : 0) |
+        (Checked(keys.shift) ? HotKey::kShift : 0) | (Checked(keys.win) ? HotKey::kSuper : 0);
+    const auto keyIndex = SendDlgItemMessageW(m_hWnd, keys.key, CB_GETCURSEL, 0, 0);
+    key.key = keyIndex >= 0 ? HotKeyKeyAt(static_cast<int>(keyIndex)) : before.key;
+    return key;
+}
+
+void Win32SettingsDialog::EnableKey(const KeyControls& keys, bool on) {
+    for (int control : {keys.ctrl, keys.alt, keys.shift, keys.win, keys.key}) {
+        EnableWindow(GetDlgItem(m_hWnd, control), on);
+    }
+}
+
+// Zero's or tare's key as chosen; false (with the user told) for a key that breaks the rule.
+bool Win32SettingsDialog::ReadCommandKey(const KeyControls& keys, std::optional<HotKey>& key) {
+    if (!Checked(keys.on)) {
+        key.reset();
+        return true;
+    }
+    HotKey checked;
+    if (!HotKey::Unpack(ShownKey(keys, HotKey{}).Packed(), checked)) {
+        Warn(TextId::SettingsHotKeyRule);
+        return false;
+    }
+    key = checked;
+    return true;
 }
 
 void Win32SettingsDialog::ShowLine(const LineSettings& line) {
@@ -176,10 +227,9 @@ void Win32SettingsDialog::UpdateEnabled() {
     const bool timer = Checked(IDC_SET_ASK_TIMER);
     const bool hotKey = Checked(IDC_SET_ASK_HOTKEY);
     enable(IDC_SET_INTERVAL, timer);
-    for (int control :
-         {IDC_SET_KEY_CTRL, IDC_SET_KEY_ALT, IDC_SET_KEY_SHIFT, IDC_SET_KEY_WIN, IDC_SET_KEY}) {
-        enable(control, hotKey);
-    }
+    EnableKey(kAskKeys, hotKey);
+    EnableKey(kZeroKeys, Checked(IDC_SET_ZERO_ON));
+    EnableKey(kTareKeys, Checked(IDC_SET_TARE_ON));
     enable(IDC_SET_REQUEST, timer || hotKey);
     const auto preset = SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_GETCURSEL, 0, 0);
     enable(IDC_SET_OWN, (timer || hotKey) && preset == static_cast<LRESULT>(RequestPreset::Own));
@@ -288,21 +338,17 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
             std::clamp<UINT>(interval, kAskIntervalMinMs, static_cast<UINT>(kAskIntervalMaxMs)));
     }
 
-    HotKey key;
-    key.modifiers = (Checked(IDC_SET_KEY_CTRL) ? HotKey::kControl : 0) |
-                    (Checked(IDC_SET_KEY_ALT) ? HotKey::kAlt : 0) |
-                    (Checked(IDC_SET_KEY_SHIFT) ? HotKey::kShift : 0) |
-                    (Checked(IDC_SET_KEY_WIN) ? HotKey::kSuper : 0);
-    const auto keyIndex = SendDlgItemMessageW(m_hWnd, IDC_SET_KEY, CB_GETCURSEL, 0, 0);
-    key.key = keyIndex >= 0 ? HotKeyKeyAt(static_cast<int>(keyIndex)) : s.askHotKey.key;
     HotKey checked;
-    if (!HotKey::Unpack(key.Packed(), checked)) {
+    if (!HotKey::Unpack(ShownKey(kAskKeys, s.askHotKey).Packed(), checked)) {
         if (s.ask == AskScale::HotKey) {
             Warn(TextId::SettingsHotKeyRule);
             return false;
         }
     } else {
         s.askHotKey = checked;
+    }
+    if (!ReadCommandKey(kZeroKeys, s.zeroHotKey) || !ReadCommandKey(kTareKeys, s.tareHotKey)) {
+        return false;
     }
 
     const auto preset = SendDlgItemMessageW(m_hWnd, IDC_SET_REQUEST, CB_GETCURSEL, 0, 0);

@@ -12,6 +12,16 @@
 
 namespace vantrel::win32 {
 
+// The controls of one hot key; `on` is the box that chooses zero's or tare's key at all.
+struct KeyControls {
+    int on;
+    int ctrl;
+    int alt;
+    int shift;
+    int win;
+    int key;
+};
+
 class Win32SettingsDialog : public CDialog {
   public:
     // `desktopMark` is the regional settings' decimal mark, shown beside its choice.
@@ -40,6 +50,11 @@ class Win32SettingsDialog : public CDialog {
     void ShowValues();
     void ShowLine(const LineSettings& line);
     void UpdateEnabled();
+    void ShowKey(const KeyControls& keys, const HotKey& key);
+    // `before`'s key when the list has no row chosen.
+    HotKey ShownKey(const KeyControls& keys, const HotKey& before) const;
+    void EnableKey(const KeyControls& keys, bool on);
+    bool ReadCommandKey(const KeyControls& keys, std::optional<HotKey>& key);
     // The values as the controls hold them; false, after telling the user why, when they do not
     // make settings.
     bool ReadValues(UserSettings& settings);
@@ -50,7 +65,7 @@ class Win32SettingsDialog : public CDialog {
     void Check(int control, bool on);
     void Warn(TextId text);
 
-    static const MessageEntry<Win32SettingsDialog> messageMap[9];
+    static const MessageEntry<Win32SettingsDialog> messageMap[11];
 
     UserSettings current_;
     std::string desktopMark_;

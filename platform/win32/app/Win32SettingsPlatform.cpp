@@ -43,26 +43,47 @@ std::optional<UserSettings> Win32SettingsPlatform::EditSettings(const UserSettin
     return dialog.result();
 }
 
-HotKeyStatus Win32SettingsPlatform::RegisterHotKey(const HotKey& hotKey) {
-    UnregisterHotKey();
+HotKeyStatus Win32SettingsPlatform::Register(int id, const HotKey& hotKey) {
     const UINT modifiers = Modifiers(hotKey);
-    BOOL ok = ::RegisterHotKey(window_, kAskHotKeyId, modifiers | kModNoRepeat, hotKey.key);
+    BOOL ok = ::RegisterHotKey(window_, id, modifiers | kModNoRepeat, hotKey.key);
     // Systems before Windows 7 refuse the no-repeat flag; a repeating key is better than none.
     if (!ok && GetLastError() == ERROR_INVALID_PARAMETER) {
-        ok = ::RegisterHotKey(window_, kAskHotKeyId, modifiers, hotKey.key);
+        ok = ::RegisterHotKey(window_, id, modifiers, hotKey.key);
     }
-    if (ok) {
-        registered_ = true;
-        return HotKeyStatus::Registered;
-    }
+    if (ok) return HotKeyStatus::Registered;
     return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? HotKeyStatus::Taken
                                                              : HotKeyStatus::Unavailable;
+}
+
+HotKeyStatus Win32SettingsPlatform::RegisterHotKey(const HotKey& hotKey) {
+    UnregisterHotKey();
+    const HotKeyStatus status = Register(kAskHotKeyId, hotKey);
+    registered_ = status == HotKeyStatus::Registered;
+    return status;
 }
 
 void Win32SettingsPlatform::UnregisterHotKey() {
     if (!registered_) return;
     ::UnregisterHotKey(window_, kAskHotKeyId);
     registered_ = false;
+}
+
+int CommandHotKeyId(ScaleCommand command) {
+    return command == ScaleCommand::Zero ? kZeroHotKeyId : kTareHotKeyId;
+}
+
+HotKeyStatus Win32SettingsPlatform::RegisterCommandHotKey(ScaleCommand command,
+                                                          const HotKey& hotKey) {
+    UnregisterCommandHotKey(command);
+    const HotKeyStatus status = Register(CommandHotKeyId(command), hotKey);
+    commandKeys_[command] = status == HotKeyStatus::Registered;
+    return status;
+}
+
+void Win32SettingsPlatform::UnregisterCommandHotKey(ScaleCommand command) {
+    if (!commandKeys_[command]) return;
+    ::UnregisterHotKey(window_, CommandHotKeyId(command));
+    commandKeys_[command] = false;
 }
 
 std::wstring Win32SettingsPlatform::RunCommand() {

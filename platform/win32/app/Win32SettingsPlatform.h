@@ -1,6 +1,7 @@
 // The settings' platform side on Win32: the dialog, RegisterHotKey, the user's Run key.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Win32Api.h"
@@ -9,8 +10,13 @@
 
 namespace vantrel::win32 {
 
-// The id of the one hot key the main window registers; WM_HOTKEY brings it back.
+// The ids of the hot keys the main window registers (the request's, zero's, tare's); WM_HOTKEY
+// brings them back.
 inline constexpr int kAskHotKeyId = 1;
+inline constexpr int kZeroHotKeyId = 2;
+inline constexpr int kTareHotKeyId = 3;
+// The id of zero's or tare's key.
+int CommandHotKeyId(ScaleCommand command);
 
 class Win32SettingsPlatform : public SettingsPlatform {
   public:
@@ -20,6 +26,8 @@ class Win32SettingsPlatform : public SettingsPlatform {
     std::optional<UserSettings> EditSettings(const UserSettings& current) override;
     HotKeyStatus RegisterHotKey(const HotKey& hotKey) override;
     void UnregisterHotKey() override;
+    HotKeyStatus RegisterCommandHotKey(ScaleCommand command, const HotKey& hotKey) override;
+    void UnregisterCommandHotKey(ScaleCommand command) override;
     bool SetStartWithSession(bool on, std::string& error) override;
     void ShowSettingsMessage(const std::string& text) override;
     std::string SettingsText(TextId id) override;
@@ -40,8 +48,11 @@ class Win32SettingsPlatform : public SettingsPlatform {
     static bool ForgetStartWithSession(std::string& error);
 
   private:
+    HotKeyStatus Register(int id, const HotKey& hotKey);
+
     HWND window_ = nullptr;
     bool registered_ = false;
+    std::map<ScaleCommand, bool> commandKeys_;
     HWND open_ = nullptr;  // the settings window while it is shown
     Win32ReadingPlatform readings_;
 };

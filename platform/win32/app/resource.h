@@ -54,6 +54,18 @@
 #define IDC_SET_UNPARSED 1037
 #define IDC_SET_LOG_FOLDER 1038
 #define IDC_SET_LOG_CHOOSE 1039
+#define IDC_SET_ZERO_ON 1040
+#define IDC_SET_ZERO_CTRL 1041
+#define IDC_SET_ZERO_ALT 1042
+#define IDC_SET_ZERO_SHIFT 1043
+#define IDC_SET_ZERO_WIN 1044
+#define IDC_SET_ZERO_KEY 1045
+#define IDC_SET_TARE_ON 1046
+#define IDC_SET_TARE_CTRL 1047
+#define IDC_SET_TARE_ALT 1048
+#define IDC_SET_TARE_SHIFT 1049
+#define IDC_SET_TARE_WIN 1050
+#define IDC_SET_TARE_KEY 1051
 
 #define ID_TRAY_RECOVERY 32773
 #define ID_TRAY_MINIMIZE 32775
@@ -64,6 +76,9 @@
 #define ID_TRAY_SETTINGS 32783
 #define ID_TRAY_OPEN_LOG_FOLDER 32784
 #define ID_TRAY_FIND_SCALE 32785
+#define ID_TRAY_ZERO 32786
+#define ID_TRAY_TARE 32787
+#define ID_TRAY_PRINT 32788
 
 // Initial list data of a dialog's controls: (control id, message, length, text) records.
 #define RT_DLGINIT_DATA 240

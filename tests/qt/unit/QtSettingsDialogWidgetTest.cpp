@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,30 @@ TEST(QtSettingsDialogWidget, TheGroupHandsBackItsValues) {
     EXPECT_EQ(s.decimalMark, DecimalMarkChoice::Comma);
     EXPECT_EQ(s.unparsedLines, UnparsedLines::LeftOut);
     EXPECT_EQ(s.logFolder, "/srv/scale logs");
+}
+
+TEST(QtSettingsDialogWidget, ZeroAndTareKeysAreNoneUntilTheirBoxIsTicked) {
+    App();
+    UserSettings current;
+    current.tareHotKey = HotKey{HotKey::kControl | HotKey::kShift, 0x7A};  // F11
+    QtSettingsDialog dialog(nullptr, UiLanguage::English, current, ",");
+    auto* zero = Child<QCheckBox>(dialog, "settings-zero-hotkey");
+    auto* zeroKey = Child<QComboBox>(dialog, "settings-zero-hotkey-key");
+    EXPECT_FALSE(zero->isChecked());
+    EXPECT_FALSE(zeroKey->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(dialog, "settings-tare-hotkey")->isChecked());
+    EXPECT_EQ(dialog.Values().zeroHotKey, std::nullopt);
+    EXPECT_EQ(dialog.Values().tareHotKey, current.tareHotKey);
+
+    // Ticked, it offers Ctrl+Alt+Z; another key can be chosen.
+    zero->setChecked(true);
+    EXPECT_TRUE(zeroKey->isEnabled());
+    ASSERT_TRUE(dialog.Values().zeroHotKey);
+    EXPECT_EQ(dialog.Values().zeroHotKey->Name(), "Ctrl+Alt+Z");
+    zeroKey->setCurrentIndex(zeroKey->findText("F2"));
+    EXPECT_EQ(dialog.Values().zeroHotKey->Name(), "Ctrl+Alt+F2");
+    Child<QCheckBox>(dialog, "settings-tare-hotkey")->setChecked(false);
+    EXPECT_EQ(dialog.Values().tareHotKey, std::nullopt);
 }
 
 }  // namespace

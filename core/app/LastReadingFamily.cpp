@@ -1,0 +1,30 @@
+// LastReadingFamily: the reader notes families, the UI thread reads them without a lock.
+#include "LastReadingFamily.h"
+
+namespace vantrel {
+
+void LastReadingFamily::Take(const std::uint8_t* bytes, std::uint32_t count) {
+    if (restart_.exchange(false, std::memory_order_acq_rel)) lines_.Reset();
+    for (const std::string& line : lines_.Take(bytes, count)) {
+        if (const std::optional<ScaleReading> reading = ParseScaleReading(line)) {
+            family_.store(static_cast<int>(reading->family), std::memory_order_release);
+        }
+    }
+}
+
+void LastReadingFamily::Set(ReadingFamily family) {
+    family_.store(static_cast<int>(family), std::memory_order_release);
+}
+
+void LastReadingFamily::Forget() {
+    restart_.store(true, std::memory_order_release);
+    family_.store(kUnknown, std::memory_order_release);
+}
+
+std::optional<ReadingFamily> LastReadingFamily::Get() const {
+    const int family = family_.load(std::memory_order_acquire);
+    if (family == kUnknown) return std::nullopt;
+    return static_cast<ReadingFamily>(family);
+}
+
+}  // namespace vantrel
