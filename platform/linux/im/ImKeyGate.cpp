@@ -39,6 +39,7 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
                      "vantrel: the input method (%s) did not switch to direct input; letters of "
                      "readings may be converted: switch it to English while weighing\n",
                      reading_.state.c_str());
+        if (tellNoSwitch_) tellNoSwitch_();
     }
     const unsigned long focus = focusWindow();
     if (unserved_.count(focus) != 0) return false;

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
             &app, &QGuiApplication::focusWindowChanged, [&dialog](QWindow* focused) {
                 OwnWindowFocus::Set(focused != nullptr ? dialog.logic.window.load() : 0);
             });
+        auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get());
+        if (x11 != nullptr) x11->OnNoDirectInput([&dialog] { dialog.PostInputMethodNotice(); });
         dialog.Run();
         if (portal != nullptr) portal->OnSessionEnded(nullptr);
         QObject::disconnect(focusWatch);
@@ -125,11 +127,10 @@ int main(int argc, char** argv) {
             // under it would crash; the process ends as it is instead.
             std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
             std::fflush(stderr);
-            if (auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get())) {
-                x11->ReturnLentKeycodesWithoutLock(kLentKeycodesWait);
-            }
+            if (x11 != nullptr) x11->ReturnLentKeycodesWithoutLock(kLentKeycodesWait);
             std::_Exit(0);
         }
+        if (x11 != nullptr) x11->OnNoDirectInput(nullptr);
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }
