@@ -17,6 +17,7 @@
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
 #include "QtMainWindowView.h"
+#include "WlrootsKeySink.h"
 #include "X11KeySink.h"
 #include "keys/TypeReceivedData.h"
 #include "tray/TrayMenu.h"
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
                 OwnWindowFocus::Set(focused != nullptr ? dialog.logic.window.load() : 0);
             });
         auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get());
-        if (x11 != nullptr) x11->OnNoDirectInput([&dialog] { dialog.PostInputMethodNotice(); });
+        auto* wlroots = dynamic_cast<WlrootsKeySink*>(keys.sink.get());
+        const auto notice = [&dialog] { dialog.PostInputMethodNotice(); };
+        if (x11 != nullptr) x11->OnNoDirectInput(notice);
+        if (wlroots != nullptr) wlroots->OnNoDirectInput(notice);
         dialog.Run();
         if (portal != nullptr) portal->OnSessionEnded(nullptr);
         QObject::disconnect(focusWatch);
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
             std::_Exit(0);
         }
         if (x11 != nullptr) x11->OnNoDirectInput(nullptr);
+        if (wlroots != nullptr) wlroots->OnNoDirectInput(nullptr);
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }
