@@ -29,8 +29,6 @@ class ImDirectInput {
     bool Switch(const InputMethodReading& reading);
     // Puts back the state Switch() left, if it switched.
     void Restore();
-    // Whether a Switch() is in force.
-    bool Switched() const { return switchedKind_ != InputMethodKind::Absent; }
 
   private:
     InputMethodPresence& presence_;

@@ -25,10 +25,6 @@ const InputMethodReading& ImReadingSwitch::Begin() {
 }
 
 void ImReadingSwitch::End() {
-    // Keys that reach the input method by another way than this bus (a Wayland compositor hands
-    // them over its own connection) may still wait in its queue: a call it answers after them
-    // comes first, so that they are taken in direct input.
-    if (directInput_.Switched()) presence_.Read();
     directInput_.Restore();
 }
 
