@@ -12,6 +12,7 @@ import os
 import queue
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import termios
@@ -29,6 +30,7 @@ NORMAL_MODE = 0
 READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
             "ST,GS,    12.5,kg"]
 APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage}
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def ui_dump(path):
@@ -170,6 +172,32 @@ def terminate_mid_reading(program, kind, app_name):
         return before, desktop.state_name(), not os.path.exists(record), status
 
 
+def refused_switch(program, app_name):
+    """A converting input method that answers but does not switch to direct input (a stand-in
+    for Fcitx 5 that stays in Chinese): the window tells the user once, the readings are still
+    typed, and the focus stays in the application; ended with the box still open, the program
+    ends cleanly. Returns (notices shown, the box's text, the focus was the application's after
+    each reading, results, the program's exit status)."""
+    with focused_app("none", app_name) as (desktop, app):
+        fake = desktop.display.start([sys.executable, os.path.join(HERE, "refusing_fcitx5.py")],
+                                     env=desktop.env, stdout=subprocess.PIPE, text=True)
+        if fake.stdout.readline().strip() != "ready":
+            raise AssertionError("the stand-in for Fcitx 5 did not take its bus name")
+        scale = start_program(desktop, os.path.abspath(program))
+        target = focus(desktop.display, app.title)
+        dump = os.path.join(desktop.folder, "ui.dump")
+        results, focus_kept = [], []
+        for line in READINGS[:2]:
+            results += type_readings(scale, app, [line])
+            wait_for("the notice in the window",
+                     lambda: ui_dump(dump).get("imNoticesShown") == "1", 20)
+            focus_kept.append(desktop.display.xdotool("getwindowfocus").stdout.strip() == target)
+        ui = ui_dump(dump)
+        scale.program.terminate()
+        status = scale.program.wait(20)
+        return int(ui["imNoticesShown"]), ui.get("imNotice", ""), focus_kept, results, status
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -184,8 +212,18 @@ def main():
                         help="check the restore at a start after a run killed during a reading")
     parser.add_argument("--terminate-mid-reading", action="store_true",
                         help="check the state after the program is ended during a reading")
+    parser.add_argument("--refused-switch", action="store_true",
+                        help="check the notice when the input method stays converting")
     args = parser.parse_args()
     began = time.monotonic()
+    if args.refused_switch:
+        shown, text, focus_kept, results, status = refused_switch(args.program, args.app)
+        exact = sum(1 for sent, got, *_ in results if got == sent)
+        print(f"refused switch, {args.app}: notice shown {shown} time(s): {text!r}; focus kept "
+              f"{focus_kept}; {exact} of {len(results)} exact; exit status {status}; "
+              f"{time.monotonic() - began:.1f} s")
+        return 0 if (shown == 1 and text and all(focus_kept) and exact == len(results)
+                     and status == 0) else 1
     if args.terminate_mid_reading:
         before, after, removed, status = terminate_mid_reading(args.program, args.im, args.app)
         print(f"{args.im} {args.app}: state {before!r} before the reading, {after!r} after the "

@@ -2,7 +2,6 @@
 #include "ImKeyGate.h"
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "ImKeyWatch.h"
@@ -23,23 +22,14 @@ constexpr int kFollowUpsMissedForGood = 2;
 constexpr auto kRepeatedPressPause = std::chrono::milliseconds(8);
 }  // namespace
 
-ImKeyGate::ImKeyGate(const std::string& display) : presence_(display), directInput_(presence_) {
-    directInput_.RestoreLeftOver();
-}
+ImKeyGate::ImKeyGate(const std::string& display) : switch_(display) {}
 
 ImKeyGate::~ImKeyGate() = default;
 
 bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
-    reading_ = presence_.Read();
+    reading_ = switch_.Begin();
     active_ = false;
     if (reading_.kind == InputMethodKind::Absent) return false;
-    if (!directInput_.Switch(reading_) && !toldNoSwitch_) {
-        toldNoSwitch_ = true;
-        std::fprintf(stderr,
-                     "vantrel: the input method (%s) did not switch to direct input; letters of "
-                     "readings may be converted: switch it to English while weighing\n",
-                     reading_.state.c_str());
-    }
     const unsigned long focus = focusWindow();
     if (unserved_.count(focus) != 0) return false;
     if (watch_ == nullptr || watch_->address() != reading_.keyBusAddress || !watch_->Listening()) {
@@ -57,7 +47,7 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
 }
 
 void ImKeyGate::End() {
-    directInput_.Restore();
+    switch_.End();
     if (watching_) watch_->Stop();
     watching_ = false;
     active_ = false;

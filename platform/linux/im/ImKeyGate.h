@@ -6,8 +6,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
-#include "ImDirectInput.h"
+#include "ImReadingSwitch.h"
 #include "InputMethodPresence.h"
 
 namespace vantrel {
@@ -51,10 +52,12 @@ class ImKeyGate {
 
     const InputMethodReading& LastReading() const { return reading_; }
 
+    // Called once in a run, on the typing thread, the first time a converting input method does
+    // not switch to direct input: the user is to be told in the window. May be empty.
+    void OnNoDirectInput(std::function<void()> tell) { switch_.OnNoDirectInput(std::move(tell)); }
+
   private:
-    InputMethodPresence presence_;
-    ImDirectInput directInput_;
-    bool toldNoSwitch_ = false;
+    ImReadingSwitch switch_;
     InputMethodReading reading_;
     std::unique_ptr<ImKeyWatch> watch_;
     std::uint64_t base_ = 0;

@@ -106,6 +106,9 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
 QtMainWindowView::~QtMainWindowView() {
     // The dialog goes before the tray it talks to; the tray then has no icon to hand on to it.
     area_.SetTray(nullptr);
+    // The boxes still open go with the widget after the texts and the dump's path they clear and
+    // write on their way: cut them off first.
+    for (QMessageBox* box : findChildren<QMessageBox*>()) box->disconnect(this);
 }
 
 int QtMainWindowView::Run() {
@@ -196,6 +199,8 @@ void QtMainWindowView::DumpUi() {
     out << "message=" << QString::fromStdString(message_) << "\n";
     out << "notice=" << QString::fromStdString(notice_) << "\n";
     out << "logProblem=" << QString::fromStdString(logProblem_).replace('\n', ' ') << "\n";
+    out << "imNotice=" << QString::fromStdString(imNotice_) << "\n";
+    out << "imNoticesShown=" << imNoticesShown_ << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
     for (const std::string& item : area_.openMenuItems()) {
@@ -438,16 +443,31 @@ bool QtMainWindowView::SetStartWithSession(bool on, std::string& error) {
 }
 
 void QtMainWindowView::ShowLogProblem(const std::string& text) {
+    ShowProblemBox(text, "vantrel-log-problem", logProblem_);
+}
+
+void QtMainWindowView::PostInputMethodNotice() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ++imNoticesShown_;
+            ShowProblemBox(LoadText(TextId::ImeNotClosed), "vantrel-im-notice", imNotice_);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtMainWindowView::ShowProblemBox(const std::string& text, const char* objectName,
+                                      std::string& shown) {
     // Typing goes on: the box must not take the focus from the window the readings go to.
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(ExecutableBaseName()),
                                 QString::fromStdString(text), QMessageBox::Ok, this);
-    box->setObjectName("vantrel-log-problem");
+    box->setObjectName(objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
-    logProblem_ = text;
-    connect(box, &QObject::destroyed, this, [this] {
-        logProblem_.clear();
+    shown = text;
+    connect(box, &QObject::destroyed, this, [this, &shown] {
+        shown.clear();
         DumpUi();
     });
     box->show();

@@ -60,6 +60,10 @@ class QtMainWindowView : public QWidget,
     // for a support case. The next Open asks the desktop again.
     void ShowTypingEnded(const std::string& desktop, const std::string& why);
 
+    // From any thread: the input method of the window typed into stays converting; said in the
+    // window without taking the focus from that window.
+    void PostInputMethodNotice();
+
     CComboBoxMy* portList() { return portList_; }
 
     // MainWindowView
@@ -132,6 +136,8 @@ class QtMainWindowView : public QWidget,
     void ShowHotKeyState(HotKeyStatus status);
     // A log that cannot be written, said without taking the focus.
     void ShowLogProblem(const std::string& text);
+    // A warning box that does not take the focus; `shown` holds its text while it is open.
+    void ShowProblemBox(const std::string& text, const char* objectName, std::string& shown);
 
     UiLanguage language_;
     QtNotificationArea area_;
@@ -147,6 +153,8 @@ class QtMainWindowView : public QWidget,
     std::string notice_;                          // the last notice, for the dump
     QMessageBox* noticeBox_ = nullptr;            // the box notices are shown in
     std::string logProblem_;                      // the log's box on screen, for the dump
+    std::string imNotice_;                        // the input method's box on screen, for the dump
+    int imNoticesShown_ = 0;                      // for the dump
     QtSettingsDialog* settingsDialog_ = nullptr;  // while it is on the screen
     QtFindScaleDialog* findDialog_ = nullptr;     // while it is on the screen
     std::unique_ptr<GlobalHotKey> hotKey_;

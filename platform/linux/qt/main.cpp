@@ -17,6 +17,7 @@
 #include "OwnWindowFocus.h"
 #include "PortalKeySink.h"
 #include "QtMainWindowView.h"
+#include "WlrootsKeySink.h"
 #include "X11KeySink.h"
 #include "keys/TypeReceivedData.h"
 #include "tray/TrayMenu.h"
@@ -116,6 +117,11 @@ int main(int argc, char** argv) {
             &app, &QGuiApplication::focusWindowChanged, [&dialog](QWindow* focused) {
                 OwnWindowFocus::Set(focused != nullptr ? dialog.logic.window.load() : 0);
             });
+        auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get());
+        auto* wlroots = dynamic_cast<WlrootsKeySink*>(keys.sink.get());
+        const auto notice = [&dialog] { dialog.PostInputMethodNotice(); };
+        if (x11 != nullptr) x11->OnNoDirectInput(notice);
+        if (wlroots != nullptr) wlroots->OnNoDirectInput(notice);
         dialog.Run();
         if (portal != nullptr) portal->OnSessionEnded(nullptr);
         QObject::disconnect(focusWatch);
@@ -125,11 +131,11 @@ int main(int argc, char** argv) {
             // under it would crash; the process ends as it is instead.
             std::fprintf(stderr, "vantrel: the key sink does not return; ending at once\n");
             std::fflush(stderr);
-            if (auto* x11 = dynamic_cast<X11KeySink*>(keys.sink.get())) {
-                x11->ReturnLentKeycodesWithoutLock(kLentKeycodesWait);
-            }
+            if (x11 != nullptr) x11->ReturnLentKeycodesWithoutLock(kLentKeycodesWait);
             std::_Exit(0);
         }
+        if (x11 != nullptr) x11->OnNoDirectInput(nullptr);
+        if (wlroots != nullptr) wlroots->OnNoDirectInput(nullptr);
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }

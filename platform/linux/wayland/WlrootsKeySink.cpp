@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ImReadingSwitch.h"
 #include "OwnWindowFocus.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
@@ -101,6 +102,7 @@ WlrootsKeySink::WlrootsKeySink(const std::string& displayName)
         throw std::runtime_error("The Wayland display " + label_ +
                                  " refused the virtual keyboard: " + std::strerror(error));
     }
+    imSwitch_ = std::make_unique<ImReadingSwitch>(std::string());
 }
 
 WlrootsKeySink::~WlrootsKeySink() {
@@ -213,6 +215,7 @@ void WlrootsKeySink::SendKey(const KeyEvent& event) {
 void WlrootsKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     std::lock_guard lock(mutex_);
     if (failed_) return;
+    imSwitch_->Begin();
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
         events[i].scanCode = ScanCode(events[i].virtualKey);
@@ -221,6 +224,12 @@ void WlrootsKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
                    events[i].virtualKey == Vk::Shift);
     }
     FinishLocked();
+    imSwitch_->End();
+}
+
+void WlrootsKeySink::OnNoDirectInput(std::function<void()> tell) {
+    std::lock_guard lock(mutex_);
+    imSwitch_->OnNoDirectInput(std::move(tell));
 }
 
 }  // namespace vantrel

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,6 +17,8 @@ struct zwp_virtual_keyboard_manager_v1;
 struct zwp_virtual_keyboard_v1;
 
 namespace vantrel {
+
+class ImReadingSwitch;
 
 class WlrootsKeySink : public KeySink {
   public:
@@ -33,6 +37,10 @@ class WlrootsKeySink : public KeySink {
     void SendKey(const KeyEvent& event) override;
     // The same rules as the default, with one flush and one round trip per sequence.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
+
+    // `tell` runs once in a run, on the typing thread, when the input method does not switch to
+    // direct input for a reading; empty: no one is told but stderr.
+    void OnNoDirectInput(std::function<void()> tell);
 
     // Set by the registry listener.
     wl_seat* seat = nullptr;
@@ -53,6 +61,8 @@ class WlrootsKeySink : public KeySink {
     wl_registry* registry_ = nullptr;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     VirtualKeymap keymap_;
+    // An input method that converts letters is set to direct input for each reading.
+    std::unique_ptr<ImReadingSwitch> imSwitch_;
     bool failed_ = false;          // the connection broke; said once on standard error
     std::uint32_t lastPress_ = 0;  // the evdev code of the key pressed last; 0 is no key
 };

@@ -297,6 +297,11 @@ unsigned long X11KeySink::FocusWindow() {
     return focus;
 }
 
+void X11KeySink::OnNoDirectInput(std::function<void()> tell) {
+    std::lock_guard lock(mutex_);
+    imGate_->OnNoDirectInput(std::move(tell));
+}
+
 void X11KeySink::ReturnLentKeycodesWithoutLock(std::chrono::milliseconds bound) {
     if (typer_ == nullptr || typer_->MarkerSlot() == LentKeycodeMarker::kNoSlot) return;
     auto done = std::make_shared<std::promise<void>>();

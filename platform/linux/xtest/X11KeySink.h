@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,10 @@ class X11KeySink : public KeySink {
     void SendKey(const KeyEvent& event) override;
     // The same for a batch, with one reading of the keyboard's state for all of it.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
+
+    // `tell` runs once in a run, on the typing thread, when the input method of the focused
+    // window does not switch to direct input for a reading; empty: no one is told but stderr.
+    void OnNoDirectInput(std::function<void()> tell);
 
     // For an end that cannot wait for a thread still typing through this sink: gives back the
     // keycodes lent to characters on a connection of its own, without the sink's lock. Waits at

@@ -1,0 +1,39 @@
+// Direct input for the time a reading is typed, on any display: the switch and the user's notice.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ImDirectInput.h"
+#include "InputMethodPresence.h"
+
+namespace vantrel {
+
+// Whatever carries the keys (XTest, a Wayland virtual keyboard), the input method's state is
+// asked and switched on the bus, so every key sink shares this.
+class ImReadingSwitch {
+  public:
+    // For the X display `display` ($DISPLAY's form; empty: $DISPLAY, which a Wayland session may
+    // lack: then only Fcitx 5 or an IBus named by $IBUS_ADDRESS is found). Puts back a state an
+    // earlier run left switched.
+    explicit ImReadingSwitch(const std::string& display);
+
+    // Before a reading's keys: the input method's state, switched to direct input where it
+    // converts; the first time in a run that it does not switch, stderr and the notice say so.
+    const InputMethodReading& Begin();
+    // After the reading, also one cut short: the state the user had.
+    void End();
+
+    // Called once in a run, on the typing thread, the first time a converting input method does
+    // not switch to direct input: the user is to be told in the window. May be empty.
+    void OnNoDirectInput(std::function<void()> tell) { tellNoSwitch_ = std::move(tell); }
+
+  private:
+    InputMethodPresence presence_;
+    ImDirectInput directInput_;
+    InputMethodReading reading_;
+    bool toldNoSwitch_ = false;
+    std::function<void()> tellNoSwitch_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,207 @@
+"""The Linux program types scale readings through sway's virtual keyboard into a native Wayland
+GTK 4 entry while Fcitx 5 serves it as the compositor's input method, in English or in Chinese:
+every reading must arrive exactly, read back by the entry, and Fcitx 5 must be left as it was.
+
+    python3 -m tests.im.im_on_sway --program build/platform/linux/qt/vantrel --im fcitx5 \
+        --state chinese
+"""
+import argparse
+import os
+import queue
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+import tty
+
+from tests.im.im_desktop import FCITX_PROFILE
+from tests.kit.script import wait_for
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+NOBODY = 65534
+PORT = 4
+READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
+            "ST,GS,    12.5,kg"]
+FCITX_STATES = {"english": ("-c", "1"), "chinese": ("-o", "2")}
+
+
+class SwayDesktop:
+    """A headless sway run as nobody (it refuses root), a session bus, Fcitx 5 when asked for,
+    all in `folder`; every process that carries the folder in its environment ends with it."""
+
+    def __init__(self, folder, im):
+        self.folder = folder
+        run = os.path.join(folder, "run")
+        os.mkdir(run, 0o700)
+        if os.geteuid() == 0:
+            os.chown(run, NOBODY, NOBODY)
+        client = os.path.join(folder, "client")
+        os.mkdir(client, 0o700)
+        config = os.path.join(folder, "sway.config")
+        with open(config, "w") as f:
+            f.write("input type:keyboard xkb_layout us\noutput HEADLESS-1 resolution 800x600\n"
+                    "focus_follows_mouse no\nxwayland disable\n")
+        os.chmod(folder, 0o755)
+        os.chmod(config, 0o644)
+        drop = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
+        self.processes = []
+        self.start(["env", "-i", "PATH=/usr/sbin:/usr/bin:/sbin:/bin", f"HOME={run}",
+                    f"XDG_RUNTIME_DIR={run}", "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                    "WLR_RENDERER=pixman", *(drop if os.geteuid() == 0 else []), "sway", "-c",
+                    config], env={"VANTREL_TEST_FOLDER": folder})
+        self.run = run
+        socket = os.path.join(run, "wayland-1")
+        wait_for("sway's socket", lambda: os.path.exists(socket), 10, 0.05)
+        self.config = os.path.join(folder, "config")
+        os.makedirs(os.path.join(self.config, "fcitx5"))
+        with open(os.path.join(self.config, "fcitx5", "profile"), "w") as f:
+            f.write(FCITX_PROFILE)
+        self.env = {"PATH": "/usr/bin:/bin", "HOME": folder, "XDG_CONFIG_HOME": self.config,
+                    "XDG_RUNTIME_DIR": client, "WAYLAND_DISPLAY": socket,
+                    "XDG_SESSION_TYPE": "wayland", "GSETTINGS_BACKEND": "memory",
+                    "NO_AT_BRIDGE": "1", "GTK_A11Y": "none", "GTK_USE_PORTAL": "0",
+                    "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self.im = im
+        if im == "fcitx5":
+            self.start(["fcitx5", "--disable=notificationitem"])
+            wait_for("Fcitx 5 to answer", lambda: self.fcitx(["-n"]).returncode == 0, 30)
+
+    def start(self, argv, env=None, **options):
+        options.setdefault("stdout", subprocess.DEVNULL)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=env or self.env, **options)
+        self.processes.append(process)
+        return process
+
+    def fcitx(self, args):
+        return subprocess.run(["fcitx5-remote", *args], env=self.env, capture_output=True,
+                              text=True, timeout=20)
+
+    def state(self):
+        return self.fcitx([]).stdout.strip() if self.im == "fcitx5" else ""
+
+    def set_state(self, state):
+        if self.im != "fcitx5":
+            return
+        flag, wanted = FCITX_STATES[state]
+        wait_for(f"Fcitx 5 state {wanted}",
+                 lambda: self.fcitx([flag]) and self.state() == wanted, 20)
+
+    def command(self, command):
+        socket = next(f for f in os.listdir(self.run) if f.startswith("sway-ipc."))
+        return subprocess.run(["swaymsg", "-s", os.path.join(self.run, socket), command],
+                              capture_output=True, text=True, timeout=20).returncode
+
+    def close(self):
+        marker = f"VANTREL_TEST_FOLDER={self.folder}".encode()
+        for process in reversed(self.processes):
+            process.terminate()
+        for process in self.processes:
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        # What the session bus started on its own (portals a toolkit asked for) carries the mark.
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        os.kill(int(pid), signal.SIGTERM)
+            except OSError:
+                pass
+
+
+class WaylandEntry:
+    """tests/im/gtk4_entry.py as a native Wayland client: its lines, and whether it is focused."""
+
+    def __init__(self, desktop):
+        self.lines = queue.Queue()
+        self.ready = threading.Event()
+        self.process = desktop.start(
+            [sys.executable, os.path.join(HERE, "gtk4_entry.py")],
+            env=dict(desktop.env, GDK_BACKEND="wayland", GSK_RENDERER="cairo"),
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        threading.Thread(target=self._read_state, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+
+    def _read_state(self):
+        for line in self.process.stderr:
+            if line.strip() == "ready":
+                self.ready.set()
+
+
+def start_program(desktop, program):
+    """The program with the virtual keyboard route, its port a pseudo-terminal; sway has no tray,
+    so its window stays: the entry is given the focus afterwards."""
+    master, slave = os.openpty()
+    tty.setraw(slave, termios.TCSANOW)
+    home = os.path.join(desktop.config, "MarloVantrel")
+    os.makedirs(os.path.join(home, "ports"))
+    os.symlink(os.ttyname(slave), os.path.join(home, "ports", f"com{PORT}"))
+    with open(os.path.join(home, "vantrel.ini"), "w") as f:
+        f.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode=0\nTypeAtLineEnd=1\nKeySink=2\n")
+    dump = os.path.join(desktop.folder, "ui.dump")
+    desktop.start([program, "--dump-ui", dump], env=dict(desktop.env, QT_QPA_PLATFORM="wayland"))
+    wait_for("the program to open its port",
+             lambda: os.path.exists(dump) and "portOpen=1" in open(dump).read(), 30)
+    return master
+
+
+def run(program, im, state):
+    folder = tempfile.mkdtemp(prefix="vantrel-im-sway-")
+    desktop = SwayDesktop(folder, im)
+    try:
+        entry = WaylandEntry(desktop)
+        master = start_program(desktop, os.path.abspath(program))
+        # The seat has a keyboard, and so a focus to give, once a virtual keyboard exists.
+        wait_for("the entry to take the focus", lambda: desktop.command(
+            '[app_id="gtk4-entry"] focus') == 0 and entry.ready.wait(0.5), 20)
+        desktop.set_state(state)
+        before = desktop.state()
+        results = []
+        for line in READINGS * 2:
+            written = time.monotonic()
+            os.write(master, (line + "\r\n").encode("ascii"))
+            try:
+                got = entry.lines.get(timeout=5)
+            except queue.Empty:
+                got = None
+            results.append((line, got, (time.monotonic() - written) * 1000))
+        return before, desktop.state(), results
+    finally:
+        desktop.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--im", choices=("none", "fcitx5"), default="fcitx5")
+    parser.add_argument("--state", choices=sorted(FCITX_STATES), default="english")
+    args = parser.parse_args()
+    began = time.monotonic()
+    before, after, results = run(args.program, args.im, args.state)
+    exact = sum(1 for sent, got, _ in results if got == sent)
+    for sent, got, _ in results:
+        if got != sent:
+            print(f"sent {sent!r} got {got!r}")
+    print(f"{args.im} {args.state} sway gtk4: {exact} of {len(results)} exact; state {before!r} "
+          f"before, {after!r} after; write to line read back median "
+          f"{statistics.median(r[2] for r in results):.1f} ms; {time.monotonic() - began:.1f} s")
+    return 0 if exact == len(results) and before == after else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
