@@ -150,24 +150,42 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     ASSERT_NE(dialogTemplate, nullptr);
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
-    EXPECT_EQ(texts.size(), 49u);
+    EXPECT_EQ(texts.size(), 55u);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), Expected(TextId::SettingsTyping)) << "the typing group comes first";
-    for (TextId id : {TextId::SettingsTyping,      TextId::SettingsKeyDelay,
-                      TextId::SettingsTypeMethod,  TextId::SettingsAfterReading,
-                      TextId::SettingsAsk,         TextId::SettingsAskOff,
-                      TextId::SettingsAskTimer,    TextId::SettingsAskHotKey,
-                      TextId::SettingsRequest,     TextId::SettingsRequestOwn,
-                      TextId::SettingsRequestHint, TextId::SettingsStableOnly,
-                      TextId::SettingsLineEnd,     TextId::SettingsStartWithSession,
-                      TextId::SettingsOk,          TextId::SettingsCancel,
-                      TextId::SettingsLine,        TextId::SettingsDataBits,
-                      TextId::SettingsParity,      TextId::SettingsStopBits,
-                      TextId::SettingsFlow,        TextId::SettingsRaiseDtrRts,
-                      TextId::ReadingGroup,        TextId::ReadingAsSent,
-                      TextId::ReadingTemplate,     TextId::ReadingDecimalMark,
-                      TextId::ReadingUnparsed,     TextId::ReadingLogFolder,
-                      TextId::ReadingLogChoose}) {
+    for (TextId id : {TextId::SettingsTyping,
+                      TextId::SettingsKeyDelay,
+                      TextId::SettingsTypeMethod,
+                      TextId::SettingsAfterReading,
+                      TextId::SettingsAsk,
+                      TextId::SettingsAskOff,
+                      TextId::SettingsAskTimer,
+                      TextId::SettingsAskHotKey,
+                      TextId::SettingsRequest,
+                      TextId::SettingsRequestOwn,
+                      TextId::SettingsRequestHint,
+                      TextId::SettingsStableOnly,
+                      TextId::SettingsLineEnd,
+                      TextId::SettingsStartWithSession,
+                      TextId::SettingsOk,
+                      TextId::SettingsCancel,
+                      TextId::SettingsLine,
+                      TextId::SettingsDataBits,
+                      TextId::SettingsParity,
+                      TextId::SettingsStopBits,
+                      TextId::SettingsFlow,
+                      TextId::SettingsRaiseDtrRts,
+                      TextId::ReadingGroup,
+                      TextId::ReadingAsSent,
+                      TextId::ReadingTemplate,
+                      TextId::ReadingDecimalMark,
+                      TextId::ReadingUnparsed,
+                      TextId::ReadingLogFolder,
+                      TextId::ReadingLogChoose,
+                      TextId::SettingsNetwork,
+                      TextId::SettingsNetworkHost,
+                      TextId::SettingsNetworkPort,
+                      TextId::SettingsNetworkComPort}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), Expected(id)), texts.end())
             << TextIdName(id);
     }

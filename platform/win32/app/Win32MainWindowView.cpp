@@ -16,6 +16,7 @@ namespace {
 // The reader thread's reports reach the window through this posted message.
 constexpr UINT kReaderErrorMessage = WM_APP + 1;
 constexpr UINT kLogProblemMessage = WM_APP + 2;
+constexpr UINT kNoticeMessage = WM_APP + 3;
 constexpr UINT kRedrawAll =
     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
@@ -72,7 +73,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[20] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[21] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -93,6 +94,7 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[20] = {
     {WM_DESTROY, nullptr, 0, 0, &Win32MainWindowView::OnDestroy},
     {kReaderErrorMessage, nullptr, 0, 0, &Win32MainWindowView::OnReaderErrorMessage},
     {kLogProblemMessage, nullptr, 0, 0, &Win32MainWindowView::OnLogProblemMessage},
+    {kNoticeMessage, nullptr, 0, 0, &Win32MainWindowView::OnNoticeMessage},
 };
 
 Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial)
@@ -108,12 +110,28 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
 }
 
 void Win32MainWindowView::PostProblem(std::string text) {
+    PostQueued(logProblems_, std::move(text), kLogProblemMessage);
+}
+
+void Win32MainWindowView::PostNotice(std::string message) {
+    PostQueued(notices_, std::move(message), kNoticeMessage);
+}
+
+void Win32MainWindowView::PostQueued(std::vector<std::string>& queue, std::string text,
+                                     UINT message) {
     {
         std::lock_guard lock(errorsMutex_);
-        logProblems_.push_back(std::move(text));
+        queue.push_back(std::move(text));
     }
     const HWND window = reinterpret_cast<HWND>(logic.window.load());
-    if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
+    if (window != nullptr) PostMessageW(window, message, 0, 0);
+}
+
+std::vector<std::string> Win32MainWindowView::TakeQueued(std::vector<std::string>& queue) {
+    std::vector<std::string> taken;
+    std::lock_guard lock(errorsMutex_);
+    taken.swap(queue);
+    return taken;
 }
 
 void Win32MainWindowView::PostImeNotClosed() {
@@ -147,6 +165,7 @@ bool Win32MainWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 
 BOOL Win32MainWindowView::PreTranslateMessage(MSG* msg) {
     if (logProblemWindow_.PreTranslateMessage(msg)) return TRUE;
+    if (noticeWindow_.PreTranslateMessage(msg)) return TRUE;
     // Enter must neither press a default button nor end the dialog.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         TranslateMessage(msg);
@@ -218,6 +237,7 @@ bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     // A hot key belongs to its window; it goes with it.
     settingsPlatform_.UnregisterHotKey();
     logProblemWindow_.Close();
+    noticeWindow_.Close();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
     App().mainWindow = nullptr;
@@ -225,24 +245,21 @@ bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
 }
 
 bool Win32MainWindowView::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
-    std::vector<std::string> errors;
-    {
-        std::lock_guard lock(errorsMutex_);
-        errors.swap(readerErrors_);
-    }
-    for (const std::string& message : errors) logic.OnReaderError(message);
+    for (const std::string& message : TakeQueued(readerErrors_)) logic.OnReaderError(message);
     result = 0;
     return true;
 }
 
 bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
-    std::vector<std::string> problems;
-    {
-        std::lock_guard lock(errorsMutex_);
-        problems.swap(logProblems_);
-    }
     // Not a message box: a modal box would take the keys being typed for the user's window.
-    for (const std::string& text : problems) logProblemWindow_.Show(text);
+    for (const std::string& text : TakeQueued(logProblems_)) logProblemWindow_.Show(text);
+    result = 0;
+    return true;
+}
+
+bool Win32MainWindowView::OnNoticeMessage(WPARAM, LPARAM, LRESULT& result) {
+    // Only the latest news matters: a connection back after being lost shows as back.
+    for (const std::string& text : TakeQueued(notices_)) noticeWindow_.Show(text);
     result = 0;
     return true;
 }
@@ -356,12 +373,7 @@ void Win32MainWindowView::EndDialog(std::int32_t result) {
 }
 
 void Win32MainWindowView::PostReaderError(std::string message) {
-    {
-        std::lock_guard lock(errorsMutex_);
-        readerErrors_.push_back(std::move(message));
-    }
-    const HWND window = reinterpret_cast<HWND>(logic.window.load());
-    if (window != nullptr) PostMessageW(window, kReaderErrorMessage, 0, 0);
+    PostQueued(readerErrors_, std::move(message), kReaderErrorMessage);
 }
 
 bool Win32MainWindowView::MinimizeAnimationOn() {

@@ -55,6 +55,11 @@
 #define IDC_SET_LOG_FOLDER 1038
 #define IDC_SET_LOG_CHOOSE 1039
 
+// The settings window's "Scale on the network" group.
+#define IDC_SET_NET_HOST 1060
+#define IDC_SET_NET_PORT 1061
+#define IDC_SET_NET_COM_PORT 1062
+
 #define ID_TRAY_RECOVERY 32773
 #define ID_TRAY_MINIMIZE 32775
 #define ID_TRAY_EXIT 32776
