@@ -314,6 +314,11 @@ void Win32MainWindowView::SetPortListRows(const std::vector<std::string>& rows) 
     }
 }
 
+void Win32MainWindowView::ReplacePortListRows(const std::vector<std::string>& rows) {
+    // The list is emptied first anyway: a scale on the network set up now shows at once.
+    SetPortListRows(rows);
+}
+
 void Win32MainWindowView::SelectPortListEntry(std::int32_t index) {
     SendMessageW(portList.m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

@@ -37,6 +37,7 @@ class Win32MainWindowView : public CDialog,
     IconHandle TrayIconImage() override;
     std::vector<std::string> EnumerateSerialPorts() override;
     void SetPortListRows(const std::vector<std::string>& rows) override;
+    void ReplacePortListRows(const std::vector<std::string>& rows) override;
     void SelectPortListEntry(std::int32_t index) override;
     std::int32_t PortListSelection() override;
     void SelectBaudListEntry(std::int32_t index) override;
