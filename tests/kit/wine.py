@@ -313,14 +313,27 @@ class WineHarness:
         self.probe("foreground", TARGET)
         time.sleep(0.3)
 
-    def end_program(self, program, master, slave):
-        """Closes the program's main window, waits for it to end, and closes its COM5."""
+    def expect_typed(self, text, what, timeout=15):
+        """A check that the typing target comes to hold exactly `text`."""
+        try:
+            wait_for(what, lambda: self.typed() == text, timeout)
+            check(True, what)
+        except AssertionError:
+            check(False, f"{what}: expected {text!r}, the target holds {self.typed()!r}")
+
+    def close_program(self, program):
+        """Closes the program's main window, as its caption's close button does, and waits for
+        it to end."""
         self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
         try:
             program.wait(20)
         except subprocess.TimeoutExpired:
             check(False, "the program ends")
             program.kill()
+
+    def end_program(self, program, master, slave):
+        """Closes the program's main window, waits for it to end, and closes its COM5."""
+        self.close_program(program)
         os.close(master)
         os.close(slave)
 
