@@ -50,14 +50,18 @@ std::string WithoutLineEnd(std::string line) {
 }  // namespace
 
 PortSearch::PortSearch(SerialPlatform& platform, SearchSignal& signal, const SearchTiming& timing,
-                       int port, Report report)
-    : platform_(platform), signal_(signal), timing_(timing), reportStep_(std::move(report)) {
+                       const SearchScope& scope, int port, Report report)
+    : platform_(platform),
+      signal_(signal),
+      timing_(timing),
+      scope_(scope),
+      reportStep_(std::move(report)) {
     report_.port = port;
 }
 
-int PortSearch::Units() {
-    const auto rates = static_cast<int>(SearchBaudRates().size());
-    return rates + rates * static_cast<int>(SearchFramings().size());
+int PortSearch::Units(const SearchScope& scope) {
+    const auto rates = static_cast<int>(scope.rates.size());
+    return rates + rates * static_cast<int>(scope.framings.size());
 }
 
 bool PortSearch::Stopped() {
@@ -95,7 +99,7 @@ std::optional<SearchResult> PortSearch::Run() {
 }
 
 std::optional<SearchResult> PortSearch::ListenAtEveryRate() {
-    const std::vector<std::uint32_t> rates = SearchBaudRates();
+    const std::vector<std::uint32_t>& rates = scope_.rates;
     for (std::size_t i = 0; i < rates.size() && !Stopped(); ++i) {
         SearchStep step;
         step.setting = {rates[i], EightN1()};
@@ -202,8 +206,8 @@ SearchResult PortSearch::Found(SearchStep& step, const HeardReading& reading) {
 }
 
 std::optional<SearchResult> PortSearch::AskAtEverySetting() {
-    for (const std::uint32_t rate : SearchBaudRates()) {
-        for (const LineSettings& framing : SearchFramings()) {
+    for (const std::uint32_t rate : scope_.rates) {
+        for (const LineSettings& framing : scope_.framings) {
             if (Stopped()) return std::nullopt;
             if (auto found = AskAt({rate, framing})) return found;
             if (openFailed_) return std::nullopt;

@@ -15,14 +15,14 @@ class PortSearch {
     // Called before and after each try with the units of this port's work done so far.
     using Report = std::function<void(const SearchStep&, int unitsDone)>;
 
-    PortSearch(SerialPlatform& platform, SearchSignal& signal, const SearchTiming& timing, int port,
-               Report report);
+    PortSearch(SerialPlatform& platform, SearchSignal& signal, const SearchTiming& timing,
+               const SearchScope& scope, int port, Report report);
     // The scale when it is on this port; nothing when it is not, or the search stopped.
     std::optional<SearchResult> Run();
     const PortSearchReport& report() const { return report_; }
 
-    // Every try this port may take, in units: one per listen, one per asked setting.
-    static int Units();
+    // Every try a port may take in `scope`, in units: one per listen, one per asked setting.
+    static int Units(const SearchScope& scope);
 
   private:
     // What one request brought.
@@ -60,6 +60,7 @@ class PortSearch {
     SerialPlatform& platform_;
     SearchSignal& signal_;
     const SearchTiming& timing_;
+    const SearchScope& scope_;
     Report reportStep_;
     PortSearchReport report_;
     int unitsDone_ = 0;

@@ -14,8 +14,9 @@ const char* FoundFamilyName(ReadingFamily family) {
     return FamilyName(family);
 }
 
-ScaleSearch::ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing)
-    : platform_(platform), ports_(std::move(ports)), timing_(timing) {}
+ScaleSearch::ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing,
+                         SearchScope scope)
+    : platform_(platform), ports_(std::move(ports)), timing_(timing), scope_(std::move(scope)) {}
 
 void ScaleSearch::Cancel() {
     {
@@ -36,7 +37,7 @@ void ScaleSearch::Report(SearchStep step, std::size_t portIndex, int unitsDone) 
     unitsDone_[portIndex] = unitsDone;
     int done = 0;
     for (const int units : unitsDone_) done += units;
-    const int all = PortSearch::Units() * static_cast<int>(ports_.size());
+    const int all = PortSearch::Units(scope_) * static_cast<int>(ports_.size());
     step.fraction = all == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / all);
     if (progress_) progress_(step);
 }
@@ -64,7 +65,7 @@ void ScaleSearch::SearchPorts() {
             if (nextPort_ >= ports_.size()) return;
             index = nextPort_++;
         }
-        PortSearch search(platform_, signal_, timing_, ports_[index],
+        PortSearch search(platform_, signal_, timing_, scope_, ports_[index],
                           [this, index](const SearchStep& step, int unitsDone) {
                               Report(step, index, unitsDone);
                           });
@@ -72,7 +73,7 @@ void ScaleSearch::SearchPorts() {
         {
             std::lock_guard lock(reportMutex_);
             result_.ports[index] = search.report();
-            unitsDone_[index] = PortSearch::Units();
+            unitsDone_[index] = PortSearch::Units(scope_);
             if (!found || result_.found || cancelled_) continue;
             std::vector<PortSearchReport> reports = std::move(result_.ports);
             result_ = *found;

@@ -87,7 +87,10 @@ class ScaleSearch {
     using Progress = std::function<void(const SearchStep&)>;
 
     // `ports` are the numbers to try, in order; the caller has closed its own port among them.
-    ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing = {});
+    // A scale on the network is one port of `platform` (a ConnectionPlatform pointed at it): the
+    // search listens and asks at that one address and never looks for others.
+    ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing = {},
+                SearchScope scope = {});
     // Searches until a scale is found, every setting of every port is tried, or Cancel. Blocks;
     // `progress` is called before and after each try, one call at a time, from the search's
     // threads. Once only.
@@ -103,6 +106,7 @@ class ScaleSearch {
     SerialPlatform& platform_;
     std::vector<int> ports_;
     SearchTiming timing_;
+    SearchScope scope_;
     SearchSignal signal_;
     std::mutex reportMutex_;  // one progress call at a time; guards the fields below
     Progress progress_;

@@ -60,6 +60,13 @@ std::vector<RequestPreset> SearchRequests() {
             RequestPreset::Ohaus};
 }
 
+SearchScope SearchScope::FixedLine(std::uint32_t baudRate) {
+    SearchScope scope;
+    scope.rates = {baudRate};
+    scope.framings = {LineSettings{}};
+    return scope;
+}
+
 double LineSeconds(std::size_t byteCount, const SearchSetting& setting) {
     return static_cast<double>(byteCount) * FrameBits(setting.line) / setting.baudRate;
 }

@@ -32,6 +32,18 @@ std::vector<LineSettings> SearchFramings();
 // The requests, in the order they are sent: A&D, MT-SICS, Sartorius, Ohaus.
 std::vector<RequestPreset> SearchRequests();
 
+// The settings a search tries on a line. A serial port, or a device server that takes the line
+// settings (RFC 2217): every rate and framing. Over raw TCP the device server is set up on its own
+// and passes the bytes unchanged, so one setting is all there is: the search listens once and
+// asks once.
+struct SearchScope {
+    std::vector<std::uint32_t> rates = SearchBaudRates();
+    std::vector<LineSettings> framings = SearchFramings();
+
+    // `baudRate` at 8N1 only: what the program would open the line with.
+    static SearchScope FixedLine(std::uint32_t baudRate);
+};
+
 // The seconds `byteCount` bytes take on the line at `setting`.
 double LineSeconds(std::size_t byteCount, const SearchSetting& setting);
 

@@ -30,7 +30,7 @@ FakeScale Scale(FakeScale::Kind kind, std::uint32_t baud, const char* framing,
 
 class ScaleSearchTest : public ::testing::Test {
   protected:
-    SearchResult Search(std::vector<int> ports, std::size_t parallel = 1) {
+    SearchResult Search(std::vector<int> ports, std::size_t parallel = 1, SearchScope scope = {}) {
         FakeScalePlatform platform(bench);
         SearchTiming timing;
         timing.listen = 30ms;
@@ -38,7 +38,7 @@ class ScaleSearchTest : public ::testing::Test {
         timing.slowListen = 1000ms;
         timing.parallelPorts = parallel;
         bench->start = std::chrono::steady_clock::now();
-        ScaleSearch search(platform, std::move(ports), timing);
+        ScaleSearch search(platform, std::move(ports), timing, std::move(scope));
         return search.Run([this](const SearchStep& step) {
             std::lock_guard lock(stepsMutex);
             steps.push_back(step);
@@ -93,6 +93,41 @@ TEST_F(ScaleSearchTest, SilentPortIsListenedToOnceThenAskedAtEverySettingInOrder
     EXPECT_EQ(result.ports[0].listens, 1);
     EXPECT_EQ(result.ports[0].askedSettings, 24);
     EXPECT_FALSE(result.ports[0].talked);
+}
+
+// Raw TCP: the device server is set up on its own and passes the scale's bytes unchanged, so the
+// search listens once and asks each family once, at the one setting the program opens it with.
+TEST_F(ScaleSearchTest, OverRawTcpASilentScaleIsListenedToOnceAndAskedOnce) {
+    bench->scales[1] = Scale(FakeScale::Silent, 2400, "8N1");
+    const SearchResult result = Search({1}, 1, SearchScope::FixedLine(2400));
+    EXPECT_FALSE(result.found);
+    EXPECT_EQ(Openings(), (std::vector<std::string>{"2400 8N1 on 1", "2400 8N1 on 1"}));
+    EXPECT_EQ(Writes(),
+              (std::vector<std::string>{"write 1 Q", "write 1 SI", "write 1 ESC P", "write 1 IP"}));
+    ASSERT_EQ(result.ports.size(), 1u);
+    EXPECT_EQ(result.ports[0].listens, 1);
+    EXPECT_EQ(result.ports[0].askedSettings, 1);
+}
+
+TEST_F(ScaleSearchTest, OverRawTcpAScaleOnRequestIsRecognisedByItsAnswer) {
+    bench->scales[1] =
+        Scale(FakeScale::Answers, 2400, "8N1", RequestPreset::MtSics, "S S      12.34 g\r\n");
+    const SearchResult result = Search({1}, 1, SearchScope::FixedLine(2400));
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(result.family, ReadingFamily::MtSics);
+    EXPECT_TRUE(result.onRequest);
+    EXPECT_EQ(result.request, RequestPreset::MtSics);
+    EXPECT_EQ(result.setting.baudRate, 2400u);
+    for (const std::string& opening : Openings()) EXPECT_EQ(opening, "2400 8N1 on 1");
+}
+
+TEST_F(ScaleSearchTest, OverRawTcpAScaleThatPrintsIsFoundWithoutARequest) {
+    bench->scales[1] = Scale(FakeScale::Prints, 9600, "8N1");
+    const SearchResult result = Search({1}, 1, SearchScope::FixedLine(9600));
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(result.family, ReadingFamily::AandD);
+    EXPECT_FALSE(result.onRequest);
+    EXPECT_TRUE(Writes().empty());
 }
 
 struct PrintingCase {

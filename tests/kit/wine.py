@@ -249,12 +249,7 @@ class WineHarness:
 
     def end_program(self, program, master, slave):
         """Closes the main window, as its caption's close button does, and the pseudo-terminal."""
-        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
-        try:
-            program.wait(20)
-        except subprocess.TimeoutExpired:
-            check(False, "the program ends")
-            program.kill()
+        self.close_program(program)
         os.close(master)
         os.close(slave)
 
@@ -312,6 +307,24 @@ class WineHarness:
     def focus_target(self):
         self.probe("foreground", TARGET)
         time.sleep(0.3)
+
+    def expect_typed(self, text, what, timeout=15):
+        """A check that the typing target comes to hold exactly `text`."""
+        try:
+            wait_for(what, lambda: self.typed() == text, timeout)
+            check(True, what)
+        except AssertionError:
+            check(False, f"{what}: expected {text!r}, the target holds {self.typed()!r}")
+
+    def close_program(self, program):
+        """Closes the program's main window, as its caption's close button does, and waits for
+        it to end."""
+        self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
+        try:
+            program.wait(20)
+        except subprocess.TimeoutExpired:
+            check(False, "the program ends")
+            program.kill()
 
     def new_pty(self):
         master, slave = os.openpty()

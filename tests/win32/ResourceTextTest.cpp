@@ -150,7 +150,7 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     ASSERT_NE(dialogTemplate, nullptr);
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
-    EXPECT_EQ(texts.size(), 61u);
+    EXPECT_EQ(texts.size(), 67u);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), Expected(TextId::SettingsTyping)) << "the typing group comes first";
     for (TextId id : {TextId::SettingsTyping,      TextId::SettingsKeyDelay,
@@ -168,7 +168,9 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
                       TextId::ReadingTemplate,     TextId::ReadingDecimalMark,
                       TextId::ReadingUnparsed,     TextId::ReadingLogFolder,
                       TextId::ReadingLogChoose,    TextId::SettingsZeroHotKey,
-                      TextId::SettingsTareHotKey}) {
+                      TextId::SettingsTareHotKey,  TextId::SettingsNetwork,
+                      TextId::SettingsNetworkHost, TextId::SettingsNetworkPort,
+                      TextId::SettingsNetworkComPort}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), Expected(id)), texts.end())
             << TextIdName(id);
     }

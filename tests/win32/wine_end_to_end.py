@@ -28,13 +28,6 @@ class Harness(WineHarness):
     sizes_at_100 = (None, None)  # the main window's and the About box's client sizes
     settings_at_100 = None  # the settings window's client size
 
-    def expect_typed(self, text, what):
-        try:
-            wait_for(what, lambda: self.typed() == text, 15)
-            check(True, what)
-        except AssertionError:
-            check(False, f"{what}: expected {text!r}, edit holds {self.typed()!r}")
-
     def stop_icon_shown(self, name):
         """The stop icon is the only red in a message box: a red disc behind a white cross."""
         path = os.path.join(self.args.shots, name)

@@ -16,6 +16,7 @@ namespace {
 // The reader thread's reports reach the window through this posted message.
 constexpr UINT kReaderErrorMessage = WM_APP + 1;
 constexpr UINT kLogProblemMessage = WM_APP + 2;
+constexpr UINT kNoticeMessage = WM_APP + 3;
 constexpr UINT kRedrawAll =
     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
@@ -72,7 +73,7 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[23] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[24] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
@@ -96,6 +97,7 @@ const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[23] = {
     {WM_DESTROY, nullptr, 0, 0, &Win32MainWindowView::OnDestroy},
     {kReaderErrorMessage, nullptr, 0, 0, &Win32MainWindowView::OnReaderErrorMessage},
     {kLogProblemMessage, nullptr, 0, 0, &Win32MainWindowView::OnLogProblemMessage},
+    {kNoticeMessage, nullptr, 0, 0, &Win32MainWindowView::OnNoticeMessage},
 };
 
 Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& serial)
@@ -111,12 +113,28 @@ Win32MainWindowView::Win32MainWindowView(ProfileStore& profile, SerialPlatform& 
 }
 
 void Win32MainWindowView::PostProblem(std::string text) {
+    PostQueued(logProblems_, std::move(text), kLogProblemMessage);
+}
+
+void Win32MainWindowView::PostNotice(std::string message) {
+    PostQueued(notices_, std::move(message), kNoticeMessage);
+}
+
+void Win32MainWindowView::PostQueued(std::vector<std::string>& queue, std::string text,
+                                     UINT message) {
     {
         std::lock_guard lock(errorsMutex_);
-        logProblems_.push_back(std::move(text));
+        queue.push_back(std::move(text));
     }
     const HWND window = reinterpret_cast<HWND>(logic.window.load());
-    if (window != nullptr) PostMessageW(window, kLogProblemMessage, 0, 0);
+    if (window != nullptr) PostMessageW(window, message, 0, 0);
+}
+
+std::vector<std::string> Win32MainWindowView::TakeQueued(std::vector<std::string>& queue) {
+    std::vector<std::string> taken;
+    std::lock_guard lock(errorsMutex_);
+    taken.swap(queue);
+    return taken;
 }
 
 void Win32MainWindowView::PostImeNotClosed() {
@@ -152,6 +170,7 @@ bool Win32MainWindowView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 
 BOOL Win32MainWindowView::PreTranslateMessage(MSG* msg) {
     if (logProblemWindow_.PreTranslateMessage(msg)) return TRUE;
+    if (noticeWindow_.PreTranslateMessage(msg)) return TRUE;
     // Enter must neither press a default button nor end the dialog.
     if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
         TranslateMessage(msg);
@@ -225,6 +244,7 @@ bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
     settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Zero);
     settingsPlatform_.UnregisterCommandHotKey(ScaleCommand::Tare);
     logProblemWindow_.Close();
+    noticeWindow_.Close();
     // The translator must not take a dead handle for the foreground test.
     logic.window = 0;
     App().mainWindow = nullptr;
@@ -232,24 +252,21 @@ bool Win32MainWindowView::OnDestroy(WPARAM, LPARAM, LRESULT&) {
 }
 
 bool Win32MainWindowView::OnReaderErrorMessage(WPARAM, LPARAM, LRESULT& result) {
-    std::vector<std::string> errors;
-    {
-        std::lock_guard lock(errorsMutex_);
-        errors.swap(readerErrors_);
-    }
-    for (const std::string& message : errors) logic.OnReaderError(message);
+    for (const std::string& message : TakeQueued(readerErrors_)) logic.OnReaderError(message);
     result = 0;
     return true;
 }
 
 bool Win32MainWindowView::OnLogProblemMessage(WPARAM, LPARAM, LRESULT& result) {
-    std::vector<std::string> problems;
-    {
-        std::lock_guard lock(errorsMutex_);
-        problems.swap(logProblems_);
-    }
     // Not a message box: a modal box would take the keys being typed for the user's window.
-    for (const std::string& text : problems) logProblemWindow_.Show(text);
+    for (const std::string& text : TakeQueued(logProblems_)) logProblemWindow_.Show(text);
+    result = 0;
+    return true;
+}
+
+bool Win32MainWindowView::OnNoticeMessage(WPARAM, LPARAM, LRESULT& result) {
+    // Only the latest news matters: a connection back after being lost shows as back.
+    for (const std::string& text : TakeQueued(notices_)) noticeWindow_.Show(text);
     result = 0;
     return true;
 }
@@ -312,6 +329,11 @@ void Win32MainWindowView::SetPortListRows(const std::vector<std::string>& rows) 
     }
 }
 
+void Win32MainWindowView::ReplacePortListRows(const std::vector<std::string>& rows) {
+    // The list is emptied first anyway: a scale on the network set up now shows at once.
+    SetPortListRows(rows);
+}
+
 void Win32MainWindowView::SelectPortListEntry(std::int32_t index) {
     SendMessageW(portList.m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
@@ -371,12 +393,7 @@ void Win32MainWindowView::EndDialog(std::int32_t result) {
 }
 
 void Win32MainWindowView::PostReaderError(std::string message) {
-    {
-        std::lock_guard lock(errorsMutex_);
-        readerErrors_.push_back(std::move(message));
-    }
-    const HWND window = reinterpret_cast<HWND>(logic.window.load());
-    if (window != nullptr) PostMessageW(window, kReaderErrorMessage, 0, 0);
+    PostQueued(readerErrors_, std::move(message), kReaderErrorMessage);
 }
 
 bool Win32MainWindowView::MinimizeAnimationOn() {

@@ -37,6 +37,7 @@ class Win32MainWindowView : public CDialog,
     IconHandle TrayIconImage() override;
     std::vector<std::string> EnumerateSerialPorts() override;
     void SetPortListRows(const std::vector<std::string>& rows) override;
+    void ReplacePortListRows(const std::vector<std::string>& rows) override;
     void SelectPortListEntry(std::int32_t index) override;
     std::int32_t PortListSelection() override;
     void SelectBaudListEntry(std::int32_t index) override;
@@ -51,6 +52,9 @@ class Win32MainWindowView : public CDialog,
     void StartNewInstance() override;
     void EndDialog(std::int32_t result) override;
     void PostReaderError(std::string message) override;
+    // A scale on the network lost or back: told in a window that takes no focus, apart from the
+    // log's problems so that neither hides the other.
+    void PostNotice(std::string message) override;
     // From the typing thread: the focused window's IME stays open. Told like a log problem, in
     // a window that takes no focus.
     void PostImeNotClosed();
@@ -91,11 +95,15 @@ class Win32MainWindowView : public CDialog,
     bool OnDestroy(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnReaderErrorMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnLogProblemMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnNoticeMessage(WPARAM wParam, LPARAM lParam, LRESULT& result);
     // From any thread: `text` is shown in the window that takes no focus.
     void PostProblem(std::string text);
+    // From any thread: `text` joins `queue` (under errorsMutex_) and `message` tells the window.
+    void PostQueued(std::vector<std::string>& queue, std::string text, UINT message);
+    std::vector<std::string> TakeQueued(std::vector<std::string>& queue);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[23];
+    static const MessageEntry<Win32MainWindowView> messageMap[24];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;
@@ -106,7 +114,9 @@ class Win32MainWindowView : public CDialog,
     std::mutex errorsMutex_;
     std::vector<std::string> readerErrors_;
     std::vector<std::string> logProblems_;  // under errorsMutex_
+    std::vector<std::string> notices_;      // under errorsMutex_
     Win32LogProblemWindow logProblemWindow_;
+    Win32LogProblemWindow noticeWindow_;
 
   public:
     // The behaviour; constructed after the platform parts it uses.

@@ -13,6 +13,7 @@
 // clang-format on
 #include "app/Profile.h"
 #include "app/Strings.h"
+#include "net/NetAddress.h"
 #include "resource.h"
 
 namespace vantrel::win32 {
@@ -39,6 +40,13 @@ constexpr KeyControls kTareKeys{IDC_SET_TARE_ON,    IDC_SET_TARE_CTRL, IDC_SET_T
 
 std::wstring ResourceText(TextId id) {
     return App().resources.String(static_cast<UINT>(id));
+}
+
+// Blanks around a name or a path are a slip of the keyboard, never meant.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
 }
 
 }  // namespace
@@ -142,6 +150,7 @@ void Win32SettingsDialog::ShowValues() {
     Check(IDC_SET_LINE_END, s.typeAtLineEnd);
     Check(IDC_SET_SESSION, s.startWithSession);
     ShowLine(s.line);
+    ShowNetwork(s.network);
     CheckRadioButton(m_hWnd, IDC_SET_AS_SENT, IDC_SET_READING,
                      s.typeWhat == TypeWhat::Reading ? IDC_SET_READING : IDC_SET_AS_SENT);
     SetDlgItemTextW(m_hWnd, IDC_SET_TEMPLATE, Widen(s.readingTemplate).c_str());
@@ -222,6 +231,26 @@ void Win32SettingsDialog::ReadLine(LineSettings& line) {
     line.raiseDtrRts = Checked(IDC_SET_DTR_RTS);
 }
 
+void Win32SettingsDialog::ShowNetwork(const NetworkScale& network) {
+    SetDlgItemTextW(m_hWnd, IDC_SET_NET_HOST, Widen(network.host).c_str());
+    SetDlgItemInt(m_hWnd, IDC_SET_NET_PORT, static_cast<UINT>(network.port), FALSE);
+    Check(IDC_SET_NET_COM_PORT, network.comPortControl);
+}
+
+bool Win32SettingsDialog::ReadNetwork(NetworkScale& network) {
+    const std::string host = Trimmed(ControlText(IDC_SET_NET_HOST));
+    if (!host.empty() && !IsNetworkHost(host)) {
+        return Refuse(TextId::SettingsNetworkBadHost, IDC_SET_NET_HOST);
+    }
+    network.host = host;
+    // As a spin box would: out of range is brought into range, no number keeps the old port.
+    BOOL isNumber = FALSE;
+    const UINT port = GetDlgItemInt(m_hWnd, IDC_SET_NET_PORT, &isNumber, FALSE);
+    if (isNumber) network.port = static_cast<std::int32_t>(std::clamp<UINT>(port, 1, 65535));
+    network.comPortControl = Checked(IDC_SET_NET_COM_PORT);
+    return true;
+}
+
 void Win32SettingsDialog::UpdateEnabled() {
     auto enable = [this](int control, bool on) { EnableWindow(GetDlgItem(m_hWnd, control), on); };
     const bool timer = Checked(IDC_SET_ASK_TIMER);
@@ -288,21 +317,15 @@ bool Win32SettingsDialog::ReadReadingValues(UserSettings& s) {
         s.readingTemplate = typed;
     } else if (s.typeWhat == TypeWhat::Reading || typed != current_.readingTemplate) {
         CheckTemplate();
-        Warn(TextId::ReadingGroup);
-        SetFocus(GetDlgItem(m_hWnd, IDC_SET_TEMPLATE));
-        return false;
+        return Refuse(TextId::ReadingGroup, IDC_SET_TEMPLATE);
     }
     const auto mark = SendDlgItemMessageW(m_hWnd, IDC_SET_DECIMAL, CB_GETCURSEL, 0, 0);
     if (mark >= 0 && mark <= 2) s.decimalMark = static_cast<DecimalMarkChoice>(mark);
     const auto unparsed = SendDlgItemMessageW(m_hWnd, IDC_SET_UNPARSED, CB_GETCURSEL, 0, 0);
     if (unparsed >= 0 && unparsed <= 1) s.unparsedLines = static_cast<UnparsedLines>(unparsed);
-    std::string folder = ControlText(IDC_SET_LOG_FOLDER);
-    while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-    while (!folder.empty() && folder.front() == ' ') folder.erase(folder.begin());
+    const std::string folder = Trimmed(ControlText(IDC_SET_LOG_FOLDER));
     if (!folder.empty() && !IsAbsoluteFolder(folder)) {
-        Warn(TextId::ReadingLogRelative);
-        SetFocus(GetDlgItem(m_hWnd, IDC_SET_LOG_FOLDER));
-        return false;
+        return Refuse(TextId::ReadingLogRelative, IDC_SET_LOG_FOLDER);
     }
     s.logFolder = folder;
     return true;
@@ -362,15 +385,13 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
     if (ParseRequestText(ownText, bytes)) {
         s.ownRequestText = ownText;
     } else if (s.requestPreset == RequestPreset::Own && s.ask != AskScale::Off) {
-        Warn(TextId::SettingsBadRequest);
-        SetFocus(GetDlgItem(m_hWnd, IDC_SET_OWN));
-        return false;
+        return Refuse(TextId::SettingsBadRequest, IDC_SET_OWN);
     }
     s.stableOnly = Checked(IDC_SET_STABLE);
     s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
     s.startWithSession = Checked(IDC_SET_SESSION);
     ReadLine(s.line);
-    return ReadReadingValues(s);
+    return ReadReadingValues(s) && ReadNetwork(s.network);
 }
 
 // Out-of-range numbers are brought into range, as a spin box would; text that is no number keeps
@@ -397,6 +418,12 @@ void Win32SettingsDialog::Check(int control, bool on) {
 
 void Win32SettingsDialog::Warn(TextId text) {
     MessageBoxW(m_hWnd, ResourceText(text).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+bool Win32SettingsDialog::Refuse(TextId text, int control) {
+    Warn(text);
+    SetFocus(GetDlgItem(m_hWnd, control));
+    return false;
 }
 
 }  // namespace vantrel::win32

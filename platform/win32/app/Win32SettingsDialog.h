@@ -61,9 +61,14 @@ class Win32SettingsDialog : public CDialog {
     void ReadTyping(UserSettings& settings);
     // The line group; a list without a choice keeps the value the window opened with.
     void ReadLine(LineSettings& line);
+    void ShowNetwork(const NetworkScale& network);
+    // The "Scale on the network" group; false, after telling why, when the host is none.
+    bool ReadNetwork(NetworkScale& network);
     bool Checked(int control) const;
     void Check(int control, bool on);
     void Warn(TextId text);
+    // Warns, puts the keyboard in `control` for the fix, and returns false.
+    bool Refuse(TextId text, int control);
 
     static const MessageEntry<Win32SettingsDialog> messageMap[11];
 

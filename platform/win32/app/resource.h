@@ -67,6 +67,11 @@
 #define IDC_SET_TARE_WIN 1050
 #define IDC_SET_TARE_KEY 1051
 
+// The settings window's "Scale on the network" group.
+#define IDC_SET_NET_HOST 1060
+#define IDC_SET_NET_PORT 1061
+#define IDC_SET_NET_COM_PORT 1062
+
 #define ID_TRAY_RECOVERY 32773
 #define ID_TRAY_MINIMIZE 32775
 #define ID_TRAY_EXIT 32776
