@@ -64,7 +64,7 @@ std::vector<ScriptStep> TwoParcels() {
 // The first settled report of the second parcel, counted from 1.
 constexpr int kSecondParcelSettles = 1 + 3 + 2 + 8 + 3 + 2 + 1;
 
-TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndTellsTheUnplug) {
+TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug) {
     ASSERT_TRUE(scale.Serve(TwoParcels(), kIntervalMs));
     WriteProfile("HidScale=0922:8009:DYM0123456\nAfterReading=1\n");
     StartTextWindow();
@@ -86,6 +86,18 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndTellsTheUnplug) {
     })) << ReadFile(dumpFile());
     EXPECT_EQ(Typed(), "2.5 oz\n6.2 oz\n");
     EXPECT_EQ(Ui()["message"], "");
+
+    // Plugged in again with the last parcel still on it: read again, that parcel not typed twice.
+    using test::kHidAtZero, test::kHidMoving, test::kHidStable;
+    ASSERT_TRUE(scale.Serve({{8, HidOunceReport(kHidStable, 62)},
+                             {3, HidOunceReport(kHidAtZero, 0)},
+                             {2, HidOunceReport(kHidMoving, 40)},
+                             {8, HidOunceReport(kHidStable, 40)}},
+                            kIntervalMs));
+    EXPECT_TRUE(WaitForUi({{"notice", "the DYMO M10 Scale (0922:8009) is back"}}))
+        << ReadFile(dumpFile());
+    EXPECT_TRUE(TypedIs("2.5 oz\n6.2 oz\n4.0 oz\n")) << Typed();
+    EXPECT_EQ(Ui()["portOpen"], "1");
 }
 
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {
