@@ -189,7 +189,13 @@ std::vector<std::string> CVantrelDlg::PortListRows() {
 void CVantrelDlg::RefreshNetworkRow() {
     if (LoadNetworkScale(profile_).Address() == network_) return;
     const bool wasOnNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    const bool wasOnHidScale = hidScales_.ScaleOfRow(view_.PortListSelection()) >= 0;
     view_.ReplacePortListRows(PortListRows());
+    // The HID scale in use stays chosen, wherever the list now shows it.
+    if (wasOnHidScale) {
+        view_.SelectPortListEntry(hidScales_.RememberedRow());
+        return;
+    }
     const bool serialRow = portIndex >= 0 && portIndex != networkRow;
     view_.SelectPortListEntry(wasOnNetwork && networkRow >= 0 ? networkRow
                               : serialRow                     ? portIndex
