@@ -43,7 +43,8 @@ CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
       comPort(portPlatform),
       trayIcon(notificationArea),
       view_(view),
-      profile_(profile) {
+      profile_(profile),
+      hidScales_(view, profile) {
     trayIcon.grayMenuItems = [this](TrayMenuState& menu) { GrayMenuItems(menu); };
 }
 
@@ -64,7 +65,7 @@ void CVantrelDlg::OnSettings() {
 }
 
 void CVantrelDlg::ReopenPort() {
-    comPort.Close();
+    CloseConnection();
     portOpen = 0;
     OpenPort();
     if (portOpen == 0) ShowClosed();
@@ -81,7 +82,7 @@ void CVantrelDlg::OnFindScale() {
     const bool wasOpen = portOpen != 0;
     if (wasOpen) {
         portOpen = 0;
-        comPort.Close();
+        CloseConnection();
         ShowClosed();
     }
     // The ports as the system lists them now: an adapter plugged in since the start counts.
@@ -164,7 +165,10 @@ bool CVantrelDlg::OnInitDialog() {
     SetModeChecks();
     if (settings_ != nullptr) settings_->Load();
 
-    if (networkRow >= 0 && profile_.GetProfileInt(kProfileSection, kScaleOnNetworkEntry, 0) == 1) {
+    if (const std::int32_t hidRow = hidScales_.RememberedRow(); hidRow >= 0) {
+        view_.SelectPortListEntry(hidRow);
+    } else if (networkRow >= 0 &&
+               profile_.GetProfileInt(kProfileSection, kScaleOnNetworkEntry, 0) == 1) {
         view_.SelectPortListEntry(networkRow);
     } else if (portIndex >= 0 && portIndex != networkRow) {
         view_.SelectPortListEntry(portIndex);
@@ -182,13 +186,14 @@ void CVantrelDlg::OnOpenClose() {
         OpenPort();
     } else {
         portOpen = 0;
-        comPort.Close();
+        CloseConnection();
         ShowClosed();
     }
 }
 
 std::vector<std::string> CVantrelDlg::PortListRows() {
     std::vector<std::string> rows = FillPortList(portNames, portNumbers);
+    hidScales_.AppendRows(rows);
     network_ = LoadNetworkScale(profile_).Address();
     networkRow = network_ ? static_cast<std::int32_t>(rows.size()) : -1;
     if (network_) rows.push_back(network_->Uri());
@@ -198,7 +203,13 @@ std::vector<std::string> CVantrelDlg::PortListRows() {
 void CVantrelDlg::RefreshNetworkRow() {
     if (LoadNetworkScale(profile_).Address() == network_) return;
     const bool wasOnNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    const bool wasOnHidScale = hidScales_.ScaleOfRow(view_.PortListSelection()) >= 0;
     view_.ReplacePortListRows(PortListRows());
+    // The HID scale in use stays chosen, wherever the list now shows it.
+    if (wasOnHidScale) {
+        view_.SelectPortListEntry(hidScales_.RememberedRow());
+        return;
+    }
     const bool serialRow = portIndex >= 0 && portIndex != networkRow;
     view_.SelectPortListEntry(wasOnNetwork && networkRow >= 0 ? networkRow
                               : serialRow                     ? portIndex
@@ -229,9 +240,15 @@ std::string CVantrelDlg::UseChosenConnection(bool onNetwork) {
 }
 
 void CVantrelDlg::OpenPort() {
-    const bool onNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    const std::int32_t selection = view_.PortListSelection();
+    if (const std::int32_t scale = hidScales_.ScaleOfRow(selection); scale >= 0) {
+        OpenHidScale(scale);
+        return;
+    }
+    hidScales_.Remember(-1);
+    const bool onNetwork = networkRow >= 0 && selection == networkRow;
     // The serial port chosen last stays remembered while the scale on the network is in use.
-    if (!onNetwork) portIndex = view_.PortListSelection();
+    if (!onNetwork) portIndex = selection;
     baudIndex = view_.BaudListSelection();
     // Stored before the attempt, so a failed attempt keeps the user's choice too.
     profile_.WriteProfileInt(kProfileSection, kScaleComPortEntry, portIndex);
@@ -257,6 +274,27 @@ void CVantrelDlg::OpenPort() {
         view_.ShowMessage(text, MessageIcon::None);
         return;
     }
+    ShowOpened();
+}
+
+void CVantrelDlg::OpenHidScale(std::int32_t scale) {
+    if (networkRow >= 0) profile_.WriteProfileInt(kProfileSection, kScaleOnNetworkEntry, 0);
+    hidScales_.Remember(scale);
+    readingOutput.SetPortName(hidScales_.Scale(scale).name);
+    std::string failure;
+    if (!hidScales_.Open(scale, *this, failure)) {
+        view_.ShowMessage(view_.LoadText(TextId::OpenFailed) + "\n" + failure, MessageIcon::None);
+        return;
+    }
+    ShowOpened();
+}
+
+void CVantrelDlg::CloseConnection() {
+    comPort.Close();
+    hidScales_.Close();
+}
+
+void CVantrelDlg::ShowOpened() {
     HideToTray();
     view_.SetButtonCaption(view_.LoadText(TextId::CloseCaption));
     portOpen = 1;
@@ -394,7 +432,7 @@ void CVantrelDlg::ChooseLanguage(std::int32_t language) {
 
 void CVantrelDlg::OnClose() {
     // The port is closed before a new instance starts, so that instance can open it.
-    comPort.Close();
+    CloseConnection();
     portOpen = 0;
     if (restartPending != 0) {
         restartPending = 0;
@@ -440,7 +478,7 @@ void CVantrelDlg::OnReaderError(const std::string& message) {
     // The user may have closed the port while the report was on its way.
     if (portOpen == 0) return;
     portOpen = 0;
-    comPort.Close();
+    CloseConnection();
     ShowClosed();
     view_.ShowMessage(message, MessageIcon::Stop);
 }

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "FindScalePlatform.h"
+#include "HidScaleChoice.h"
 #include "LastReadingFamily.h"
 #include "Strings.h"
+#include "hid/HidScaleDevice.h"
+#include "hid/HidScaleListing.h"
 #include "keys/KeystrokeOwner.h"
 #include "net/ConnectionPlatform.h"
 #include "serial/CComPort.h"
@@ -58,6 +61,12 @@ class MainWindowView : public TrayWindowPlatform {
     // The friendly names of the serial ports the system knows, in discovery order, up to the
     // first one that could not be read.
     virtual std::vector<std::string> EnumerateSerialPorts() = 0;
+
+    // The HID scales plugged in now, in the order the system lists them; none where the
+    // program cannot read one. Callable from any thread: the reader looks for a lost scale.
+    virtual std::vector<HidScaleListing> EnumerateHidScales() { return {}; }
+    // A new, closed device for one opening of a HID scale.
+    virtual std::unique_ptr<HidScaleDevice> MakeHidScaleDevice() { return nullptr; }
 
     // Fills the unsorted port list with `rows`, in place of any it had.
     virtual void SetPortListRows(const std::vector<std::string>& rows) = 0;
@@ -185,9 +194,14 @@ class CVantrelDlg : public KeystrokeOwner {
     void SetMode(std::int32_t mode);
     void SetModeChecks();
     void OpenPort();
+    // Reads the HID scale `scale` of the list.
+    void OpenHidScale(std::int32_t scale);
+    // The serial port or the network scale, and the HID scale, whichever is open.
+    void CloseConnection();
     // Closes and opens the port again with the same choices; a failure shows as OpenPort's does.
     void ReopenPort();
     void ClosePort();
+    void ShowOpened();
     void ShowClosed();
     void ChooseLanguage(std::int32_t language);
     // Ends the modal loop with `result`; the program is ending from then on.
@@ -203,8 +217,9 @@ class CVantrelDlg : public KeystrokeOwner {
     std::unique_ptr<SettingsController> settings_;
     FindScalePlatform* findScale_ = nullptr;
     std::optional<NetAddress> network_;  // the scale on the network the list shows
-    bool finding_ = false;               // the search window is open
-    bool ending_ = false;                // the modal loop was told to end
+    HidScaleChoice hidScales_;
+    bool finding_ = false;  // the search window is open
+    bool ending_ = false;   // the modal loop was told to end
 };
 
 }  // namespace vantrel

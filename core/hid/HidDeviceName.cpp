@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "HidScaleListing.h"
+
 namespace vantrel {
 namespace {
 
@@ -30,6 +32,10 @@ bool ParseVendorProduct(std::string_view text, std::uint16_t& vendor, std::uint1
 std::string HidScaleName(const std::string& name, std::uint16_t vendor, std::uint16_t product) {
     const std::string ids = VendorProductText(vendor, product);
     return name.empty() ? "HID scale " + ids : name + " (" + ids + ")";
+}
+
+std::string HidScaleKey(const HidScaleListing& scale) {
+    return VendorProductText(scale.vendor, scale.product) + ':' + scale.serial;
 }
 
 }  // namespace vantrel

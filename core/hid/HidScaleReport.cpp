@@ -81,6 +81,7 @@ std::optional<ScaleReading> DecodeHidScaleReport(const std::uint8_t* report, std
     const std::uint8_t* const end = report + kHidReadingReportSize;
     if (std::all_of(report + 1, end, [](std::uint8_t b) { return b == 0; })) return std::nullopt;
     ScaleReading reading;
+    reading.family = ReadingFamily::Hid;
     reading.unit = HidUnitText(report[2]);
     const int exponent = static_cast<std::int8_t>(report[3]);
     const std::uint32_t raw = report[4] | (static_cast<std::uint32_t>(report[5]) << 8);

@@ -27,12 +27,39 @@ bool Logged(const KeystrokeOwner& owner, const ScaleReading& reading) {
 // there is none, whatever digits it carries (a Toledo frame whose checksum is wrong among them):
 // typing its template would leave an empty cell between two readings.
 bool Typed(const ScaleReading& reading) {
-    return reading.HasValue() &&
-           (reading.IsStable() || reading.status == ReadingStatus::Moving ||
-            reading.status == ReadingStatus::Unsaid);
+    return reading.HasValue() && (reading.IsStable() || reading.status == ReadingStatus::Moving ||
+                                  reading.status == ReadingStatus::Unsaid);
+}
+
+// A whole reading as a printout would show it: "2.5 oz".
+std::string ReadingAsLine(const ScaleReading& reading) {
+    std::string line = reading.Text();
+    if (!reading.unit.empty()) line += ' ' + reading.unit;
+    return line;
 }
 
 }  // namespace
+
+void ReadingTyper::TypeReading(const KeystrokeOwner& owner, const ScaleReading& reading) {
+    if (!Logged(owner, reading)) return;
+    const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
+    const std::string line = ReadingAsLine(reading);
+    if (output != nullptr && output->typeWhat == TypeWhat::Reading) {
+        RenderReading(owner, *output, reading, line);
+        return;
+    }
+    const bool logging = output != nullptr && output->log != nullptr;
+    counter_.Start(logging);
+    // No line end of the scale's comes after it to be skipped.
+    counter_.dropLeadingEnter = false;
+    if (Typed(reading)) {
+        TypeBytes(owner, reinterpret_cast<const std::uint8_t*>(line.data()),
+                  static_cast<std::uint32_t>(line.size()));
+    }
+    if (!logging) return;
+    output->log->Add(
+        {NowOf(*output), owner.readingOutput.PortName(), reading, counter_.TakeText(), line});
+}
 
 void ReadingTyper::TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes,
                              std::uint32_t count) {

@@ -28,6 +28,12 @@ class ReadingTyper {
     // chunk after the one whose reading got its Enter.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
+    // Types a reading the scale gave whole, not as a line (a HID scale's report), under the same
+    // choices as a parsed line: "stable readings only", the template and its decimal mark, the
+    // key after the reading, the log. Typed as the scale sends it, it is its value and unit as a
+    // printout shows them ("2.5 oz", "-10 g") and no line end: the key after it is the user's.
+    void TypeReading(const KeystrokeOwner& owner, const ScaleReading& reading);
+
     // Forgets a line in progress: the next chunk comes from a port opened anew and starts a line.
     void StartAtLineStart() {
         counter_.dropLeadingEnter = false;

@@ -33,8 +33,9 @@ Door& TheDoor() {
     return *door;
 }
 
-// Waits for the translator to be free and takes it; null when this chunk must be dropped.
-ReadingTyper* Enter(std::uint32_t count) {
+// Waits for the translator to be free and takes it; null when this chunk must be dropped. A
+// whole reading never begins in a line under way.
+ReadingTyper* Enter(std::uint32_t count, bool wholeReading = false) {
     Door& door = TheDoor();
     std::unique_lock lock(door.mutex);
     door.left.wait(lock, [&] { return !door.inside; });
@@ -43,7 +44,8 @@ ReadingTyper* Enter(std::uint32_t count) {
     if (door.portOpening) {
         // What the last port left half-way is forgotten before the new port's first chunk,
         // which may be the end of a line the scale had begun.
-        if (MayBeginInALineUnderWay(std::chrono::steady_clock::now() - door.connectedAt, count)) {
+        if (!wholeReading &&
+            MayBeginInALineUnderWay(std::chrono::steady_clock::now() - door.connectedAt, count)) {
             door.typer->StartAtPortOpen();
         } else {
             door.typer->StartAtLineStart();
@@ -86,6 +88,14 @@ void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t coun
     if (typer == nullptr) return;
     const LeaveOnReturn leave;
     typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
+}
+
+void TypeReceivedReading(void* owner, const ScaleReading& reading) {
+    if (owner == nullptr) return;
+    ReadingTyper* typer = Enter(0, true);
+    if (typer == nullptr) return;
+    const LeaveOnReturn leave;
+    typer->TypeReading(*static_cast<const KeystrokeOwner*>(owner), reading);
 }
 
 void ConnectPortToTranslator(CComPort& port, KeystrokeOwner& owner) {

@@ -6,6 +6,7 @@
 
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
+#include "readings/ScaleReading.h"
 #include "serial/CComPort.h"
 
 namespace vantrel {
@@ -22,6 +23,8 @@ bool UninstallKeySink(std::chrono::milliseconds bound);
 // at a time is inside the translator; a reader whose right to type has been revoked drops its
 // chunk without translating it.
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count);
+// The same for a reading the scale gave whole (a HID scale's report): ReadingTyper::TypeReading.
+void TypeReceivedReading(void* owner, const ScaleReading& reading);
 
 // Links `port` to the translator for `owner`: the port's owner first, then its data callback, so
 // that the reader never meets a callback without its owner. Called before the port opens, so a

@@ -121,6 +121,8 @@ const char* FamilyName(ReadingFamily family) {
             return "NCI";
         case ReadingFamily::Generic:
             return "generic";
+        case ReadingFamily::Hid:
+            return "HID";
     }
     return "";
 }

@@ -29,6 +29,8 @@ CommandRow RowOf(ReadingFamily family) {
         case ReadingFamily::Rinstrum:
         case ReadingFamily::Nci:
         case ReadingFamily::Generic:
+        // A HID scale zeroes through an output report, not through bytes on a line.
+        case ReadingFamily::Hid:
             break;
     }
     return {"", "", ""};

@@ -445,5 +445,53 @@ TEST_F(CVantrelDlgTest, PostNcDestroyRemovesTheIconOnce) {
     EXPECT_EQ(area.calls, (Calls{"delete flags 0", "destroy window"}));
 }
 
+const HidScaleListing kDymo = {"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"};
+
+TEST_F(CVantrelDlgTest, TheRememberedHidScaleIsListedAfterTheSerialPortsAndOpenedOnAnySocket) {
+    HidScaleListing moved = kDymo;
+    moved.path = "/dev/hidraw9";
+    view.hidScales = {{"/dev/hidraw2", "Other Scale (0eb8:f000)", 0x0eb8, 0xf000, ""}, moved};
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Started();
+    ASSERT_EQ(view.rows.size(), 22u);
+    EXPECT_EQ(view.rows[20], "Other Scale (0eb8:f000)");
+    EXPECT_EQ(view.rows[21], "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(view.portSelection, 21);
+    EXPECT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(dlg->readingOutput.PortName(), "DYMO M10 Scale (0922:8009)");
+    EXPECT_FALSE(dlg->comPort.IsOpen());
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->portOpen, 0);
+    EXPECT_EQ(view.hid.events,
+              (std::vector<std::string>{"open /dev/hidraw9 DYMO M10 Scale (0922:8009)", "close"}));
+}
+
+TEST_F(CVantrelDlgTest, TheProfileKeepsTheHidScaleChosenLastOrNone) {
+    view.hidScales = {kDymo};
+    Started();
+    dlg->OnOpenClose();
+    view.SelectPortListEntry(20);
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, "none"), "0922:8009:S1");
+    dlg->OnOpenClose();
+    view.SelectPortListEntry(2);
+    dlg->OnOpenClose();
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, "none"), "");
+    // The serial port chosen stays the one the profile names.
+    EXPECT_EQ(profile.Get(kScaleComPortEntry), 2);
+}
+
+TEST_F(CVantrelDlgTest, AHidScaleThatDoesNotOpenSaysWhyAndStaysClosed) {
+    view.hidScales = {kDymo};
+    view.hid.openFailure = "cannot open the HID scale /dev/hidraw5: permission denied";
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Started();
+    EXPECT_EQ(dlg->portOpen, 0);
+    ASSERT_FALSE(view.messages.empty());
+    EXPECT_EQ(view.messages.back(),
+              "Open fail\ncannot open the HID scale /dev/hidraw5: permission denied");
+}
+
 }  // namespace
 }  // namespace vantrel::test

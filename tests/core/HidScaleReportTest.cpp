@@ -32,6 +32,7 @@ TEST_P(HidReportTest, ReadsTheReading) {
     const ReportCase& c = GetParam();
     const auto reading = DecodeHidScaleReport(c.report.data(), c.report.size());
     ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->family, ReadingFamily::Hid);
     EXPECT_EQ(reading->status, c.status);
     EXPECT_EQ(reading->Text(), c.text);
     EXPECT_EQ(reading->unit, c.unit);

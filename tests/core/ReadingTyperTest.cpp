@@ -7,6 +7,7 @@
 
 #include "FakeReadingPlatform.h"
 #include "RecordingKeys.h"
+#include "hid/HidScaleReport.h"
 #include "keys/ReadingTyper.h"
 #include "readings/ReadingLine.h"
 #include "serial/LineEnd.h"
@@ -516,6 +517,95 @@ TEST_F(TemplateTypingTest, AStartHeldForTheTemplateIsTypedWhenItIsSwitchedOff) {
     owner.readingOutput.Set(std::make_shared<ReadingOutput>());
     Chunk("12.30  g\r\n");
     EXPECT_EQ(keys.Typed(), "ST,+00012.30  g\n");
+}
+
+// Readings a scale gives whole (a HID scale's reports) take the way of a parsed line's.
+ScaleReading HidReading(std::vector<std::uint8_t> report) {
+    return *DecodeHidScaleReport(report.data(), report.size());
+}
+const std::vector<std::uint8_t> kStableOunces = {0x03, 0x04, 0x0B, 0xFF, 0x19, 0x00};  // 2.5 oz
+const std::vector<std::uint8_t> kMovingPounds = {0x03, 0x03, 0x0C, 0xFE, 0x05, 0x00};  // 0.05 lb
+
+struct WholeReadingCase {
+    std::vector<std::uint8_t> report;
+    std::int32_t mode;
+    std::int32_t after;
+    bool stableOnly;
+    std::string typed;  // Enter shows as '\n', Tab as '\t'
+};
+
+void PrintTo(const WholeReadingCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
+class WholeReadingAsSentTest : public ReadingTyperTest,
+                               public ::testing::WithParamInterface<WholeReadingCase> {};
+
+TEST_P(WholeReadingAsSentTest, TypesValueAndUnitAndTheKeyAfterTheReading) {
+    const WholeReadingCase& c = GetParam();
+    owner.RDataMode = c.mode;
+    owner.keyAfterReading = c.after;
+    owner.stableOnly = c.stableOnly;
+    typer.TypeReading(owner, HidReading(c.report));
+    EXPECT_EQ(keys.Typed(), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeReadingAsSentTest,
+    ::testing::Values(
+        WholeReadingCase{kStableOunces, NormalMode, KeyAfterEnter, true, "2.5 oz\n"},
+        WholeReadingCase{kStableOunces, NormalMode, KeyAfterNothing, false, "2.5 oz"},
+        WholeReadingCase{kStableOunces, OnlyNumber, KeyAfterTab, false, "2.5\t"},
+        WholeReadingCase{kMovingPounds, NormalMode, KeyAfterEnter, false, "0.05 lb\n"},
+        // Under "stable readings only" a moving weight is no reading to type.
+        WholeReadingCase{kMovingPounds, NormalMode, KeyAfterEnter, true, ""},
+        // Over the limit, under zero or at fault there is no weight to type.
+        WholeReadingCase{
+            {0x03, 0x06, 0x0C, 0xFF, 0x00, 0x00}, NormalMode, KeyAfterEnter, false, ""},
+        WholeReadingCase{
+            {0x03, 0x05, 0x02, 0x00, 0x0A, 0x00}, NormalMode, KeyAfterEnter, false, ""},
+        WholeReadingCase{
+            {0x03, 0x01, 0x02, 0x00, 0x00, 0x00}, NormalMode, KeyAfterTab, false, ""}));
+
+TEST_F(ReadingTyperTest, AWholeReadingAfterALineItsEnterEndedGetsItsOwnEnter) {
+    owner.keyAfterReading = KeyAfterEnter;
+    Chunk("12.5\r\n");
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    EXPECT_EQ(keys.Typed(), "12.5\n2.5 oz\n2.5 oz\n");
+}
+
+TEST_F(ReadingTyperTest, AWholeReadingIsNotTypedIntoTheProgramsOwnWindow) {
+    keys.foreground = 7;
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    EXPECT_EQ(keys.Typed(), "");
+}
+
+TEST_F(TemplateTypingTest, AWholeReadingIsTypedInTheTemplatesFormAndLogged) {
+    Use("{value}{tab}{unit}{enter}", ",", UnparsedLines::TypedAsSent, true);
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    EXPECT_EQ(keys.Typed(), "2,5\toz\n");
+    EXPECT_NE(LogText().find(";COM4;HID;2,5;oz;stable;2,5{tab}oz{enter};2.5 oz"), std::string::npos)
+        << LogText();
+}
+
+TEST_F(TemplateTypingTest, AWholeReadingTypedAsSentIsLoggedWithItsText) {
+    Use("{value}", ",", UnparsedLines::TypedAsSent, true);
+    SwitchToAsSent();
+    owner.keyAfterReading = KeyAfterEnter;
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    EXPECT_EQ(keys.Typed(), "2.5 oz\n");
+    EXPECT_NE(LogText().find(";COM4;HID;2,5;oz;stable;2.5 oz{enter};2.5 oz"), std::string::npos)
+        << LogText();
+}
+
+TEST_F(TemplateTypingTest, StableOnlyNeitherTypesNorLogsAMovingWholeReading) {
+    Use("{value}{enter}", ",", UnparsedLines::TypedAsSent, true);
+    owner.stableOnly = true;
+    typer.TypeReading(owner, HidReading(kMovingPounds));
+    typer.TypeReading(owner, HidReading(kStableOunces));
+    EXPECT_EQ(keys.Typed(), "2,5\n");
+    EXPECT_EQ(LogText().find("lb"), std::string::npos) << LogText();
 }
 
 }  // namespace

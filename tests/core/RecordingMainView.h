@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordingTrayWindow.h"
+#include "ScriptedHidDevice.h"
 #include "app/CVantrelDlg.h"
 
 namespace vantrel::test {
@@ -28,6 +29,13 @@ class RecordingMainView : public RecordingTrayWindow<MainWindowView> {
     std::vector<std::string> EnumerateSerialPorts() override {
         Log("enumerate");
         return discovered;
+    }
+    std::vector<HidScaleListing> EnumerateHidScales() override {
+        std::lock_guard lock(mutex);
+        return hidScales;
+    }
+    std::unique_ptr<HidScaleDevice> MakeHidScaleDevice() override {
+        return std::make_unique<ScriptedHidDevice>(hid);
     }
     void SetPortListRows(const std::vector<std::string>& r) override {
         Log("rows " + std::to_string(r.size()));
@@ -108,6 +116,8 @@ class RecordingMainView : public RecordingTrayWindow<MainWindowView> {
     std::vector<std::string> readerErrors;
     std::vector<std::thread::id> readerErrorThreads;
     std::vector<std::string> notices;
+    std::vector<HidScaleListing> hidScales;
+    ScriptedHidRecord hid;
 };
 
 }  // namespace vantrel::test

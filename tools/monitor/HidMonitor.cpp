@@ -17,6 +17,7 @@
 #include "HidrawDiscovery.h"
 #include "HidrawScale.h"
 #include "KeyRecorder.h"
+#include "LineReadings.h"
 #include "hid/HidDeviceName.h"
 #include "hid/HidScaleReport.h"
 #include "hid/SettledWeightGate.h"
@@ -65,15 +66,6 @@ std::string HexBytes(const std::uint8_t* bytes, std::size_t count) {
     return text;
 }
 
-// "HID stable 2.5 oz", "HID error fault".
-std::string DescribeHidReading(const ScaleReading& reading) {
-    std::string text = std::string("HID ") + StatusName(reading.status);
-    for (const std::string& part : {reading.Text(), reading.unit, reading.error}) {
-        if (!part.empty()) text += ' ' + part;
-    }
-    return text;
-}
-
 struct Reader {
     HidrawScale scale;
     SettledWeightGate gate;
@@ -95,7 +87,7 @@ struct Reader {
         const auto reading = DecodeHidScaleReport(report, size);
         std::string line = std::to_string(size) + '\t' + HexBytes(report, size) + '\t';
         if (reading) {
-            line += DescribeHidReading(*reading) + '\t';
+            line += DescribeReading(*reading) + '\t';
             if (gate.Admit(*reading)) line += Typed(*reading);
         } else {
             line += "ignored\t";

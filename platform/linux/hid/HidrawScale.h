@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "hid/HidReadResult.h"
+#include "hid/HidScaleDevice.h"
 
 namespace vantrel {
 
-class HidrawScale {
+class HidrawScale : public HidScaleDevice {
   public:
     HidrawScale();
-    ~HidrawScale();
+    ~HidrawScale() override;
     HidrawScale(const HidrawScale&) = delete;
     HidrawScale& operator=(const HidrawScale&) = delete;
 
@@ -20,21 +20,21 @@ class HidrawScale {
     // file that answers the hidraw ioctls is accepted as well as the character device (a test
     // serves one). `name` is how messages call the device ("DYMO M10 Scale (0922:8009)"); empty
     // for a name from the vendor and product the device reports. False with OpenFailure() set.
-    bool Open(const std::string& path, const std::string& name = "");
+    bool Open(const std::string& path, const std::string& name = "") override;
     // Blocks until a report arrives, Wake() is called or the device fails (unplugged).
-    HidReadResult Read(std::uint8_t* buffer, std::size_t capacity);
+    HidReadResult Read(std::uint8_t* buffer, std::size_t capacity) override;
     // Wakes a Read in progress and every later one; callable from any thread.
-    void Wake();
-    void Close();
+    void Wake() override;
+    void Close() override;
 
     // What went wrong and how to put it right: names the device and the fix.
-    const std::string& OpenFailure() const { return openFailure_; }
+    const std::string& OpenFailure() const override { return openFailure_; }
     // The device for messages, once open.
     const std::string& Name() const { return name_; }
     std::uint16_t Vendor() const { return vendor_; }
     std::uint16_t Product() const { return product_; }
     // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(std::uint32_t errorCode) const;
+    std::string ReadFailure(std::uint32_t errorCode) const override;
 
   private:
     bool Fail(std::string message);

@@ -20,6 +20,8 @@
 #include "CAboutDlg.h"
 #include "ControlPlacement.h"
 #include "GlobalHotKey.h"
+#include "HidrawDiscovery.h"
+#include "HidrawScale.h"
 #include "LinuxPortDiscovery.h"
 #include "LinuxSessionStart.h"
 #include "OwnExecutable.h"
@@ -27,6 +29,7 @@
 #include "QtNotificationArea.h"
 #include "QtSettingsDialog.h"
 #include "app/Strings.h"
+#include "hid/HidDeviceName.h"
 #include "tray/TrayMenu.h"
 
 namespace vantrel {
@@ -283,6 +286,20 @@ void QtMainWindowView::SetWindowIcons() {
 
 std::vector<std::string> QtMainWindowView::EnumerateSerialPorts() {
     return EnumerateLinuxSerialPorts();
+}
+
+std::vector<HidScaleListing> QtMainWindowView::EnumerateHidScales() {
+    std::vector<HidScaleListing> scales;
+    for (const HidScaleEntry& entry : ListHidScales(HidDeviceRoot())) {
+        const HidDeviceIdentity& id = entry.identity;
+        scales.push_back({entry.devicePath, HidScaleName(id.name, id.vendor, id.product), id.vendor,
+                          id.product, id.serial});
+    }
+    return scales;
+}
+
+std::unique_ptr<HidScaleDevice> QtMainWindowView::MakeHidScaleDevice() {
+    return std::make_unique<HidrawScale>();
 }
 
 void QtMainWindowView::SetPortListRows(const std::vector<std::string>& rows) {

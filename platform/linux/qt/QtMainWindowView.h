@@ -74,6 +74,8 @@ class QtMainWindowView : public QWidget,
     void SetWindowIcons() override;
     IconHandle TrayIconImage() override { return 128; }
     std::vector<std::string> EnumerateSerialPorts() override;
+    std::vector<HidScaleListing> EnumerateHidScales() override;
+    std::unique_ptr<HidScaleDevice> MakeHidScaleDevice() override;
     void SetPortListRows(const std::vector<std::string>& rows) override;
     void ReplacePortListRows(const std::vector<std::string>& rows) override;
     void SelectPortListEntry(std::int32_t index) override;

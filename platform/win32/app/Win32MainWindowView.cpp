@@ -7,7 +7,10 @@
 #include "Utf8.h"
 #include "Win32Api.h"
 #include "Win32FindScaleDialog.h"
+#include "Win32HidDiscovery.h"
+#include "Win32HidScaleDevice.h"
 #include "Win32PortDiscovery.h"
+#include "hid/HidDeviceName.h"
 #include "resource.h"
 
 namespace vantrel::win32 {
@@ -319,6 +322,20 @@ IconHandle Win32MainWindowView::TrayIconImage() {
 
 std::vector<std::string> Win32MainWindowView::EnumerateSerialPorts() {
     return win32::EnumerateSerialPorts();
+}
+
+std::vector<HidScaleListing> Win32MainWindowView::EnumerateHidScales() {
+    std::vector<HidScaleListing> scales;
+    for (const Win32HidScaleEntry& entry : ListWin32HidScales()) {
+        scales.push_back({Narrow(entry.devicePath),
+                          HidScaleName(entry.name, entry.vendor, entry.product), entry.vendor,
+                          entry.product, entry.serial});
+    }
+    return scales;
+}
+
+std::unique_ptr<HidScaleDevice> Win32MainWindowView::MakeHidScaleDevice() {
+    return std::make_unique<Win32HidScaleDevice>();
 }
 
 void Win32MainWindowView::SetPortListRows(const std::vector<std::string>& rows) {

@@ -36,6 +36,8 @@ class Win32MainWindowView : public CDialog,
     void SetWindowIcons() override;
     IconHandle TrayIconImage() override;
     std::vector<std::string> EnumerateSerialPorts() override;
+    std::vector<HidScaleListing> EnumerateHidScales() override;
+    std::unique_ptr<HidScaleDevice> MakeHidScaleDevice() override;
     void SetPortListRows(const std::vector<std::string>& rows) override;
     void ReplacePortListRows(const std::vector<std::string>& rows) override;
     void SelectPortListEntry(std::int32_t index) override;

@@ -1,0 +1,63 @@
+// HidScaleChoice: rows, the profile's key, and the reader's way to the typing path.
+#include "HidScaleChoice.h"
+
+#include "CVantrelDlg.h"
+#include "Profile.h"
+#include "keys/TypeReceivedData.h"
+
+namespace vantrel {
+
+void HidScaleChoice::AppendRows(std::vector<std::string>& rows) {
+    firstRow_ = static_cast<std::int32_t>(rows.size());
+    scales_ = view_.EnumerateHidScales();
+    for (const HidScaleListing& scale : scales_) rows.push_back(scale.name);
+}
+
+std::int32_t HidScaleChoice::ScaleOfRow(std::int32_t row) const {
+    const std::int32_t scale = row - firstRow_;
+    return scale >= 0 && scale < static_cast<std::int32_t>(scales_.size()) ? scale : -1;
+}
+
+std::int32_t HidScaleChoice::RememberedRow() const {
+    const std::string key = profile_.GetProfileText(kProfileSection, kHidScaleEntry, "");
+    if (key.empty()) return -1;
+    for (std::size_t i = 0; i < scales_.size(); ++i) {
+        if (HidScaleKey(scales_[i]) == key) return firstRow_ + static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+void HidScaleChoice::Remember(std::int32_t scale) {
+    const std::string key = scale >= 0 ? HidScaleKey(scales_[scale]) : std::string();
+    // A profile that never had a HID scale stays as it was.
+    if (key.empty() && profile_.GetProfileText(kProfileSection, kHidScaleEntry, "").empty()) return;
+    profile_.WriteProfileText(kProfileSection, kHidScaleEntry, key);
+}
+
+bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure) {
+    Close();
+    reader_ = std::make_unique<HidScaleReader>(view_.MakeHidScaleDevice());
+    const HidScaleListing listed = scales_[scale];
+    HidScaleWatch watch;
+    // On the reader's thread: the list is asked anew, the rows stay as they are.
+    watch.find = [this, key = HidScaleKey(listed)]() -> std::optional<std::string> {
+        for (const HidScaleListing& now : view_.EnumerateHidScales()) {
+            if (HidScaleKey(now) == key) return now.path;
+        }
+        return std::nullopt;
+    };
+    watch.onReading = [&owner](const ScaleReading& reading) {
+        TypeReceivedReading(&owner, reading);
+    };
+    watch.onNotice = [this](const std::string& text) { view_.PostNotice(text); };
+    if (reader_->Start(listed.path, listed.name, std::move(watch))) return true;
+    failure = reader_->OpenFailure();
+    reader_.reset();
+    return false;
+}
+
+void HidScaleChoice::Close() {
+    reader_.reset();
+}
+
+}  // namespace vantrel

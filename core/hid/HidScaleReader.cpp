@@ -1,0 +1,75 @@
+// HidScaleReader: the reports through the settled-weight gate, and the wait for a lost scale.
+#include "HidScaleReader.h"
+
+#include <array>
+
+#include "HidScaleReport.h"
+
+namespace vantrel {
+
+bool HidScaleReader::Start(const std::string& path, const std::string& name, HidScaleWatch watch) {
+    if (!device_->Open(path, name)) return false;
+    name_ = name;
+    watch_ = std::move(watch);
+    gate_.Opened();
+    thread_ = std::thread([this] { Run(); });
+    return true;
+}
+
+void HidScaleReader::Stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    device_->Wake();
+    typingStop_.Request();
+    stopped_.notify_all();
+    thread_.join();
+    device_->Close();
+}
+
+bool HidScaleReader::Stopping() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void HidScaleReader::Run() {
+    const ScopedTypingStop pauses(typingStop_);
+    while (ReadReports() && AwaitReturn()) {
+    }
+}
+
+bool HidScaleReader::ReadReports() {
+    std::array<std::uint8_t, 64> report{};
+    for (;;) {
+        const HidReadResult result = device_->Read(report.data(), report.size());
+        if (result.kind == HidReadResult::Woken) return false;
+        if (result.kind == HidReadResult::Failed) {
+            if (Stopping()) return false;
+            watch_.onNotice(device_->ReadFailure(result.errorCode));
+            device_->Close();
+            return true;
+        }
+        const auto reading = DecodeHidScaleReport(report.data(), result.size);
+        if (reading && gate_.Admit(*reading)) watch_.onReading(*reading);
+    }
+}
+
+bool HidScaleReader::AwaitReturn() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopped_.wait_for(lock, kReturnPoll, [this] { return stopping_; })) return false;
+        lock.unlock();
+        const std::optional<std::string> path = watch_.find();
+        const bool opened = path && device_->Open(*path, name_);
+        lock.lock();
+        if (!opened) continue;
+        if (stopping_) return false;
+        gate_.Opened();
+        watch_.onNotice("the " + name_ + " is back");
+        return true;
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,66 @@
+// Reads an open HID scale on a thread of its own: each settled parcel once, and the scale read
+// again when it is plugged back in.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "HidScaleDevice.h"
+#include "SettledWeightGate.h"
+#include "keys/TypingPause.h"
+#include "readings/ScaleReading.h"
+
+namespace vantrel {
+
+// What the reader is told to do; every call comes on the reader's thread.
+struct HidScaleWatch {
+    // Where the scale is now (it may come back on another socket); none while it is unplugged.
+    std::function<std::optional<std::string>()> find;
+    // A settled parcel's reading, to be typed.
+    std::function<void(const ScaleReading&)> onReading;
+    // The scale was lost, or is back.
+    std::function<void(const std::string&)> onNotice;
+};
+
+class HidScaleReader {
+  public:
+    // How long an unplugged scale is waited for between two looks.
+    static constexpr std::chrono::milliseconds kReturnPoll{500};
+
+    // One reader per opening: a stopped one is not started again.
+    explicit HidScaleReader(std::unique_ptr<HidScaleDevice> device) : device_(std::move(device)) {}
+    ~HidScaleReader() { Stop(); }
+    HidScaleReader(const HidScaleReader&) = delete;
+    HidScaleReader& operator=(const HidScaleReader&) = delete;
+
+    // Opens the device on the calling thread and starts reading; false with OpenFailure().
+    bool Start(const std::string& path, const std::string& name, HidScaleWatch watch);
+    const std::string& OpenFailure() const { return device_->OpenFailure(); }
+    // Ends the reader and closes the device; a wait for the scale's return ends at once.
+    void Stop();
+
+  private:
+    void Run();
+    // Reads until the device fails (true) or the reader is stopped (false).
+    bool ReadReports();
+    // Opens the scale again once it is back; false when stopped first.
+    bool AwaitReturn();
+    bool Stopping();
+
+    std::unique_ptr<HidScaleDevice> device_;
+    std::string name_;
+    HidScaleWatch watch_;
+    SettledWeightGate gate_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    TypingStop typingStop_;  // a reading typed with pauses ends at once on Stop
+    std::thread thread_;
+};
+
+}  // namespace vantrel
