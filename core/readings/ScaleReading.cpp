@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "OwnFormatInUse.h"
 #include "PrintoutFamilies.h"
 #include "PrintoutScan.h"
 #include "ReadingLine.h"
@@ -61,6 +62,12 @@ std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
     bool noise = false;
     for (; !line.empty() && IsNoise(line.front()); line.remove_prefix(1)) {
         noise = noise || (line.front() != '\r' && line.front() != '\n');
+    }
+    // The user wrote the pattern for this scale: where it reads the line whole, it knows better
+    // than a family whose layout the line only happens to fit.
+    if (const auto own = OwnFormatInUse()) {
+        if (auto reading = own->Read(!line.empty() && line[0] == '\x02' ? line.substr(1) : line))
+            return reading;
     }
     if (!line.empty() && line[0] == '\x02') {
         bool stxFamily = false;
@@ -121,6 +128,8 @@ const char* FamilyName(ReadingFamily family) {
             return "NCI";
         case ReadingFamily::Generic:
             return "generic";
+        case ReadingFamily::Own:
+            return "own";
     }
     return "";
 }

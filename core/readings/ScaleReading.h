@@ -20,6 +20,7 @@ enum class ReadingFamily {
     ToledoPos,    // STX "01.25" CR, or STX '?' and a status byte CR
     Nci,          // LF weight+unit CR LF, LF 'S' and two status digits CR, ETX
     Generic,      // read by its shape: marks, words and value, no maker's exact layout
+    Own,          // read by the pattern the user wrote for a scale no reader knows
 };
 
 // Only a stable reading is a weight to use; the others say why there is none yet. Unsaid: the
