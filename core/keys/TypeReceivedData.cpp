@@ -14,6 +14,7 @@
 #include "KeystrokeOwner.h"
 #include "LineUnderWay.h"
 #include "ReadingTyper.h"
+#include "readings/RecentLines.h"
 
 namespace vantrel {
 namespace {
@@ -82,6 +83,7 @@ bool UninstallKeySink(std::chrono::milliseconds bound) {
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
+    ReceivedLines().Feed(bytes, count);
     ReadingTyper* typer = Enter(count);
     if (typer == nullptr) return;
     const LeaveOnReturn leave;
