@@ -131,10 +131,27 @@ enum class TextId : std::uint16_t {
     FindAsks,     // {ms}: the scale answered only a request
     FindUse,      // "Use it"
     FindNothing,  // {ports}: nothing found, what was tried and what to check
+
+    // The settings window's view of the last lines and the user's own format.
+    OwnGroup = 1850,  // group: the last lines and what each reads as
+    OwnPattern,  // the pattern of the user's printout
+    OwnPatternHint,  // the fields a pattern knows
+    OwnNoReading,  // beside a line that reads as no reading
+    OwnNoLines,  // the view before the first line
+    OwnFaultTooLong,  // pattern faults follow
+    OwnFaultUnclosed,
+    OwnFaultStrayClose,
+    OwnFaultUnknownField,
+    OwnFaultNoValue,
+    OwnFaultTwice,
+    OwnFaultNoStatusWords,
+    OwnFaultNoMeaning,
+    OwnFaultUnknownMeaning,
+    OwnFaultFieldsTouch,
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 111> kAllTextIds;
+extern const std::array<TextId, 126> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -57,6 +57,11 @@ std::optional<ScaleReading> ParseStxFrame(std::string_view line, bool& stxFamily
 }  // namespace
 
 std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
+    const auto own = OwnFormatInUse();
+    return ParseScaleReading(line, own.get());
+}
+
+std::optional<ScaleReading> ParseScaleReading(std::string_view line, const OwnFormat* own) {
     using namespace printout;
     if (line.size() > kLongestReadingLine + 3) return std::nullopt;
     bool noise = false;
@@ -65,7 +70,7 @@ std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
     }
     // The user wrote the pattern for this scale: where it reads the line whole, it knows better
     // than a family whose layout the line only happens to fit.
-    if (const auto own = OwnFormatInUse()) {
+    if (own != nullptr) {
         if (auto reading = own->Read(!line.empty() && line[0] == '\x02' ? line.substr(1) : line))
             return reading;
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "keys/StableLineFilter.h"
 #include "readings/OwnFormat.h"
 #include "readings/OwnFormatInUse.h"
 #include "readings/ScaleReading.h"
@@ -153,6 +154,15 @@ TEST_F(OwnFormatInUseTest, ReadsBehindAFramesStxAndNoise) {
     ASSERT_TRUE(reading.has_value());
     EXPECT_EQ(reading->family, ReadingFamily::Own);
     EXPECT_EQ(reading->status, S::Moving);
+}
+
+TEST_F(OwnFormatInUseTest, TheFilterTypesTheStableLinesOfTheOwnFormatOnly) {
+    Use(kWeigher);
+    StableLineFilter filter;
+    const std::string bytes = "W: 1.5 kg MO\r\nW: 2.5 kg ST\r\nW: 9 kg OV\r\n";
+    const auto& kept =
+        filter.Filter(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "W: 2.5 kg ST\r\n");
 }
 
 }  // namespace
