@@ -72,6 +72,7 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
     t[TextId::OwnFaultNoMeaning] = {"OwnFaultNoMeaning", "A status word without its meaning (WORD=stable, moving, overload, underload or error):", "状态词缺少含义（词=stable、moving、overload、underload 或 error）:", "狀態詞缺少含義（詞=stable、moving、overload、underload 或 error）:"};
     t[TextId::OwnFaultUnknownMeaning] = {"OwnFaultUnknownMeaning", "Unknown meaning (stable, moving, overload, underload or error):", "未知含义（stable、moving、overload、underload 或 error）:", "未知含義（stable、moving、overload、underload 或 error）:"};
     t[TextId::OwnFaultFieldsTouch] = {"OwnFaultFieldsTouch", "{unit} and {skip} need a blank or other text after them: they would take in what follows.", "{unit} 和 {skip} 后面需要空格或其他文字，否则会吞掉后面的内容。", "{unit} 和 {skip} 後面需要空格或其他文字，否則會吞掉後面的內容。"};
+    t[TextId::OwnLinesButton] = {"OwnLinesButton", "The scale's last lines...", "秤最近发送的行...", "秤最近傳送的行..."};
     t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
                                     "開啟記錄資料夾"};
     t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
@@ -289,7 +290,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 126> kAllTextIds = {
+const std::array<TextId, 127> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -416,6 +417,7 @@ const std::array<TextId, 126> kAllTextIds = {
     TextId::OwnFaultNoMeaning,
     TextId::OwnFaultUnknownMeaning,
     TextId::OwnFaultFieldsTouch,
+    TextId::OwnLinesButton,
 };
 
 TextId BaudRateText(std::size_t index) {

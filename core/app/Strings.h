@@ -148,10 +148,11 @@ enum class TextId : std::uint16_t {
     OwnFaultNoMeaning,
     OwnFaultUnknownMeaning,
     OwnFaultFieldsTouch,
+    OwnLinesButton,  // opens the view of the last lines and the own format
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 126> kAllTextIds;
+extern const std::array<TextId, 127> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;
