@@ -83,10 +83,11 @@ bool UninstallKeySink(std::chrono::milliseconds bound) {
 
 void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
     if (owner == nullptr) return;
-    ReceivedLines().Feed(bytes, count);
     ReadingTyper* typer = Enter(count);
     if (typer == nullptr) return;
     const LeaveOnReturn leave;
+    // Inside the door: the ring has one feeder, even while a reader hands over to the next.
+    ReceivedLines().Feed(bytes, count);
     typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 
