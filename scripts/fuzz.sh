@@ -2,8 +2,7 @@
 # Builds the libFuzzer targets in build-fuzz and runs each for a number of inputs.
 #   scripts/fuzz.sh            the full run: 10 million inputs for the translator, 2 million each
 #                              for the reader of printouts, the own format and the port-name
-#                              rule, 500 thousand
-#                              for the profile (it writes a file per input)
+#                              rule, 500 thousand for the profile (it writes a file per input)
 #   scripts/fuzz.sh 20000      a short run, the same count for each (the test command uses this)
 # Exits non-zero on the first crash, sanitizer report or difference from a reference.
 set -euo pipefail
