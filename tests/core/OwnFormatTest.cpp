@@ -4,6 +4,7 @@
 #include <string>
 
 #include "keys/StableLineFilter.h"
+#include "output/LogRow.h"
 #include "readings/OwnFormat.h"
 #include "readings/OwnFormatInUse.h"
 #include "readings/ScaleReading.h"
@@ -163,6 +164,17 @@ TEST_F(OwnFormatInUseTest, TheFilterTypesTheStableLinesOfTheOwnFormatOnly) {
     const auto& kept =
         filter.Filter(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "W: 2.5 kg ST\r\n");
+}
+
+TEST_F(OwnFormatInUseTest, TheLogNamesTheFamilyOwn) {
+    Use(kWeigher);
+    LogEntry entry;
+    entry.time = {2026, 12, 16, 14, 5, 9, 60};
+    entry.port = "COM5";
+    entry.raw = "W:-0012.50 kg MO\r\n";
+    entry.reading = *ParseScaleReading(entry.raw);
+    EXPECT_EQ(LogRowText(entry, NumberForm(",")),
+              "2026-12-16T14:05:09+01:00;COM5;own;-12,50;kg;moving;;W:-0012.50 kg MO\\r\\n\r\n");
 }
 
 }  // namespace
