@@ -12,9 +12,11 @@ if [ "${1:-}" = "--quick" ]; then
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target translator_throughput typing_latency idle_port_cpu \
-  network_latency hid_settle_latency >/dev/null
+  network_latency hid_settle_latency received_lines_cost >/dev/null
 echo "== translator throughput"
 "$build"/bench/translator_throughput
+echo "== received lines and the own format"
+"$build"/bench/received_lines_cost
 for layout in us fr; do
   echo "== typing latency, $layout layout"
   "$build"/bench/typing_latency --lines "$lines" --layout "$layout"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in build-fuzz and runs each for a number of inputs.
 #   scripts/fuzz.sh            the full run: 10 million inputs for the translator, 2 million each
-#                              for the reader of printouts and the port-name rule, 500 thousand
-#                              for the profile (it writes a file per input)
+#                              for the reader of printouts, the own format and the port-name
+#                              rule, 500 thousand for the profile (it writes a file per input)
 #   scripts/fuzz.sh 20000      a short run, the same count for each (the test command uses this)
 # Exits non-zero on the first crash, sanitizer report or difference from a reference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-declare -A full=([translator_fuzz]=10000000 [reading_fuzz]=2000000 [port_name_fuzz]=2000000
+declare -A full=([translator_fuzz]=10000000 [reading_fuzz]=2000000 [own_format_fuzz]=2000000
+                 [port_name_fuzz]=2000000
                  [profile_fuzz]=500000)
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release >/dev/null

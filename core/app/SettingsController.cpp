@@ -5,6 +5,7 @@
 #include "output/ReadingLog.h"
 #include "output/ReadingOutput.h"
 #include "output/ReadingPlatform.h"
+#include "readings/OwnFormatInUse.h"
 #include "serial/CComPort.h"
 
 namespace vantrel {
@@ -111,6 +112,10 @@ void SettingsController::ApplyAskHotKey(bool onKey, bool tellHotKeyFailure) {
 }
 
 void SettingsController::ApplyReadingOutput() {
+    OwnFormatError error;
+    auto own =
+        settings_.ownFormat.empty() ? std::nullopt : OwnFormat::Parse(settings_.ownFormat, error);
+    UseOwnFormat(own ? std::make_shared<const OwnFormat>(std::move(*own)) : nullptr);
     ReadingPlatform* readings = platform_.Readings();
     auto output = std::make_shared<ReadingOutput>();
     output->typeWhat = settings_.typeWhat;

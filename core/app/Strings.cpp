@@ -57,6 +57,22 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
         "the weight is stable, are not typed. Such a line:",
         "仅输入稳定读数：格式未知或未说明重量是否稳定的行不会输入。例如这一行：",
         "僅輸入穩定讀數：格式未知或未說明重量是否穩定的行不會輸入。例如這一行："};
+    t[TextId::OwnGroup] = {"OwnGroup", "The scale's last lines", "秤最近发送的行", "秤最近傳送的行"};
+    t[TextId::OwnPattern] = {"OwnPattern", "Own format:", "自定义格式:", "自訂格式:"};
+    t[TextId::OwnPatternHint] = {"OwnPatternHint", "{value} {unit} {status:ST=stable,US=moving,OL=overload} {skip}; a blank matches any blanks", "{value} {unit} {status:ST=stable,US=moving,OL=overload} {skip}；空格匹配任意个空格", "{value} {unit} {status:ST=stable,US=moving,OL=overload} {skip}；空格匹配任意個空格"};
+    t[TextId::OwnNoReading] = {"OwnNoReading", "no reading", "不是读数", "不是讀數"};
+    t[TextId::OwnNoLines] = {"OwnNoLines", "No line received yet.", "尚未收到任何行。", "尚未收到任何行。"};
+    t[TextId::OwnFaultTooLong] = {"OwnFaultTooLong", "The format is longer than 256 characters.", "格式超过 256 个字符。", "格式超過 256 個字元。"};
+    t[TextId::OwnFaultUnclosed] = {"OwnFaultUnclosed", "A '{' without its '}':", "'{' 缺少对应的 '}':", "'{' 缺少對應的 '}':"};
+    t[TextId::OwnFaultStrayClose] = {"OwnFaultStrayClose", "A '}' that closes nothing (write }} for the brace itself):", "多余的 '}'（括号本身请写 }}）:", "多餘的 '}'（括號本身請寫 }}）:"};
+    t[TextId::OwnFaultUnknownField] = {"OwnFaultUnknownField", "Unknown field (value, unit, status and skip are fields):", "未知字段（可用 value、unit、status、skip）:", "未知欄位（可用 value、unit、status、skip）:"};
+    t[TextId::OwnFaultNoValue] = {"OwnFaultNoValue", "The format needs {value}.", "格式需要 {value}。", "格式需要 {value}。"};
+    t[TextId::OwnFaultTwice] = {"OwnFaultTwice", "A field given twice:", "字段重复:", "欄位重複:"};
+    t[TextId::OwnFaultNoStatusWords] = {"OwnFaultNoStatusWords", "List the status words, e.g. {status:ST=stable,US=moving}:", "请列出状态词，例如 {status:ST=stable,US=moving}:", "請列出狀態詞，例如 {status:ST=stable,US=moving}:"};
+    t[TextId::OwnFaultNoMeaning] = {"OwnFaultNoMeaning", "A status word without its meaning (WORD=stable, moving, overload, underload or error):", "状态词缺少含义（词=stable、moving、overload、underload 或 error）:", "狀態詞缺少含義（詞=stable、moving、overload、underload 或 error）:"};
+    t[TextId::OwnFaultUnknownMeaning] = {"OwnFaultUnknownMeaning", "Unknown meaning (stable, moving, overload, underload or error):", "未知含义（stable、moving、overload、underload 或 error）:", "未知含義（stable、moving、overload、underload 或 error）:"};
+    t[TextId::OwnFaultFieldsTouch] = {"OwnFaultFieldsTouch", "{unit} and {skip} need a blank or other text after them: they would take in what follows.", "{unit} 和 {skip} 后面需要空格或其他文字，否则会吞掉后面的内容。", "{unit} 和 {skip} 後面需要空格或其他文字，否則會吞掉後面的內容。"};
+    t[TextId::OwnLinesButton] = {"OwnLinesButton", "The scale's last lines...", "秤最近发送的行...", "秤最近傳送的行..."};
     t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
                                     "開啟記錄資料夾"};
     t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
@@ -281,7 +297,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 116> kAllTextIds = {
+const std::array<TextId, 132> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -398,6 +414,22 @@ const std::array<TextId, 116> kAllTextIds = {
     TextId::MenuPrint,
     TextId::SettingsZeroHotKey,
     TextId::SettingsTareHotKey,
+    TextId::OwnGroup,
+    TextId::OwnPattern,
+    TextId::OwnPatternHint,
+    TextId::OwnNoReading,
+    TextId::OwnNoLines,
+    TextId::OwnFaultTooLong,
+    TextId::OwnFaultUnclosed,
+    TextId::OwnFaultStrayClose,
+    TextId::OwnFaultUnknownField,
+    TextId::OwnFaultNoValue,
+    TextId::OwnFaultTwice,
+    TextId::OwnFaultNoStatusWords,
+    TextId::OwnFaultNoMeaning,
+    TextId::OwnFaultUnknownMeaning,
+    TextId::OwnFaultFieldsTouch,
+    TextId::OwnLinesButton,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -137,10 +137,27 @@ enum class TextId : std::uint16_t {
     MenuPrint,
     SettingsZeroHotKey,  // the settings window's hot key that zeroes the scale
     SettingsTareHotKey,  // ... and the one that tares it
+    // The settings window's view of the last lines and the user's own format.
+    OwnGroup = 1850,  // group: the last lines and what each reads as
+    OwnPattern,  // the pattern of the user's printout
+    OwnPatternHint,  // the fields a pattern knows
+    OwnNoReading,  // beside a line that reads as no reading
+    OwnNoLines,  // the view before the first line
+    OwnFaultTooLong,  // pattern faults follow
+    OwnFaultUnclosed,
+    OwnFaultStrayClose,
+    OwnFaultUnknownField,
+    OwnFaultNoValue,
+    OwnFaultTwice,
+    OwnFaultNoStatusWords,
+    OwnFaultNoMeaning,
+    OwnFaultUnknownMeaning,
+    OwnFaultFieldsTouch,
+    OwnLinesButton,  // opens the view of the last lines and the own format
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 116> kAllTextIds;
+extern const std::array<TextId, 132> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

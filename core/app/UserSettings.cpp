@@ -3,6 +3,7 @@
 
 #include "Profile.h"
 #include "ProfileText.h"
+#include "readings/OwnFormat.h"
 
 namespace vantrel {
 namespace {
@@ -72,6 +73,10 @@ void LoadReadingOutput(ProfileStore& profile, UserSettings& s) {
     const std::optional<std::string> folder =
         UnescapeProfileText(profile.GetProfileText(kProfileSection, kLogFolderEntry, d.logFolder));
     s.logFolder = folder && IsAbsoluteFolder(*folder) ? *folder : d.logFolder;
+    const std::optional<std::string> own =
+        UnescapeProfileText(profile.GetProfileText(kProfileSection, kOwnFormatEntry, d.ownFormat));
+    OwnFormatError error;
+    s.ownFormat = own && (own->empty() || OwnFormat::Parse(*own, error)) ? *own : d.ownFormat;
 }
 
 bool SaveReadingOutput(ProfileStore& profile, const UserSettings& s) {
@@ -86,6 +91,7 @@ bool SaveReadingOutput(ProfileStore& profile, const UserSettings& s) {
     ok = writeInt(kDecimalMarkEntry, static_cast<std::int32_t>(s.decimalMark)) && ok;
     ok = writeInt(kUnparsedLinesEntry, static_cast<std::int32_t>(s.unparsedLines)) && ok;
     ok = writeText(kLogFolderEntry, s.logFolder) && ok;
+    ok = writeText(kOwnFormatEntry, s.ownFormat) && ok;
     return ok;
 }
 

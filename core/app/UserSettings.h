@@ -66,6 +66,8 @@ struct UserSettings {
     DecimalMarkChoice decimalMark = DecimalMarkChoice::Desktop;
     UnparsedLines unparsedLines = UnparsedLines::TypedAsSent;
     std::string logFolder;  // UTF-8; empty: no log
+    // The pattern of the user's own printout (OwnFormat); empty: none.
+    std::string ownFormat;
 
     // The bytes to send when asking the scale.
     std::string RequestBytes() const;
@@ -101,6 +103,7 @@ inline constexpr const char* kReadingTemplateEntry = "ReadingTemplate";  // a te
 inline constexpr const char* kDecimalMarkEntry = "DecimalMark";          // DecimalMarkChoice
 inline constexpr const char* kUnparsedLinesEntry = "UnparsedLines";      // UnparsedLines
 inline constexpr const char* kLogFolderEntry = "LogFolder";              // an absolute path
+inline constexpr const char* kOwnFormatEntry = "OwnFormat";              // a pattern that reads
 
 // True for a folder the log may use: a path that does not depend on the working directory.
 bool IsAbsoluteFolder(const std::string& folder);

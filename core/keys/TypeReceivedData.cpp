@@ -14,6 +14,7 @@
 #include "KeystrokeOwner.h"
 #include "LineUnderWay.h"
 #include "ReadingTyper.h"
+#include "readings/RecentLines.h"
 
 namespace vantrel {
 namespace {
@@ -87,6 +88,8 @@ void TypeReceivedData(void* owner, const std::uint8_t* bytes, std::uint32_t coun
     ReadingTyper* typer = Enter(count);
     if (typer == nullptr) return;
     const LeaveOnReturn leave;
+    // Inside the door: the ring has one feeder, even while a reader hands over to the next.
+    ReceivedLines().Feed(bytes, count);
     typer->TypeChunk(*static_cast<const KeystrokeOwner*>(owner), bytes, count);
 }
 

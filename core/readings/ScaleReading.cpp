@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "OwnFormatInUse.h"
 #include "PrintoutFamilies.h"
 #include "PrintoutScan.h"
 #include "ReadingLine.h"
@@ -56,11 +57,22 @@ std::optional<ScaleReading> ParseStxFrame(std::string_view line, bool& stxFamily
 }  // namespace
 
 std::optional<ScaleReading> ParseScaleReading(std::string_view line) {
+    const auto own = OwnFormatInUse();
+    return ParseScaleReading(line, own.get());
+}
+
+std::optional<ScaleReading> ParseScaleReading(std::string_view line, const OwnFormat* own) {
     using namespace printout;
     if (line.size() > kLongestReadingLine + 3) return std::nullopt;
     bool noise = false;
     for (; !line.empty() && IsNoise(line.front()); line.remove_prefix(1)) {
         noise = noise || (line.front() != '\r' && line.front() != '\n');
+    }
+    // The user wrote the pattern for this scale: where it reads the line whole, it knows better
+    // than a family whose layout the line only happens to fit.
+    if (own != nullptr) {
+        if (auto reading = own->Read(!line.empty() && line[0] == '\x02' ? line.substr(1) : line))
+            return reading;
     }
     if (!line.empty() && line[0] == '\x02') {
         bool stxFamily = false;
@@ -123,6 +135,8 @@ const char* FamilyName(ReadingFamily family) {
             return "generic";
         case ReadingFamily::Hid:
             return "HID";
+        case ReadingFamily::Own:
+            return "own";
     }
     return "";
 }

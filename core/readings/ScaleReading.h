@@ -21,6 +21,7 @@ enum class ReadingFamily {
     Nci,          // LF weight+unit CR LF, LF 'S' and two status digits CR, ETX
     Generic,      // read by its shape: marks, words and value, no maker's exact layout
     Hid,          // a USB HID scale's input report, not a printout
+    Own,          // read by the pattern the user wrote for a scale no reader knows
 };
 
 // Only a stable reading is a weight to use; the others say why there is none yet. Unsaid: the
@@ -67,7 +68,12 @@ constexpr std::size_t kLongestReadingLine = 128;
 // may carry its line ends (CR, LF, CR LF, ETX, a leading LF or CR, the checksum byte after a
 // Toledo CR) and noise bytes in front. No value when the line is no reading (text, or an
 // identification, capacity, date or time answer); the caller then treats it as text.
+// The user's own format in use is tried first.
 std::optional<ScaleReading> ParseScaleReading(std::string_view line);
+
+class OwnFormat;
+// The same with `own` (null: none) in place of the own format in use: a pattern being edited.
+std::optional<ScaleReading> ParseScaleReading(std::string_view line, const OwnFormat* own);
 
 // A line that carries only the status of the weight line sent before it (NCI: "S00" CR ETX):
 // the status, or nothing when the line is no such line. The weight waits for it.

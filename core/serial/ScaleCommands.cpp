@@ -29,6 +29,7 @@ CommandRow RowOf(ReadingFamily family) {
         case ReadingFamily::Rinstrum:
         case ReadingFamily::Nci:
         case ReadingFamily::Generic:
+        case ReadingFamily::Own:
         // A HID scale zeroes through an output report, not through bytes on a line.
         case ReadingFamily::Hid:
             break;

@@ -11,6 +11,7 @@
 #include "RecordingSettingsPlatform.h"
 #include "app/SettingsController.h"
 #include "keys/KeystrokeOwner.h"
+#include "readings/ScaleReading.h"
 #include "serial/CComPort.h"
 
 namespace vantrel::test {
@@ -284,6 +285,25 @@ TEST_F(SettingsControllerTest, OpenTheLogFolderSaysWhyWhenItCannot) {
     platform.folderOpens = false;
     controller.OnOpenLogFolder();
     EXPECT_EQ(platform.messages.back(), "LogFolderNotOpened\nno file manager");
+}
+
+TEST_F(SettingsControllerTest, TheOwnFormatChosenReadsTheLinesAndIsGoneWhenCleared) {
+    controller.Load();
+    EXPECT_FALSE(ParseScaleReading("W: 12.5 kg ST\r\n").has_value());
+    UserSettings edited = controller.settings();
+    edited.ownFormat = "W:{value} {unit} {status:ST=stable,MO=moving}";
+    platform.answer = edited;
+    controller.OnSettings();
+    const auto reading = ParseScaleReading("W: 12.5 kg ST\r\n");
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->family, ReadingFamily::Own);
+    EXPECT_TRUE(reading->IsStable());
+    EXPECT_EQ(profile.texts[std::string(kProfileSection) + "/" + kOwnFormatEntry],
+              edited.ownFormat);
+    edited.ownFormat.clear();
+    platform.answer = edited;
+    controller.OnSettings();
+    EXPECT_FALSE(ParseScaleReading("W: 12.5 kg ST\r\n").has_value());
 }
 
 }  // namespace

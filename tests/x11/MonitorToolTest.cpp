@@ -136,6 +136,18 @@ TEST_F(PortMode, ReadsTheLinesThatEndInEachChunk) {
     EXPECT_EQ(monitor->Wait(10s), 0);
 }
 
+TEST_F(PortMode, ReadsByTheOwnFormatGivenAndRefusesOneThatDoesNotRead) {
+    auto monitor = Start({"--own-format", "W:{value} {unit} {status:ST=stable,MO=moving}"});
+    pty.Write("W: 2.5 kg MO\r\n");
+    EXPECT_EQ(monitor->ReadLine(10s),
+              "14\tW: 2.5 kg MO<13><10>\t 2.5 kg MO<Enter>\town moving 2.5 kg");
+    monitor->Signal(SIGINT);
+    EXPECT_EQ(monitor->Wait(10s), 0);
+    ChildProcess refused({VANTREL_MONITOR, "--port", "7", "--own-format", "W:{weight}"});
+    EXPECT_EQ(refused.Wait(10s), 2);
+    EXPECT_NE(refused.ErrorOutput().find("Unknown field"), std::string::npos);
+}
+
 TEST_F(PortMode, ReportsALostDeviceAndEnds) {
     auto monitor = Start();
     pty.Unplug();

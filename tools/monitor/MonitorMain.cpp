@@ -1,5 +1,6 @@
 // vantrel-monitor: checks a scale against the translator without typing into anything.
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "FileMonitor.h"
@@ -7,6 +8,7 @@
 #include "HidMonitor.h"
 #include "MonitorOptions.h"
 #include "PortMonitor.h"
+#include "readings/OwnFormatInUse.h"
 
 int main(int argc, char** argv) {
     using namespace vantrel::monitor;
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(kMonitorUsage, stdout);
         return 0;
+    }
+    if (!options.ownFormat.empty()) {
+        vantrel::OwnFormatError error;
+        vantrel::UseOwnFormat(std::make_shared<const vantrel::OwnFormat>(
+            *vantrel::OwnFormat::Parse(options.ownFormat, error)));
     }
     if (options.find) return RunFindScale(options.findPorts);
     if (!options.hidDevice.empty()) return RunHidMonitor(options);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "KeySinkChoice.h"
+#include "app/OwnFormatTexts.h"
 
 namespace vantrel::monitor {
 namespace {
@@ -65,6 +66,7 @@ const char* const kMonitorUsage =
     "                       [--type [--sink S] [--verbose]]\n"
     "       vantrel-monitor [--mode M] --connect URL [--baud B] [--line F] [--flow W]\n"
     "                       [--dtr-rts] [--type [--sink S] [--verbose]]\n"
+    "                       [--own-format PATTERN]\n"
     "       vantrel-monitor --find [--ports N,N,...]\n"
     "       vantrel-monitor [--mode M] --connect hid:DEVICE\n"
     "\n"
@@ -97,6 +99,9 @@ const char* const kMonitorUsage =
     "              wlroots (virtual keyboard of sway and other wlroots desktops), portal\n"
     "              (the desktop's RemoteDesktop portal: GNOME, KDE Plasma); default auto\n"
     "  --verbose   with --type: name the way keys are typed before reading\n"
+    "  --own-format PATTERN\n"
+    "              read lines by the user's own format first, as the settings' own format\n"
+    "              does: {value} {unit} {status:ST=stable,US=moving} {skip}\n"
     "  --find      find the scale: every port listed (or those of --ports) is listened to\n"
     "              and, where silent, asked with the four requests (A&D Q, MT-SICS SI,\n"
     "              Sartorius ESC P, Ohaus IP) at each rate and at 8N1, 7E1 and 7O1; nothing\n"
@@ -158,6 +163,15 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.type = true;
         } else if (arg == "--sink") {
             options.sink = value();
+        } else if (arg == "--own-format") {
+            options.ownFormat = value();
+            OwnFormatError error;
+            if (!OwnFormat::Parse(options.ownFormat, error)) {
+                throw std::invalid_argument(
+                    "--own-format: " + OwnFormatFaultText(error, [](TextId id) {
+                        return std::string(Text(UiLanguage::English, id));
+                    }));
+            }
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg.starts_with("--")) {

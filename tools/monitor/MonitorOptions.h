@@ -21,6 +21,8 @@ struct MonitorOptions {
     bool type = false;
     std::string sink = "auto";  // the key sink's route with --type
     bool verbose = false;
+    // The user's own printout format (as OwnFormat= in the profile); empty: none.
+    std::string ownFormat;
     bool help = false;
     bool find = false;
     std::vector<int> findPorts;  // empty: every port the discovery lists

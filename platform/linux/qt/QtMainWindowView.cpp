@@ -27,6 +27,7 @@
 #include "OwnExecutable.h"
 #include "QtFindScaleDialog.h"
 #include "QtNotificationArea.h"
+#include "QtOwnFormatGroup.h"
 #include "QtSettingsDialog.h"
 #include "app/Strings.h"
 #include "hid/HidDeviceName.h"
@@ -216,6 +217,10 @@ void QtMainWindowView::DumpUi() {
     if (settingsDialog_ != nullptr) {
         if (const auto* check = settingsDialog_->findChild<QLabel*>("settings-template-check"))
             out << "templateCheck=" << check->text() << "\n";
+        if (const auto* own = settingsDialog_->findChild<QtOwnFormatGroup*>()) {
+            out << "ownFormatCheck=" << own->checkText() << "\n";
+            out << "lastLines=" << own->shownRows() << "\n";
+        }
         DumpControlPlacement(out, *settingsDialog_, "settings");
     }
     out << "findWindow=" << (findDialog_ == nullptr ? -1 : static_cast<int>(findDialog_->stage()))
@@ -245,6 +250,7 @@ void QtMainWindowView::DumpUi() {
             << ",unparsed:" << static_cast<int>(s.unparsedLines)
             << ",template:" << QString::fromStdString(s.readingTemplate)
             << ",log:" << QString::fromStdString(s.logFolder) << "\n";
+        out << "ownFormat=" << QString::fromStdString(s.ownFormat) << "\n";
     }
     QLabel* tip = portList_->tips.tipWindow();
     out << "tip=" << (tip != nullptr && tip->isVisible() ? tip->text() : QString()) << "\n";
@@ -364,6 +370,8 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
         connect(edit, &QLineEdit::textChanged, this, &QtMainWindowView::DumpUi,
                 Qt::QueuedConnection);
     }
+    connect(&dialog, &QtSettingsDialog::ownFormatViewChanged, this, &QtMainWindowView::DumpUi,
+            Qt::QueuedConnection);
     dialog.installEventFilter(this);
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);
     const int result = dialog.exec();

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "QtHotKeyKeys.h"
+#include "QtOwnFormatDialog.h"
+#include "app/OwnFormatTexts.h"
 #include "app/Profile.h"
 #include "app/Strings.h"
 
@@ -75,6 +77,8 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     tareKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsTareHotKey, current.tareHotKey, "tare");
     // Last in keyboard order after the hot-key rows, so the keys that reach the settings above stay as they were.
     layout->addWidget(NetworkGroup(current.network));
+    // Last in keyboard order, like the group above.
+    outer->addLayout(OwnFormatRow(current.ownFormat));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(text(TextId::SettingsOk), QDialogButtonBox::AcceptRole)
@@ -94,6 +98,33 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     connect(buttons, &QDialogButtonBox::rejected, this, &QtSettingsDialog::reject);
     outer->addWidget(buttons);
     UpdateEnabled();
+}
+
+QLayout* QtSettingsDialog::OwnFormatRow(const std::string& current) {
+    auto text = [this](TextId id) { return QString::fromUtf8(Text(language_, id)); };
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(text(TextId::OwnPattern), this);
+    ownFormat_ = new QLineEdit(QString::fromStdString(current), this);
+    ownFormat_->setObjectName("settings-own-format");
+    label->setBuddy(ownFormat_);
+    auto* lines = new QPushButton(text(TextId::OwnLinesButton), this);
+    lines->setObjectName("settings-last-lines");
+    lines->setAutoDefault(false);
+    connect(lines, &QPushButton::clicked, this, [this] {
+        QtOwnFormatDialog view(this, language_, ownFormat_->text().toStdString());
+        connect(view.group(), &QtOwnFormatGroup::changed, this,
+                &QtSettingsDialog::ownFormatViewChanged);
+        // Said once it is up: what it shows at first came before the connection.
+        QMetaObject::invokeMethod(
+            this, [this] { emit ownFormatViewChanged(); }, Qt::QueuedConnection);
+        const bool accepted = view.exec() == QDialog::Accepted;
+        if (accepted) ownFormat_->setText(QString::fromStdString(view.pattern()));
+        emit ownFormatViewChanged();
+    });
+    row->addWidget(label);
+    row->addWidget(ownFormat_, 1);
+    row->addWidget(lines);
+    return row;
 }
 
 QWidget* QtSettingsDialog::AskGroup(const UserSettings& current) {
@@ -396,6 +427,7 @@ UserSettings QtSettingsDialog::Values() const {
     s.decimalMark = static_cast<DecimalMarkChoice>(decimalMark_->currentIndex());
     s.unparsedLines = static_cast<UnparsedLines>(unparsed_->currentIndex());
     s.logFolder = logFolder_->text().trimmed().toStdString();
+    s.ownFormat = ownFormat_->text().toStdString();
     return s;
 }
 
@@ -429,9 +461,17 @@ bool QtSettingsDialog::Check() {
     if (!s.network.host.empty() && !IsNetworkHost(s.network.host)) {
         problem = TextId::SettingsNetworkBadHost;
     }
+    OwnFormatError ownFault;
+    if (!s.ownFormat.empty() && !OwnFormat::Parse(s.ownFormat, ownFault)) {
+        problem = TextId::OwnPattern;
+        detail = QString::fromStdString(OwnFormatFaultText(
+            ownFault, [this](TextId id) { return std::string(Text(language_, id)); }));
+    }
     if (problem == TextId{}) return true;
     QString say = QString::fromUtf8(Text(language_, problem));
     if (problem == TextId::ReadingGroup) say += ":\n" + template_->text() + "\n" + detail;
+    if (problem == TextId::OwnPattern)
+        say += "\n" + QString::fromStdString(s.ownFormat) + "\n" + detail;
     QMessageBox::warning(this, windowTitle(), say);
     return false;
 }

@@ -34,6 +34,10 @@ class QtSettingsDialog : public QDialog {
   public slots:
     void accept() override;
 
+  signals:
+    // The window of the last lines opened, changed what it shows, or closed.
+    void ownFormatViewChanged();
+
   private:
     // Zero's and tare's: a box that chooses a key at all, and the key.
     struct CommandKey {
@@ -49,6 +53,7 @@ class QtSettingsDialog : public QDialog {
                              const QString& name);
     QWidget* ReadingGroup(const UserSettings& current, const std::string& desktopMark);
     QWidget* NetworkGroup(const NetworkScale& current);
+    QLayout* OwnFormatRow(const std::string& current);
     // Says under the template, as it is typed, whether it reads; true when it does.
     bool CheckTemplate();
     void ChooseLogFolder();
@@ -89,6 +94,8 @@ class QtSettingsDialog : public QDialog {
     QComboBox* decimalMark_;
     QComboBox* unparsed_;
     QLineEdit* logFolder_;
+    // The user's own format; its window shows the last lines read under it.
+    QLineEdit* ownFormat_;
     bool findRequested_ = false;
 };
 

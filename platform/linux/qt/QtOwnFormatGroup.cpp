@@ -1,0 +1,108 @@
+// QtOwnFormatGroup: the ring of received lines read under the pattern in the field.
+#include "QtOwnFormatGroup.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/OwnFormatTexts.h"
+#include "app/Strings.h"
+#include "output/LogRow.h"
+#include "readings/RecentLines.h"
+
+namespace vantrel {
+namespace {
+
+// Often enough that a line shows while the user looks at the scale, rare enough to cost nothing.
+constexpr int kPollMs = 250;
+
+}  // namespace
+
+QtOwnFormatGroup::QtOwnFormatGroup(QWidget* parent, UiLanguage language, const std::string& current)
+    : QGroupBox(QString::fromUtf8(Text(language, TextId::OwnGroup)), parent), language_(language) {
+    setObjectName("settings-own-format-group");
+    auto* layout = new QVBoxLayout(this);
+    lines_ = new QTreeWidget(this);
+    lines_->setObjectName("settings-last-lines");
+    lines_->setColumnCount(2);
+    lines_->setHeaderHidden(true);
+    lines_->setRootIsDecorated(false);
+    lines_->setMinimumSize(520, 180);
+    lines_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    layout->addWidget(lines_);
+    auto* row = new QFormLayout;
+    pattern_ = new QLineEdit(QString::fromStdString(current), this);
+    pattern_->setObjectName("settings-own-format");
+    row->addRow(QString::fromUtf8(Text(language, TextId::OwnPattern)), pattern_);
+    layout->addLayout(row);
+    check_ = new QLabel(this);
+    check_->setObjectName("settings-own-format-check");
+    check_->setWordWrap(true);
+    layout->addWidget(check_);
+    connect(pattern_, &QLineEdit::textChanged, this, [this] {
+        Reads();
+        shown_.clear();
+        Refresh();
+    });
+    poll_ = new QTimer(this);
+    connect(poll_, &QTimer::timeout, this, &QtOwnFormatGroup::Refresh);
+    poll_->start(kPollMs);
+    Reads();
+    Refresh();
+}
+
+std::string QtOwnFormatGroup::pattern() const {
+    return pattern_->text().toStdString();
+}
+
+bool QtOwnFormatGroup::Reads() {
+    const std::string typed = pattern();
+    OwnFormatError error;
+    const bool reads = typed.empty() || OwnFormat::Parse(typed, error).has_value();
+    fault_ = QString::fromStdString(
+        OwnFormatFaultText(error, [this](TextId id) { return std::string(Text(language_, id)); }));
+    check_->setText(reads ? QString::fromUtf8(Text(language_, TextId::OwnPatternHint)) : fault_);
+    // The fault stands out from the hint.
+    check_->setStyleSheet(reads ? QString() : "color: #c00000;");
+    emit changed();
+    return reads;
+}
+
+QString QtOwnFormatGroup::shownRows() const {
+    QStringList rows;
+    for (int i = 0; i < lines_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lines_->topLevelItem(i);
+        rows << item->text(0) + " => " + item->text(1);
+    }
+    return rows.join(" | ");
+}
+
+void QtOwnFormatGroup::Refresh() {
+    std::vector<std::string> lines = ReceivedLines().Lines();
+    if (lines == shown_ && lines_->topLevelItemCount() > 0) return;
+    shown_ = lines;
+    OwnFormatError error;
+    const std::string typed = pattern();
+    // A pattern with a fault reads nothing: the lines show as the program reads them without it.
+    const std::optional<OwnFormat> own =
+        typed.empty() ? std::nullopt : OwnFormat::Parse(typed, error);
+    const TextOf text = [this](TextId id) { return std::string(Text(language_, id)); };
+    lines_->clear();
+    if (lines.empty()) {
+        lines_->addTopLevelItem(
+            new QTreeWidgetItem({QString::fromUtf8(Text(language_, TextId::OwnNoLines)), ""}));
+        emit changed();
+        return;
+    }
+    for (const std::string& line : lines) {
+        const auto reading = ParseScaleReading(line, own ? &*own : nullptr);
+        lines_->addTopLevelItem(
+            new QTreeWidgetItem({QString::fromStdString(EscapedRawLine(line)),
+                                 QString::fromStdString(ReadsAsText(reading, text))}));
+    }
+    lines_->scrollToBottom();
+    emit changed();
+}
+
+}  // namespace vantrel
