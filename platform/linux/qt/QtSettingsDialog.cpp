@@ -75,8 +75,9 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     columns->addLayout(right);
     zeroKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsZeroHotKey, current.zeroHotKey, "zero");
     tareKey_ = CommandKeyRow(*commandKeys_, TextId::SettingsTareHotKey, current.tareHotKey, "tare");
-    // Last in keyboard order after the hot-key rows, so the keys that reach the settings above stay as they were.
-    layout->addWidget(NetworkGroup(current.network));
+    // Made last but for the own format, so the keys that reach the settings above stay as they
+    // were; in the right column, under what to type, where the window has room for it.
+    right->insertWidget(2, NetworkGroup(current.network));
     // Last in keyboard order, like the group above.
     outer->addLayout(OwnFormatRow(current.ownFormat));
 
