@@ -9,7 +9,10 @@ for arch in x86_64 i686; do
   [ "$arch" = i686 ] && dir=build-win32
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-  cmake --build "$dir" -j"$(nproc)"
+  # The 32-bit build is packaged and checked, not run: its tests are not built.
+  targets=()
+  [ "$arch" = i686 ] && targets=(--target vantrel vantrel_msi)
+  cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
   exe="$dir/platform/win32/app/vantrel.exe"
   stripped=$(mktemp)
   "$arch-w64-mingw32-strip" -o "$stripped" "$exe"
