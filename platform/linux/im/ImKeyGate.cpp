@@ -18,7 +18,8 @@ constexpr int kFollowUpsMissedForGood = 2;
 // Firefox with IBus, each key event sent once the one before was answered, nine copies running
 // side by side: 3 of 192 readings lost a repeated key with no pause, none with this one (with
 // the events of a character sent together: one in 128 with 4 ms, none in 192 with 8 ms). With
-// Fcitx 5 none was lost without a pause.
+// Fcitx 5 none of 96 was lost without a pause, but one was in a later run beside the other test
+// suites (Chinese input, `+00011.00` arrived as `+0011.00`): the pause holds for both.
 constexpr auto kRepeatedPressPause = std::chrono::milliseconds(8);
 }  // namespace
 
@@ -87,7 +88,7 @@ bool ImKeyGate::WaitsForEachKeyEvent() const {
 }
 
 void ImKeyGate::BeforeRepeatedPress() {
-    if (WaitsForEachKeyEvent() && reading_.kind == InputMethodKind::IBus) {
+    if (WaitsForEachKeyEvent()) {
         std::this_thread::sleep_for(kRepeatedPressPause);
     }
 }
