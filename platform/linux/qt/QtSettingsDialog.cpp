@@ -66,6 +66,8 @@ QtSettingsDialog::QtSettingsDialog(QWidget* parent, UiLanguage language,
     session_->setObjectName("settings-session");
     session_->setChecked(current.startWithSession);
     for (QWidget* box : {stableOnly_, lineEnd_, session_}) layout->addWidget(box);
+    // The right column is the taller: the room left over goes below the last check box.
+    layout->addStretch();
     // Made after the others, so the keyboard reaches them after the settings above; the line
     // first, so the keys that reach it stay as they were.
     auto* right = new QVBoxLayout;
