@@ -1,24 +1,26 @@
 // The zero, tare and print commands of each family, with the line ends its manuals give.
 #include "ScaleCommands.h"
 
+#include "ScaleRequest.h"
+
 namespace vantrel {
 namespace {
 
 struct CommandRow {
-    const char* zero;
-    const char* tare;
-    const char* print;
+    std::string zero;
+    std::string tare;
+    std::string print;
 };
 
 // Empty texts: the family has no such command.
 CommandRow RowOf(ReadingFamily family) {
     switch (family) {
         case ReadingFamily::AandD:
-            return {"Z\r\n", "T\r\n", "Q\r\n"};
+            return {"Z\r\n", "T\r\n", PresetRequest(RequestPreset::AandD)};
         case ReadingFamily::MtSics:
-            return {"ZI\r\n", "TI\r\n", "SI\r\n"};
+            return {"ZI\r\n", "TI\r\n", PresetRequest(RequestPreset::MtSics)};
         case ReadingFamily::Ohaus:
-            return {"Z\r\n", "T\r\n", "IP\r\n"};
+            return {"Z\r\n", "T\r\n", PresetRequest(RequestPreset::Ohaus)};
         case ReadingFamily::Toledo:
         case ReadingFamily::ToledoPos:
             return {"Z", "T", "W"};
@@ -34,7 +36,7 @@ CommandRow RowOf(ReadingFamily family) {
         case ReadingFamily::Hid:
             break;
     }
-    return {"", "", ""};
+    return {};
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ enum class ScaleCommand { Zero, Tare, Print };
 // MT-SICS has two forms of zero and tare: Z and T wait until the balance is stable and may time
 // out on a moving load; ZI and TI act at once. A user pressing a button expects the scale to act
 // when pressed, so the immediate forms are sent. Print asks for the reading now, like the
-// program's own requests (A&D Q, MT-SICS SI, Ohaus IP). Toledo means the 8217 POS commands.
+// program's own requests (A&D Q, MT-SICS SI, Ohaus IP); Toledo and the 8217 POS protocol take
+// single letters.
 class ScaleCommands {
   public:
     explicit ScaleCommands(ReadingFamily family) : family_(family) {}
