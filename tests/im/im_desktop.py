@@ -106,6 +106,10 @@ class ImDesktop:
             return self._run(["fcitx5-remote"]).stdout.strip()
         return ""
 
+    def ibus_engines(self):
+        """The names of the engines IBus has ("xkb:fr::fra", "libpinyin", ...)."""
+        return self._run(["ibus", "list-engine", "--name-only"]).stdout.split()
+
     def log(self):
         with open(self.log_path, errors="replace") as f:
             return f.read()

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 import tty
 
@@ -172,6 +173,38 @@ def terminate_mid_reading(program, kind, app_name):
         return before, desktop.state_name(), not os.path.exists(record), status
 
 
+def watch_engine(desktop, seen, stop):
+    """Adds each IBus engine the focused window has to `seen` until `stop` is set."""
+    while not stop.is_set():
+        seen.add(desktop.state_name())
+
+
+def layout_engine(program, layout):
+    """A user of the X layout `layout` with IBus in pinyin: for a reading the program switches to
+    the plain engine of that layout (the US one would type other characters for the keys computed
+    for it), and back to pinyin after. Returns (the layout's engines, the engines seen while the
+    readings were typed, state before, after, results)."""
+    with focused_app("ibus", "gtk4") as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, app.title)
+        desktop.set_state("chinese")
+        # Set after the engine: `ibus engine` sets a layout of its own.
+        subprocess.run(["setxkbmap", layout], env=desktop.display.env, check=True, timeout=20)
+        before = desktop.state_name()
+        seen, stop = set(), threading.Event()
+        watcher = threading.Thread(target=watch_engine, args=(desktop, seen, stop))
+        watcher.start()
+        # One long line, so that the watcher sees the engine of the reading.
+        readings = READINGS[:2] + ["ST,GS," + "+00011.00,kg," * 30 + "a;z:q!w,m"]
+        try:
+            results = type_readings(scale, app, readings)
+        finally:
+            stop.set()
+            watcher.join()
+        engines = [name for name in desktop.ibus_engines() if name.startswith(f"xkb:{layout}::")]
+        return engines, seen - {before}, before, desktop.state_name(), results
+
+
 def refused_switch(program, app_name):
     """A converting input method that answers but does not switch to direct input (a stand-in
     for Fcitx 5 that stays in Chinese): the window tells the user once, the readings are still
@@ -212,6 +245,7 @@ def main():
                         help="check the restore at a start after a run killed during a reading")
     parser.add_argument("--terminate-mid-reading", action="store_true",
                         help="check the state after the program is ended during a reading")
+    parser.add_argument("--layout", help="check IBus's direct input for this X layout (fr, de)")
     parser.add_argument("--refused-switch", action="store_true",
                         help="check the notice when the input method stays converting")
     args = parser.parse_args()
@@ -224,6 +258,17 @@ def main():
               f"{time.monotonic() - began:.1f} s")
         return 0 if (shown == 1 and text and all(focus_kept) and exact == len(results)
                      and status == 0) else 1
+    if args.layout:
+        engines, seen, before, after, results = layout_engine(args.program, args.layout)
+        exact = sum(1 for sent, got, *_ in results if got == sent)
+        for line, got, *_ in results:
+            if got != line:
+                print(f"sent {line!r} got {got!r}")
+        print(f"ibus, layout {args.layout}: the layout's engines {engines}; engines seen during "
+              f"the readings {sorted(seen)}; {exact} of {len(results)} exact; engine {before!r} "
+              f"before, {after!r} after; {time.monotonic() - began:.1f} s")
+        return 0 if (len(engines) == 1 and seen == set(engines) and exact == len(results)
+                     and before == after) else 1
     if args.terminate_mid_reading:
         before, after, removed, status = terminate_mid_reading(args.program, args.im, args.app)
         print(f"{args.im} {args.app}: state {before!r} before the reading, {after!r} after the "

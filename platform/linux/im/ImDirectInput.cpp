@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "IbusLayoutEngine.h"
+
 namespace vantrel {
 namespace {
 
@@ -19,11 +21,12 @@ InputMethodKind KindNamed(const std::string& name) {
 }
 
 // Written beside and renamed over, so a crash leaves the old record or the new one.
-void WriteRecord(const std::string& path, InputMethodKind kind, const std::string& state) {
+void WriteRecord(const std::string& path, InputMethodKind kind, const std::string& state,
+                 const std::string& direct) {
     const std::string partial = path + ".new";
     {
         std::ofstream file(partial, std::ios::trunc);
-        file << KindName(kind) << '\n' << state << '\n';
+        file << KindName(kind) << '\n' << state << '\n' << direct << '\n';
         if (!file) return;
     }
     std::rename(partial.c_str(), path.c_str());
@@ -32,9 +35,8 @@ void WriteRecord(const std::string& path, InputMethodKind kind, const std::strin
 }  // namespace
 
 std::string DirectInputState(InputMethodKind kind) {
-    // libpinyin and the other Chinese engines of IBus type on a US layout.
     return kind == InputMethodKind::Fcitx5 ? "1"
-           : kind == InputMethodKind::IBus ? "xkb:us::eng"
+           : kind == InputMethodKind::IBus ? kIbusUsEngine
                                            : "";
 }
 
@@ -59,24 +61,37 @@ std::string ImDirectInput::RecordPath() {
 
 void ImDirectInput::RestoreLeftOver() {
     std::ifstream file(recordPath_);
-    std::string kindName, state;
+    std::string kindName, state, direct;
     if (!std::getline(file, kindName) || !std::getline(file, state)) return;
-    file.close();
     const InputMethodKind kind = KindNamed(kindName);
+    if (!std::getline(file, direct) || direct.empty()) direct = DirectInputState(kind);
+    file.close();
     const InputMethodReading now = presence_.Read();
     // A user who has switched since then keeps what they chose.
-    if (now.kind == kind && now.state == DirectInputState(kind)) presence_.SetState(kind, state);
+    if (now.kind == kind && now.state == direct) presence_.SetState(kind, state);
     std::remove(recordPath_.c_str());
 }
 
 bool ImDirectInput::Switch(const InputMethodReading& reading) {
     if (!reading.converting) return true;
-    const std::string direct = DirectInputState(reading.kind);
-    WriteRecord(recordPath_, reading.kind, reading.state);
+    const std::string direct = DirectStateFor(reading);
+    WriteRecord(recordPath_, reading.kind, reading.state, direct);
     switchedKind_ = reading.kind;
     switchedFrom_ = reading.state;
     presence_.SetState(reading.kind, direct);
     return !presence_.Read().converting;
+}
+
+// IBus's list of engines is long and fixed while the daemon runs: asked once per daemon.
+std::string ImDirectInput::DirectStateFor(const InputMethodReading& reading) {
+    if (reading.kind != InputMethodKind::IBus || !layout_) return DirectInputState(reading.kind);
+    const KeyboardLayoutName layout = layout_();
+    if (IsUsLayout(layout)) return kIbusUsEngine;
+    if (enginesAddress_ != reading.keyBusAddress || engines_.empty()) {
+        enginesAddress_ = reading.keyBusAddress;
+        engines_ = presence_.IbusEngineNames();
+    }
+    return IbusLayoutEngine(engines_, layout);
 }
 
 void ImDirectInput::Restore() {

@@ -1,9 +1,12 @@
 // Switches a converting input method to direct input for a reading, and always back.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "InputMethodPresence.h"
+#include "KeyboardLayoutName.h"
 
 namespace vantrel {
 
@@ -30,14 +33,23 @@ class ImDirectInput {
     // Puts back the state Switch() left, if it switched.
     void Restore();
 
+    // Asked at a switch of IBus: the layout the keys are typed for, whose own engine is the
+    // direct input (else the US one). Unset: the US engine.
+    void FindLayoutBy(std::function<KeyboardLayoutName()> layout) { layout_ = std::move(layout); }
+
   private:
+    std::string DirectStateFor(const InputMethodReading& reading);
+
     InputMethodPresence& presence_;
+    std::function<KeyboardLayoutName()> layout_;
+    std::string enginesAddress_;
+    std::vector<std::string> engines_;
     std::string recordPath_;
     InputMethodKind switchedKind_ = InputMethodKind::Absent;
     std::string switchedFrom_;
 };
 
-// The state of direct input for `kind`.
+// The state of direct input for `kind` where nothing tells the layout.
 std::string DirectInputState(InputMethodKind kind);
 
 }  // namespace vantrel

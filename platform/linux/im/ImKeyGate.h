@@ -56,6 +56,11 @@ class ImKeyGate {
     // not switch to direct input: the user is to be told in the window. May be empty.
     void OnNoDirectInput(std::function<void()> tell) { switch_.OnNoDirectInput(std::move(tell)); }
 
+    // The layout the keys are typed for, asked where IBus is switched to direct input.
+    void FindLayoutBy(std::function<KeyboardLayoutName()> layout) {
+        switch_.FindLayoutBy(std::move(layout));
+    }
+
   private:
     ImReadingSwitch switch_;
     InputMethodReading reading_;

@@ -28,6 +28,12 @@ class ImReadingSwitch {
     // not switch to direct input: the user is to be told in the window. May be empty.
     void OnNoDirectInput(std::function<void()> tell) { tellNoSwitch_ = std::move(tell); }
 
+    // Asked at a switch of IBus: the layout the keys are typed for, whose own plain engine is
+    // the direct input (else the US one).
+    void FindLayoutBy(std::function<KeyboardLayoutName()> layout) {
+        directInput_.FindLayoutBy(std::move(layout));
+    }
+
   private:
     InputMethodPresence presence_;
     ImDirectInput directInput_;

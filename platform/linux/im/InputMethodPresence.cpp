@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "DbusConnection.h"
 #include "IbusAddress.h"
@@ -51,17 +52,16 @@ int FcitxState(DbusConnection& bus) {
     return state;
 }
 
-// The name in IBus's engine description: (type name, attachments, name, ...), the property's
-// value a variant, in the variant that Get returns.
-std::string EngineNameOf(DBusMessage* reply) {
-    DBusMessageIter description, field;
-    if (!dbus_message_iter_init(reply, &description)) return {};
+// The name in an IBus engine description: (type name, attachments, name, ...), inside however
+// many variants hold it.
+std::string EngineNameAt(DBusMessageIter description) {
     while (dbus_message_iter_get_arg_type(&description) == DBUS_TYPE_VARIANT) {
         DBusMessageIter inner;
         dbus_message_iter_recurse(&description, &inner);
         description = inner;
     }
     if (dbus_message_iter_get_arg_type(&description) != DBUS_TYPE_STRUCT) return {};
+    DBusMessageIter field;
     dbus_message_iter_recurse(&description, &field);
     for (int skip = 0; skip < 2; ++skip) {
         if (!dbus_message_iter_next(&field)) return {};
@@ -72,19 +72,47 @@ std::string EngineNameOf(DBusMessage* reply) {
     return name != nullptr ? name : "";
 }
 
-std::string IbusGlobalEngine(DbusConnection& bus) {
+// The reply to Properties.Get of one of IBus's properties; nullptr without an answer.
+DBusMessage* IbusProperty(DbusConnection& bus, const char* property) {
     DBusMessage* method = dbus_message_new_method_call(
         "org.freedesktop.IBus", "/org/freedesktop/IBus", "org.freedesktop.DBus.Properties", "Get");
     const char* interface = "org.freedesktop.IBus";
-    const char* property = "GlobalEngine";
     dbus_message_append_args(method, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
                              DBUS_TYPE_INVALID);
     DBusMessage* reply = bus.Call(method, kAnswerBound);
     dbus_message_unref(method);
+    return reply;
+}
+
+std::string IbusGlobalEngine(DbusConnection& bus) {
+    DBusMessage* reply = IbusProperty(bus, "GlobalEngine");
     if (reply == nullptr) return {};
-    std::string name = EngineNameOf(reply);
+    DBusMessageIter value;
+    std::string name;
+    if (dbus_message_iter_init(reply, &value)) name = EngineNameAt(value);
     dbus_message_unref(reply);
     return name;
+}
+
+// The names in the Engines property: a variant holding an array of descriptions.
+std::vector<std::string> IbusEngines(DbusConnection& bus) {
+    std::vector<std::string> names;
+    DBusMessage* reply = IbusProperty(bus, "Engines");
+    if (reply == nullptr) return names;
+    DBusMessageIter value, array, item;
+    if (dbus_message_iter_init(reply, &value) &&
+        dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&value, &array);
+        if (dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_ARRAY) {
+            for (dbus_message_iter_recurse(&array, &item);
+                 dbus_message_iter_get_arg_type(&item) != DBUS_TYPE_INVALID;
+                 dbus_message_iter_next(&item)) {
+                names.push_back(EngineNameAt(item));
+            }
+        }
+    }
+    dbus_message_unref(reply);
+    return names;
 }
 
 }  // namespace
@@ -148,15 +176,25 @@ std::string InputMethodPresence::IbusAddressNow() {
 
 InputMethodReading InputMethodPresence::ReadIbus() {
     InputMethodReading reading;
-    const std::string address = IbusAddressNow();
-    if (address.empty()) return reading;
-    if (ibus_ == nullptr || !ibus_->Connected()) ibus_ = std::make_unique<DbusConnection>(address);
-    if (!ibus_->Connected()) return reading;
+    DbusConnection* bus = IbusBus();
+    if (bus == nullptr) return reading;
     reading.kind = InputMethodKind::IBus;
-    reading.state = IbusGlobalEngine(*ibus_);
+    reading.state = IbusGlobalEngine(*bus);
     reading.converting = !reading.state.empty() && reading.state.rfind("xkb:", 0) != 0;
-    reading.keyBusAddress = address;
+    reading.keyBusAddress = ibusAddress_;
     return reading;
+}
+
+DbusConnection* InputMethodPresence::IbusBus() {
+    const std::string address = IbusAddressNow();
+    if (address.empty()) return nullptr;
+    if (ibus_ == nullptr || !ibus_->Connected()) ibus_ = std::make_unique<DbusConnection>(address);
+    return ibus_->Connected() ? ibus_.get() : nullptr;
+}
+
+std::vector<std::string> InputMethodPresence::IbusEngineNames() {
+    DbusConnection* bus = IbusBus();
+    return bus != nullptr ? IbusEngines(*bus) : std::vector<std::string>{};
 }
 
 bool InputMethodPresence::SetState(InputMethodKind kind, const std::string& state) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -35,6 +36,9 @@ class InputMethodPresence {
     // costs a round trip, for its state.
     InputMethodReading Read();
 
+    // The names of the engines the running IBus has (empty without one): "xkb:de::deu", ...
+    std::vector<std::string> IbusEngineNames();
+
     // Puts the focused input context of the running `kind` into `state` as Read() gives it
     // (Fcitx 5: "1" deactivates, "2" activates; IBus: the engine of that name). False when the
     // input method did not answer or refused.
@@ -45,6 +49,7 @@ class InputMethodPresence {
     InputMethodReading ReadFcitx();
     InputMethodReading ReadIbus();
     std::string IbusAddressNow();
+    DbusConnection* IbusBus();
     bool CallAndWait(DbusConnection* bus, const char* destination, const char* path,
                      const char* interface, const char* method, const char* argument);
 

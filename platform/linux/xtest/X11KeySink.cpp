@@ -20,6 +20,7 @@
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
 #include "X11KeyboardLayout.h"
+#include "X11LayoutName.h"
 #include "X11OwnWindows.h"
 #include "X11ServerTimeStep.h"
 
@@ -120,6 +121,8 @@ X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayNam
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode);
     timeStep_ = std::make_unique<X11ServerTimeStep>(display_);
     imGate_ = std::make_unique<ImKeyGate>(displayName);
+    // Asked on the typing thread, which holds the lock on the connection then.
+    imGate_->FindLayoutBy([this] { return X11LayoutName(display_); });
 }
 
 X11KeySink::~X11KeySink() {
