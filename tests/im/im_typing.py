@@ -61,16 +61,17 @@ class Scale:
         os.write(self.master, text.encode("ascii"))
 
 
-def start_program(desktop, program, settings=""):
+def start_program(desktop, program, settings="", at_line_end=True):
     """The program on `desktop` with its profile in the desktop's folder, its port open, gone
-    to the tray; returns the scale's pseudo-terminal, the program's process as its `program`."""
+    to the tray; returns the scale's pseudo-terminal, the program's process as its `program`.
+    `at_line_end` False: a line is typed after the scale's silence, as the program's default."""
     ini = os.path.join(desktop.config, "MarloVantrel")
     os.makedirs(ini, exist_ok=True)
     with open(os.path.join(ini, "vantrel.ini"), "w") as profile:
         # Each line typed at its end, not after 100 ms of silence: the time per line is the
         # typing's.
         profile.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode={NORMAL_MODE}\n"
-                      f"TypeAtLineEnd=1\n{settings}")
+                      f"TypeAtLineEnd={int(at_line_end)}\n{settings}")
     scale = Scale(desktop.config)
     dump = os.path.join(desktop.folder, "ui.dump")
     env = dict(desktop.env, QT_QPA_PLATFORM="xcb", LANG="C")
@@ -84,14 +85,14 @@ def start_program(desktop, program, settings=""):
     return scale
 
 
-def type_readings(scale, app, readings, wait=5.0):
-    """Writes each reading with CR LF and takes the line the application got for it; a reading
+def type_readings(scale, app, readings, wait=5.0, end="\r\n"):
+    """Writes each reading followed by `end` and takes the line the application got for it; a reading
     whose Enter never arrives gets None. Returns [(sent, got, keys, ms)], ms from the write to
     the application's report of the line."""
     results = []
     for line in readings:
         written = time.monotonic()
-        scale.write(line + "\r\n")
+        scale.write(line + end)
         try:
             got, keys = app.lines.get(timeout=wait)
         except queue.Empty:
@@ -123,14 +124,19 @@ def focused_app(kind, app_name, keep=False):
             print(f"the desktop's folder (logs, profile): {folder}")
 
 
-def run(program, kind, state, app_name, repeat, keep=False, settings=""):
-    """One desktop, one application: returns (sent, exact, state_before, state_after, results)."""
+def run(program, kind, state, app_name, repeat, keep=False, settings="", key_after=False):
+    """One desktop, one application: returns (sent, exact, state_before, state_after, results).
+    `key_after`: the readings come without a line end and the Enter is the key the program
+    presses after a reading, on its own once the scale has gone silent."""
     with focused_app(kind, app_name, keep) as (desktop, app):
-        scale = start_program(desktop, os.path.abspath(program), settings)
+        if key_after:
+            settings += "AfterReading=1\n"
+        scale = start_program(desktop, os.path.abspath(program), settings,
+                              at_line_end=not key_after)
         focus(desktop.display, app.title)
         desktop.set_state(state)
         before = desktop.state_name()
-        results = type_readings(scale, app, READINGS * repeat)
+        results = type_readings(scale, app, READINGS * repeat, end="" if key_after else "\r\n")
         after = desktop.state_name()
         exact = sum(1 for sent, got, *_ in results if got == sent)
         return len(results), exact, before, after, results
@@ -171,6 +177,32 @@ def terminate_mid_reading(program, kind, app_name):
         scale.program.terminate()
         status = scale.program.wait(20)
         return before, desktop.state_name(), not os.path.exists(record), status
+
+
+def start_monitor(desktop, monitor):
+    """vantrel-monitor --type on `desktop`, reading the scale's pseudo-terminal as port PORT;
+    returns the scale once the monitor reads it."""
+    scale = Scale(desktop.config)
+    scale.program = desktop.display.start(
+        [monitor, "--port", str(PORT), "--type", "--sink", "x11"], env=desktop.env,
+        stderr=subprocess.PIPE, text=True)
+    for line in scale.program.stderr:
+        if "Ctrl+C ends" in line:
+            return scale
+    raise AssertionError("vantrel-monitor ended before it read the port")
+
+
+def monitor_typing(monitor, kind):
+    """vantrel-monitor --type with `kind` in Chinese: the same readings arrive exactly, the input
+    method switched to direct input for them as by the program. Returns (state before, after,
+    results)."""
+    with focused_app(kind, "gtk4") as (desktop, app):
+        scale = start_monitor(desktop, os.path.abspath(monitor))
+        focus(desktop.display, app.title)
+        desktop.set_state("chinese")
+        before = desktop.state_name()
+        results = type_readings(scale, app, READINGS)
+        return before, desktop.state_name(), results
 
 
 def watch_engine(desktop, seen, stop):
@@ -231,6 +263,14 @@ def refused_switch(program, app_name):
         return int(ui["imNoticesShown"]), ui.get("imNotice", ""), focus_kept, results, status
 
 
+def count_exact(results):
+    """The count of readings that arrived as sent; prints each that did not."""
+    for line, got, *_ in results:
+        if got != line:
+            print(f"sent {line!r} got {got!r}")
+    return sum(1 for sent, got, *_ in results if got == sent)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -245,6 +285,9 @@ def main():
                         help="check the restore at a start after a run killed during a reading")
     parser.add_argument("--terminate-mid-reading", action="store_true",
                         help="check the state after the program is ended during a reading")
+    parser.add_argument("--key-after-reading", action="store_true",
+                        help="readings without a line end, the Enter pressed after each")
+    parser.add_argument("--monitor", help="type with this vantrel-monitor --type, in Chinese")
     parser.add_argument("--layout", help="check IBus's direct input for this X layout (fr, de)")
     parser.add_argument("--refused-switch", action="store_true",
                         help="check the notice when the input method stays converting")
@@ -258,12 +301,17 @@ def main():
               f"{time.monotonic() - began:.1f} s")
         return 0 if (shown == 1 and text and all(focus_kept) and exact == len(results)
                      and status == 0) else 1
+    if args.monitor:
+        before, after, results = monitor_typing(args.monitor, args.im)
+        exact = count_exact(results)
+        print(f"vantrel-monitor --type, {args.im} chinese: {exact} of {len(results)} exact; IM "
+              f"state {before!r} before, {after!r} after; write to line read back median "
+              f"{statistics.median(r[3] for r in results):.1f} ms; "
+              f"{time.monotonic() - began:.1f} s")
+        return 0 if exact == len(results) and before == after else 1
     if args.layout:
         engines, seen, before, after, results = layout_engine(args.program, args.layout)
-        exact = sum(1 for sent, got, *_ in results if got == sent)
-        for line, got, *_ in results:
-            if got != line:
-                print(f"sent {line!r} got {got!r}")
+        exact = count_exact(results)
         print(f"ibus, layout {args.layout}: the layout's engines {engines}; engines seen during "
               f"the readings {sorted(seen)}; {exact} of {len(results)} exact; engine {before!r} "
               f"before, {after!r} after; {time.monotonic() - began:.1f} s")
@@ -281,7 +329,10 @@ def main():
               f"{'removed' if removed else 'left'}; {time.monotonic() - began:.1f} s")
         return 0 if removed else 1
     sent, exact, before, after, results = run(args.program, args.im, args.state, args.app,
-                                                 args.repeat, keep=args.keep, settings="".join(f"{item}\n" for item in args.settings.split(";") if item))
+                                                 args.repeat, keep=args.keep,
+                                                 settings="".join(f"{item}\n" for item in
+                                                                  args.settings.split(";") if item),
+                                                 key_after=args.key_after_reading)
     for line, got, keys, _ in results:
         if got != line or args.verbose:
             print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")

@@ -228,12 +228,11 @@ std::uint8_t X11KeySink::ScanCode(std::uint8_t virtualKey) {
     return XKeysymToKeycode(display_, keysym);
 }
 
+// A key on its own meets the input method as a batch's keys do: held until answered, and typed
+// in direct input where the input method converts.
 void X11KeySink::SendKey(const KeyEvent& event) {
-    std::lock_guard lock(mutex_);
-    TakeKeymapChanges();
-    if (typer_ != nullptr) typer_->ReadKeyboardState();
-    SendLocked(event);
-    XFlush(display_);
+    KeyEvent single = event;
+    SendKeySequence(&single, 1);
 }
 
 void X11KeySink::SendKeySequence(KeyEvent* events, std::size_t count) {

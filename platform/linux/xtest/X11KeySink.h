@@ -37,7 +37,7 @@ class X11KeySink : public KeySink {
     // An event that carries a character types that character in the live layout on its key's
     // press (the US Shift around it is passed over), or on a keycode lent to it when the event
     // is marked as Unicode; any other event presses or releases the key of its virtual key's
-    // keysym.
+    // keysym. Goes through the input method's gate and switch as a batch of one.
     void SendKey(const KeyEvent& event) override;
     // The same for a batch, with one reading of the keyboard's state for all of it.
     void SendKeySequence(KeyEvent* events, std::size_t count) override;
