@@ -16,4 +16,16 @@ void KeyRecorder::SendKey(const KeyEvent& event) {
     if (forward_ != nullptr) forward_->SendKey(event);
 }
 
+void KeyRecorder::SendKeySequence(KeyEvent* events, std::size_t count) {
+    if (forward_ == nullptr) {
+        KeySink::SendKeySequence(events, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        events[i].scanCode = forward_->ScanCode(events[i].virtualKey);
+        this->events.push_back(events[i]);
+    }
+    forward_->SendKeySequence(events, count);
+}
+
 }  // namespace vantrel::monitor

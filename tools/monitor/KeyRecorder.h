@@ -18,6 +18,9 @@ class KeyRecorder : public KeySink {
     WindowId ForegroundWindow() override;
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
+    // Hands the forward sink the whole batch, so that it meets an input method once per batch
+    // (one switch to direct input, not one per key event).
+    void SendKeySequence(KeyEvent* events, std::size_t count) override;
 
     std::vector<KeyEvent> events;
 
