@@ -2,7 +2,7 @@
 is pressed in the entry, its text goes to standard output as one line and the entry is cleared;
 every key press it sees goes to standard error ("key NAME"), after "ready" once it has the focus.
 
-    python3 tests/im/gtk4_entry.py
+    python3 tests/im/gtk4_entry.py [TITLE]
 """
 import sys
 
@@ -11,6 +11,9 @@ import gi
 gi.require_version("Gtk", "4.0")
 gi.require_version("Gdk", "4.0")
 from gi.repository import Gdk, GLib, Gtk  # noqa: E402
+
+
+TITLE = sys.argv[1] if len(sys.argv) > 1 else "GTK 4 entry"
 
 
 def on_key(_controller, keyval, _keycode, _state):
@@ -29,7 +32,7 @@ def on_focus(entry, _param):
 
 
 def build(app):
-    window = Gtk.ApplicationWindow(application=app, title="GTK 4 entry")
+    window = Gtk.ApplicationWindow(application=app, title=TITLE)
     entry = Gtk.Entry()
     entry.connect("activate", on_activate)
     keys = Gtk.EventControllerKey()

@@ -12,12 +12,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Gtk4Entry:
-    title = "GTK 4 entry"
-
-    def __init__(self, desktop):
+    def __init__(self, desktop, title="GTK 4 entry"):
+        self.title = title
         self.lines = queue.Queue()
         self.process = desktop.display.start(
-            [sys.executable, os.path.join(HERE, "gtk4_entry.py")], env=desktop.env,
+            [sys.executable, os.path.join(HERE, "gtk4_entry.py"), title], env=desktop.env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.keys = []
         threading.Thread(target=self._read, daemon=True).start()

@@ -161,6 +161,32 @@ def restore_left_over(program, kind, app_name):
         return before, desktop.state_name(), not os.path.exists(record)
 
 
+def left_over_elsewhere(program):
+    """Fcitx 5 keeps a state per window. A run killed during a reading in window A left A in
+    direct input and a record naming A; the next start finds window B focused, which the user
+    has in direct input on purpose: B stays so, and A gets Chinese back once it has the focus
+    and a reading comes. Returns (B's state before the start, after it, the record left while
+    A waits, A's state after its reading, the record gone, the reading's result)."""
+    with focused_app("fcitx5", "gtk4") as (desktop, first):
+        desktop.set_state("english")
+        record = os.path.join(desktop.folder, "vantrel-input-method")
+        window = desktop.display.xdotool("getwindowfocus").stdout.strip()
+        with open(record, "w") as f:
+            f.write(f"fcitx5\n2\n1\nx11:{window}\n")
+        second = Gtk4Entry(desktop, "Window B")
+        focus(desktop.display, second.title, 60)
+        desktop.set_state("english")
+        before = desktop.state_name()
+        scale = start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, second.title)
+        second_after = desktop.state_name()
+        waiting = os.path.exists(record)
+        focus(desktop.display, first.title)
+        results = type_readings(scale, first, READINGS[:1])
+        return (before, second_after, waiting, desktop.state_name(), not os.path.exists(record),
+                results)
+
+
 def terminate_mid_reading(program, kind, app_name):
     """The program is ended (SIGTERM) while it types a long reading with the input method switched
     to direct input: it puts the state back before it ends. Returns (state before the reading,
@@ -289,6 +315,8 @@ def main():
                         help="readings without a line end, the Enter pressed after each")
     parser.add_argument("--monitor", help="type with this vantrel-monitor --type, in Chinese")
     parser.add_argument("--layout", help="check IBus's direct input for this X layout (fr, de)")
+    parser.add_argument("--left-over-elsewhere", action="store_true",
+                        help="check that a left-over Fcitx 5 state waits for its own window")
     parser.add_argument("--refused-switch", action="store_true",
                         help="check the notice when the input method stays converting")
     args = parser.parse_args()
@@ -317,6 +345,16 @@ def main():
               f"before, {after!r} after; {time.monotonic() - began:.1f} s")
         return 0 if (len(engines) == 1 and seen == set(engines) and exact == len(results)
                      and before == after) else 1
+    if args.left_over_elsewhere:
+        before, second_after, waiting, first_after, removed, results = left_over_elsewhere(
+            args.program)
+        exact = count_exact(results)
+        print(f"fcitx5, left-over of window A with B focused at the start: B {before!r} before, "
+              f"{second_after!r} after; record {'kept' if waiting else 'gone'} while A waits; A "
+              f"{first_after!r} after its reading ({exact} of {len(results)} exact), record "
+              f"{'removed' if removed else 'left'}; {time.monotonic() - began:.1f} s")
+        return 0 if (before == second_after == "1" and waiting and first_after == "2" and removed
+                     and exact == len(results)) else 1
     if args.terminate_mid_reading:
         before, after, removed, status = terminate_mid_reading(args.program, args.im, args.app)
         print(f"{args.im} {args.app}: state {before!r} before the reading, {after!r} after the "

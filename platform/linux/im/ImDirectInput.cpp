@@ -1,38 +1,11 @@
-// ImDirectInput: the record is written before the switch and removed after the way back.
+// ImDirectInput: the record is written before the switch and rewritten after the way back.
 #include "ImDirectInput.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "IbusLayoutEngine.h"
 
 namespace vantrel {
-namespace {
-
-const char* KindName(InputMethodKind kind) {
-    return kind == InputMethodKind::Fcitx5 ? "fcitx5" : kind == InputMethodKind::IBus ? "ibus" : "";
-}
-
-InputMethodKind KindNamed(const std::string& name) {
-    if (name == "fcitx5") return InputMethodKind::Fcitx5;
-    if (name == "ibus") return InputMethodKind::IBus;
-    return InputMethodKind::Absent;
-}
-
-// Written beside and renamed over, so a crash leaves the old record or the new one.
-void WriteRecord(const std::string& path, InputMethodKind kind, const std::string& state,
-                 const std::string& direct) {
-    const std::string partial = path + ".new";
-    {
-        std::ofstream file(partial, std::ios::trunc);
-        file << KindName(kind) << '\n' << state << '\n' << direct << '\n';
-        if (!file) return;
-    }
-    std::rename(partial.c_str(), path.c_str());
-}
-
-}  // namespace
 
 std::string DirectInputState(InputMethodKind kind) {
     return kind == InputMethodKind::Fcitx5 ? "1"
@@ -45,6 +18,10 @@ ImDirectInput::ImDirectInput(InputMethodPresence& presence, std::string recordPa
 
 ImDirectInput::~ImDirectInput() {
     Restore();
+    if (leftOvers_.empty()) return;
+    // Kept for a later run, a window's number could by then name another window.
+    leftOvers_.clear();
+    SaveRecords();
 }
 
 std::string ImDirectInput::RecordPath() {
@@ -60,25 +37,37 @@ std::string ImDirectInput::RecordPath() {
 }
 
 void ImDirectInput::RestoreLeftOver() {
-    std::ifstream file(recordPath_);
-    std::string kindName, state, direct;
-    if (!std::getline(file, kindName) || !std::getline(file, state)) return;
-    const InputMethodKind kind = KindNamed(kindName);
-    if (!std::getline(file, direct) || direct.empty()) direct = DirectInputState(kind);
-    file.close();
+    if (!leftOversRead_) {
+        leftOversRead_ = true;
+        leftOvers_ = ReadSwitchRecords(recordPath_);
+        if (leftOvers_.empty()) WriteSwitchRecords(recordPath_, {});  // nothing it could read
+    }
+    if (leftOvers_.empty()) return;
+    const std::string focused = FocusedWindow();
+    const auto done = std::erase_if(
+        leftOvers_, [&](const ImSwitchRecord& record) { return RestoreHere(record, focused); });
+    if (done != 0) SaveRecords();
+}
+
+// True when `record` is settled: put back, or found switched by the user since then, who keeps
+// what they chose.
+bool ImDirectInput::RestoreHere(const ImSwitchRecord& record, const std::string& focused) {
+    const bool perContext = record.kind == InputMethodKind::Fcitx5 && !record.window.empty();
+    if (perContext && record.window != focused) return false;
+    const std::string direct =
+        record.direct.empty() ? DirectInputState(record.kind) : record.direct;
     const InputMethodReading now = presence_.Read();
-    // A user who has switched since then keeps what they chose.
-    if (now.kind == kind && now.state == direct) presence_.SetState(kind, state);
-    std::remove(recordPath_.c_str());
+    if (now.kind == record.kind && now.state == direct)
+        presence_.SetState(record.kind, record.from);
+    return true;
 }
 
 bool ImDirectInput::Switch(const InputMethodReading& reading) {
     if (!reading.converting) return true;
-    const std::string direct = DirectStateFor(reading);
-    WriteRecord(recordPath_, reading.kind, reading.state, direct);
-    switchedKind_ = reading.kind;
-    switchedFrom_ = reading.state;
-    presence_.SetState(reading.kind, direct);
+    switched_ =
+        ImSwitchRecord{reading.kind, reading.state, DirectStateFor(reading), FocusedWindow()};
+    SaveRecords();
+    presence_.SetState(reading.kind, switched_->direct);
     return !presence_.Read().converting;
 }
 
@@ -95,10 +84,17 @@ std::string ImDirectInput::DirectStateFor(const InputMethodReading& reading) {
 }
 
 void ImDirectInput::Restore() {
-    if (switchedKind_ == InputMethodKind::Absent) return;
-    presence_.SetState(switchedKind_, switchedFrom_);
-    switchedKind_ = InputMethodKind::Absent;
-    std::remove(recordPath_.c_str());
+    if (!switched_) return;
+    presence_.SetState(switched_->kind, switched_->from);
+    switched_.reset();
+    SaveRecords();
+}
+
+// The left-overs still waiting for their window stay in the file beside the switch in hand.
+void ImDirectInput::SaveRecords() const {
+    std::vector<ImSwitchRecord> records = leftOvers_;
+    if (switched_) records.push_back(*switched_);
+    WriteSwitchRecords(recordPath_, records);
 }
 
 }  // namespace vantrel

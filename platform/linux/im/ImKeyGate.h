@@ -61,6 +61,11 @@ class ImKeyGate {
         switch_.FindLayoutBy(std::move(layout));
     }
 
+    // The focused window's name for a record of a switch (see ImReadingSwitch).
+    void IdentifyWindowBy(std::function<std::string()> window) {
+        switch_.IdentifyWindowBy(std::move(window));
+    }
+
   private:
     ImReadingSwitch switch_;
     InputMethodReading reading_;

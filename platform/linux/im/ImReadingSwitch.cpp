@@ -10,7 +10,13 @@ ImReadingSwitch::ImReadingSwitch(const std::string& display)
     directInput_.RestoreLeftOver();
 }
 
+void ImReadingSwitch::IdentifyWindowBy(std::function<std::string()> window) {
+    directInput_.IdentifyWindowBy(std::move(window));
+    directInput_.RestoreLeftOver();
+}
+
 const InputMethodReading& ImReadingSwitch::Begin() {
+    if (directInput_.LeftOverWaiting()) directInput_.RestoreLeftOver();
     reading_ = presence_.Read();
     if (reading_.kind == InputMethodKind::Absent) return reading_;
     if (!directInput_.Switch(reading_) && !toldNoSwitch_) {

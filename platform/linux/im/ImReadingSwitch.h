@@ -34,6 +34,12 @@ class ImReadingSwitch {
         directInput_.FindLayoutBy(std::move(layout));
     }
 
+    // Asked at a switch and for a state an earlier run left switched: the focused window, by a
+    // name of the key sink's (X11: "x11:" and the window's number), so that a state Fcitx 5
+    // keeps per input context is put back in the window it was switched in, not in whichever
+    // has the focus at the next start. Puts back at once what the focused window was left in.
+    void IdentifyWindowBy(std::function<std::string()> window);
+
   private:
     InputMethodPresence presence_;
     ImDirectInput directInput_;

@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,6 +124,7 @@ X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayNam
     imGate_ = std::make_unique<ImKeyGate>(displayName);
     // Asked on the typing thread, which holds the lock on the connection then.
     imGate_->FindLayoutBy([this] { return X11LayoutName(display_); });
+    imGate_->IdentifyWindowBy([this] { return "x11:" + std::to_string(FocusWindow()); });
 }
 
 X11KeySink::~X11KeySink() {
