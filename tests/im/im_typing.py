@@ -101,6 +101,17 @@ def type_readings(scale, app, readings, wait=5.0, end="\r\n"):
     return results
 
 
+def state_after(desktop, before, timeout=5.0):
+    """The input method's state once the typist has switched it back: the application reports
+    a line at its Enter, a moment before the switch back that follows the Enter's batch."""
+    end = time.monotonic() + timeout
+    while True:
+        state = desktop.state_name()
+        if state == before or time.monotonic() > end:
+            return state
+        time.sleep(0.02)
+
+
 @contextlib.contextmanager
 def focused_app(kind, app_name, keep=False):
     """A display of its own with `kind` running and the application `app_name` focused on it;
@@ -137,7 +148,7 @@ def run(program, kind, state, app_name, repeat, keep=False, settings="", key_aft
         desktop.set_state(state)
         before = desktop.state_name()
         results = type_readings(scale, app, READINGS * repeat, end="" if key_after else "\r\n")
-        after = desktop.state_name()
+        after = state_after(desktop, before)
         exact = sum(1 for sent, got, *_ in results if got == sent)
         return len(results), exact, before, after, results
 
@@ -183,8 +194,8 @@ def left_over_elsewhere(program):
         waiting = os.path.exists(record)
         focus(desktop.display, first.title)
         results = type_readings(scale, first, READINGS[:1])
-        return (before, second_after, waiting, desktop.state_name(), not os.path.exists(record),
-                results)
+        return (before, second_after, waiting, state_after(desktop, "2"),
+                not os.path.exists(record), results)
 
 
 def terminate_mid_reading(program, kind, app_name):
@@ -228,7 +239,7 @@ def monitor_typing(monitor, kind):
         desktop.set_state("chinese")
         before = desktop.state_name()
         results = type_readings(scale, app, READINGS)
-        return before, desktop.state_name(), results
+        return before, state_after(desktop, before), results
 
 
 def watch_engine(desktop, seen, stop):
@@ -260,7 +271,7 @@ def layout_engine(program, layout):
             stop.set()
             watcher.join()
         engines = [name for name in desktop.ibus_engines() if name.startswith(f"xkb:{layout}::")]
-        return engines, seen - {before}, before, desktop.state_name(), results
+        return engines, seen - {before}, before, state_after(desktop, before), results
 
 
 def refused_switch(program, app_name):
