@@ -353,7 +353,8 @@ def main():
         exact = count_exact(results)
         print(f"ibus, layout {args.layout}: the layout's engines {engines}; engines seen during "
               f"the readings {sorted(seen)}; {exact} of {len(results)} exact; engine {before!r} "
-              f"before, {after!r} after; {time.monotonic() - began:.1f} s")
+              f"before, {after!r} after; write to line read back "
+              f"{', '.join(f'{r[3]:.1f}' for r in results)} ms; {time.monotonic() - began:.1f} s")
         return 0 if (len(engines) == 1 and seen == set(engines) and exact == len(results)
                      and before == after) else 1
     if args.left_over_elsewhere:
