@@ -12,13 +12,13 @@
 // key refused, as by a desktop that granted the session but not the keyboard).
 // The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
 // shortcuts session, Deactivate(s id) Deactivated, TakeShortcut(s id) answers the binds that
-// follow with no trigger for that id (another program holds its key); HoldKeys() keeps the answers to the keys that
-// follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
-// ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and keys for it
-// are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them without a
-// word (a desktop that lost the session); HoldSessions() keeps the answers to the CreateSession
-// calls that follow ("CreateSession held") until AnswerSessions() sends them. Every line printed
-// is also sent as the signal Called(s line).
+// follow with no trigger for that id (another program holds its key); HoldKeys() keeps the answers
+// to the keys that follow until ReleaseKeys() sends them (a desktop that is slow to take a key);
+// CloseSession() ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and
+// keys for it are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them
+// without a word (a desktop that lost the session); HoldSessions() keeps the answers to the
+// CreateSession calls that follow ("CreateSession held") until AnswerSessions() sends them. Every
+// line printed is also sent as the signal Called(s line).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -211,10 +211,9 @@ class Portal : public QDBusVirtualObject {
             const QString trigger = shortcut.properties.value("preferred_trigger").toString();
             Print("BindShortcuts " + shortcut.id + " trigger=" + trigger +
                   " description=" + shortcut.properties.value("description").toString());
-            bound.append(
-                {shortcut.id,
-                 {{"description", shortcut.properties.value("description")},
-                  {"trigger_description", Taken(shortcut.id) ? QString() : trigger}}});
+            bound.append({shortcut.id,
+                          {{"description", shortcut.properties.value("description")},
+                           {"trigger_description", Taken(shortcut.id) ? QString() : trigger}}});
         }
         if (settings_.shortcuts == "empty" || settings_.shortcuts == "refused") bound.clear();
         const uint code = settings_.shortcuts == "refused" ? 1 : 0;
