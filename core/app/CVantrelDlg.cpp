@@ -235,6 +235,7 @@ std::string CVantrelDlg::UseChosenConnection(bool onNetwork) {
     NetworkLink link;
     link.address = *network_;
     link.notice = [this](const std::string& text) { view_.PostNotice(text); };
+    link.texts = LoadNetworkTexts([this](TextId id) { return view_.LoadText(id); });
     portPlatform.UseNetwork(std::move(link));
     return network_->Text();
 }

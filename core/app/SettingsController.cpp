@@ -151,20 +151,36 @@ void SettingsController::OnCommandHotKey(ScaleCommand command) {
     if (send_) send_(command);
 }
 
+void SettingsController::OnCommandHotKeyAnswer(ScaleCommand command, HotKeyStatus status) {
+    const bool zero = command == ScaleCommand::Zero;
+    bool& tell = zero ? tellLateZeroFailure_ : tellLateTareFailure_;
+    const bool told = tell;
+    tell = false;
+    const std::optional<HotKey>& key = zero ? settings_.zeroHotKey : settings_.tareHotKey;
+    if (!(zero ? zeroKeyHeld_ : tareKeyHeld_) || !key) return;
+    if (told && status != HotKeyStatus::Registered) TellHotKeyFailure(status, *key);
+}
+
+// A pending key is held as the request's is: releasing it withdraws the desktop's question.
 void SettingsController::ApplyCommandHotKeys(bool tellHotKeyFailure) {
     struct CommandKey {
         ScaleCommand command;
         const std::optional<HotKey>& key;
         bool& held;
+        bool& tellLate;
     };
     for (const CommandKey& k :
-         {CommandKey{ScaleCommand::Zero, settings_.zeroHotKey, zeroKeyHeld_},
-          CommandKey{ScaleCommand::Tare, settings_.tareHotKey, tareKeyHeld_}}) {
+         {CommandKey{ScaleCommand::Zero, settings_.zeroHotKey, zeroKeyHeld_, tellLateZeroFailure_},
+          CommandKey{ScaleCommand::Tare, settings_.tareHotKey, tareKeyHeld_,
+                     tellLateTareFailure_}}) {
         if (k.held) platform_.UnregisterCommandHotKey(k.command);
         k.held = false;
+        k.tellLate = false;
         if (!k.key) continue;
         const HotKeyStatus status = platform_.RegisterCommandHotKey(k.command, *k.key);
-        k.held = status == HotKeyStatus::Registered;
+        const bool pending = status == HotKeyStatus::Pending;
+        k.held = status == HotKeyStatus::Registered || pending;
+        k.tellLate = pending && tellHotKeyFailure;
         if (tellHotKeyFailure && !k.held) TellHotKeyFailure(status, *k.key);
     }
 }

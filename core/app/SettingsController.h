@@ -36,8 +36,9 @@ class SettingsPlatform {
     virtual HotKeyStatus RegisterHotKey(const HotKey& hotKey) = 0;
     virtual void UnregisterHotKey() = 0;
     // The hot keys of zero and tare, beside the request's: replaces the key of `command`; its
-    // presses reach SettingsController::OnCommandHotKey. Answered at once; a platform without
-    // them answers Unavailable.
+    // presses reach SettingsController::OnCommandHotKey. A desktop that answers later gets
+    // Pending back, and the answer then reaches OnCommandHotKeyAnswer; a platform without them
+    // answers Unavailable.
     virtual HotKeyStatus RegisterCommandHotKey(ScaleCommand, const HotKey&) {
         return HotKeyStatus::Unavailable;
     }
@@ -82,6 +83,8 @@ class SettingsController {
     void SetCommandSender(std::function<void(ScaleCommand)> send) { send_ = std::move(send); }
     // The hot key of zero or tare was pressed.
     void OnCommandHotKey(ScaleCommand command);
+    // The desktop's late answer to the key of zero or tare that was Pending.
+    void OnCommandHotKeyAnswer(ScaleCommand command, HotKeyStatus status);
 
     const UserSettings& settings() const { return settings_; }
 
@@ -106,6 +109,9 @@ class SettingsController {
     std::function<void(ScaleCommand)> send_;
     bool zeroKeyHeld_ = false;
     bool tareKeyHeld_ = false;
+    // A late refusal of the key is said: the user has just set it.
+    bool tellLateZeroFailure_ = false;
+    bool tellLateTareFailure_ = false;
     // A pending registration made from the settings window: a refusal is worth a message.
     bool tellLateFailure_ = false;
 };

@@ -20,6 +20,28 @@ TextRow Once(const char* name, const std::string& text) {
     return {name, text, text, text};
 }
 
+void AddNetworkTexts(std::map<TextId, TextRow>& t) {
+    t[TextId::NetLost] = {"NetLost", "Connection to {address} lost: {why}; connecting again",
+                          "与 {address} 的连接已断开：{why}；正在重新连接",
+                          "與 {address} 的連線已中斷：{why}；正在重新連線"};
+    t[TextId::NetConnectedAgain] = {"NetConnectedAgain", "Connected again to {address}",
+                                    "已重新连接到 {address}", "已重新連線到 {address}"};
+    t[TextId::NetCannotConnect] = {"NetCannotConnect", "Connecting to {address}: {why}",
+                                   "连接 {address} 失败：{why}", "連線 {address} 失敗：{why}"};
+    t[TextId::NetClosedByPeer] = {"NetClosedByPeer", "closed by the other side", "对方关闭了连接",
+                                  "對方關閉了連線"};
+    t[TextId::NetErrorCode] = {"NetErrorCode", "error {code}", "错误 {code}", "錯誤 {code}"};
+    t[TextId::NetNoConnections] = {"NetNoConnections", "this program has no network connections",
+                                   "本程序没有网络连接功能", "本程式沒有網路連線功能"};
+    t[TextId::NetGivenUp] = {"NetGivenUp", "given up", "已放弃", "已放棄"};
+    t[TextId::NetComPortRefused] = {
+        "NetComPortRefused",
+        "The device server at {address} does not take the line settings (it declined RFC 2217): "
+        "the line runs as set on the server.",
+        "{address} 的设备服务器不接受串口参数（拒绝了 RFC 2217）：线路按服务器上的设置工作。",
+        "{address} 的裝置伺服器不接受序列埠參數（拒絕了 RFC 2217）：線路依伺服器上的設定運作。"};
+}
+
 void AddReadingTexts(std::map<TextId, TextRow>& t) {
     t[TextId::ReadingGroup] = {"ReadingGroup", "What to type", "输入内容", "輸入內容"};
     t[TextId::ReadingAsSent] = {"ReadingAsSent", "As the scale sends it", "按秤发送的原样",
@@ -283,6 +305,7 @@ const std::map<TextId, TextRow>& Table() {
                 brand + " 輸入。"};
         AddSettingsTexts(t);
         AddReadingTexts(t);
+        AddNetworkTexts(t);
         return t;
     }();
     return table;
@@ -297,7 +320,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 132> kAllTextIds = {
+const std::array<TextId, 140> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -430,6 +453,14 @@ const std::array<TextId, 132> kAllTextIds = {
     TextId::OwnFaultUnknownMeaning,
     TextId::OwnFaultFieldsTouch,
     TextId::OwnLinesButton,
+    TextId::NetLost,
+    TextId::NetConnectedAgain,
+    TextId::NetCannotConnect,
+    TextId::NetClosedByPeer,
+    TextId::NetErrorCode,
+    TextId::NetNoConnections,
+    TextId::NetGivenUp,
+    TextId::NetComPortRefused,
 };
 
 TextId BaudRateText(std::size_t index) {

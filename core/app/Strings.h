@@ -154,10 +154,20 @@ enum class TextId : std::uint16_t {
     OwnFaultUnknownMeaning,
     OwnFaultFieldsTouch,
     OwnLinesButton,  // opens the view of the last lines and the own format
+
+    // A scale on the network; {address} is "host:port", {why} the OS's own text.
+    NetLost = 1900,     // the connection broke; tried again without the user
+    NetConnectedAgain,  // ... and is back
+    NetCannotConnect,   // the opening found no scale at the address
+    NetClosedByPeer,    // {why} when the other side ended the connection
+    NetErrorCode,       // {why} when the OS has no text for error {code}
+    NetNoConnections,   // {why} in a program built without network connections
+    NetGivenUp,         // {why} when the port was closed while connecting
+    NetComPortRefused,  // the device server declined COM port control
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 132> kAllTextIds;
+extern const std::array<TextId, 140> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

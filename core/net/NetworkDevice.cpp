@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "ComPortCommands.h"
+#include "app/TextFields.h"
 
 namespace vantrel {
 namespace {
@@ -19,14 +20,19 @@ NetworkDevice::~NetworkDevice() {
     Close();
 }
 
-void NetworkDevice::Notify(const std::string& text) const {
-    if (link_.notice) link_.notice(text);
+void NetworkDevice::Notify(const std::string& text, const std::string& why) const {
+    if (link_.notice) link_.notice(Said(text, why));
+}
+
+// The OS's text goes in as it came: it is in the language the system speaks.
+std::string NetworkDevice::Said(const std::string& text, const std::string& why) const {
+    return FillFields(text, {{"address", PortName()}, {"why", why}});
 }
 
 bool NetworkDevice::Open(int) {
     std::string failure;
     if (!ConnectStream(failure)) {
-        openFailure_ = "Connecting to " + PortName() + ": " + failure;
+        openFailure_ = Said(link_.texts.cannotConnect, failure);
         return false;
     }
     openFailure_.clear();
@@ -39,13 +45,13 @@ bool NetworkDevice::Open(int) {
 bool NetworkDevice::ConnectStream(std::string& failure) {
     std::shared_ptr<ByteStream> stream = link_.makeStream();
     if (stream == nullptr) {
-        failure = "this program has no network connections";
+        failure = link_.texts.noConnections;
         return false;
     }
     {
         std::lock_guard lock(mutex_);
         if (wakeCalled_) {
-            failure = "given up";
+            failure = link_.texts.givenUp;
             return false;
         }
         stream_ = stream;
@@ -88,7 +94,7 @@ std::shared_ptr<ByteStream> NetworkDevice::Reconnect() {
         std::string failure;
         if (ConnectStream(failure)) {
             pause_.Reset();
-            Notify("Connected again to " + PortName());
+            Notify(link_.texts.connectedAgain);
             std::lock_guard lock(mutex_);
             return stream_;
         }
@@ -113,9 +119,9 @@ void NetworkDevice::Lost(std::uint32_t errorCode) {
         stream_.reset();
         connected_ = false;
     }
-    std::string why = errorCode == 0 ? "closed by the other side" : link_.errorText(errorCode);
-    if (why.empty()) why = "error " + std::to_string(errorCode);
-    Notify("Connection to " + PortName() + " lost: " + why + "; connecting again");
+    std::string why = errorCode == 0 ? link_.texts.closedByPeer : link_.errorText(errorCode);
+    if (why.empty()) why = FillFields(link_.texts.errorCode, {{"code", std::to_string(errorCode)}});
+    Notify(link_.texts.lost, why);
 }
 
 std::uint32_t NetworkDevice::Decode(const std::uint8_t* raw, std::uint32_t count,
@@ -129,6 +135,11 @@ std::uint32_t NetworkDevice::Decode(const std::uint8_t* raw, std::uint32_t count
             replies.insert(replies.end(), settings.begin(), settings.end());
         }
         if (!replies.empty()) Send(replies);
+        // Told once: every reconnection asks again and would be declined again.
+        if (telnet_.TakeComPortRefused() && configured_ && !refusalTold_) {
+            refusalTold_ = true;
+            Notify(link_.texts.comPortRefused);
+        }
     } else {
         std::copy(raw, raw + count, data);
     }

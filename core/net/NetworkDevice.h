@@ -50,7 +50,8 @@ class NetworkDevice : public SerialDevice {
     void Lost(std::uint32_t errorCode);
     std::uint32_t Decode(const std::uint8_t* raw, std::uint32_t count, std::uint8_t* data);
     bool Send(const std::vector<std::uint8_t>& bytes);
-    void Notify(const std::string& text) const;
+    void Notify(const std::string& text, const std::string& why = {}) const;
+    std::string Said(const std::string& text, const std::string& why) const;
 
     const NetworkLink link_;
     std::atomic<bool> open_{false};
@@ -74,6 +75,7 @@ class NetworkDevice : public SerialDevice {
     TelnetSession telnet_;
     LineEndChunker chunker_;
     RetryPause pause_;
+    bool refusalTold_ = false;
     std::array<std::uint8_t, LineEndChunker::kCapacity> raw_{};
 };
 

@@ -117,6 +117,7 @@ void TelnetSession::OnOption(std::uint8_t verb, std::uint8_t option,
             if (option == kComPortOption) comPortAccepted_ = true;
             break;
         case kDont:
+            if (option == kComPortOption && willSent_[option]) comPortRefused_ = true;
             if (willSent_[option]) Answer(replies, kWont, option);
             break;
         case kWill:
@@ -139,6 +140,12 @@ bool TelnetSession::TakeComPortAccepted() {
     const bool accepted = comPortAccepted_;
     comPortAccepted_ = false;
     return accepted;
+}
+
+bool TelnetSession::TakeComPortRefused() {
+    const bool refused = comPortRefused_;
+    comPortRefused_ = false;
+    return refused;
 }
 
 }  // namespace vantrel

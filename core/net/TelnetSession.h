@@ -20,6 +20,8 @@ class TelnetSession {
                         std::vector<std::uint8_t>& replies);
     // True once after the server agreed to COM port control: the line settings go out then.
     bool TakeComPortAccepted();
+    // True once after the server declined COM port control: its own line settings stay.
+    bool TakeComPortRefused();
     // The last COM port answer of the server: its code (the request's plus 100) and value.
     const std::vector<std::uint8_t>& lastServerAnswer() const { return lastAnswer_; }
 
@@ -37,6 +39,7 @@ class TelnetSession {
     bool afterCr_ = false;       // the last data byte was CR (a NUL after it is padding)
     bool serverBinary_ = false;  // the server sends 8-bit data, no CR NUL padding
     bool comPortAccepted_ = false;
+    bool comPortRefused_ = false;
     std::array<bool, 256> willSent_{};  // we offered or agreed to do the option
     std::array<bool, 256> doSent_{};    // we asked or agreed that the server does it
     std::array<bool, 256> wontSent_{};  // an unknown option we have declined to do

@@ -6,8 +6,8 @@
 
 #include "FakeByteStream.h"
 #include "FakeSerialDevice.h"
-#include "net/NetworkDevice.h"
 #include "net/ConnectionPlatform.h"
+#include "net/NetworkDevice.h"
 #include "net/TelnetCodes.h"
 #include "serial/CComPort.h"
 
@@ -140,6 +140,72 @@ TEST_F(NetworkDeviceTest, WritesWhileTheConnectionIsDownAreDroppedNotFailed) {
     reader.join();
     EXPECT_EQ(Notices().front(),
               "Connection to 10.0.0.5:4001 lost: closed by the other side; connecting again");
+}
+
+struct LanguageCase {
+    UiLanguage language;
+    const char* openFailure;
+    const char* lost;
+    const char* again;
+};
+
+class NetworkTextsTest : public NetworkDeviceTest,
+                         public ::testing::WithParamInterface<LanguageCase> {};
+
+// The OS's text stays as the system gave it, inside the program's own words.
+TEST_P(NetworkTextsTest, TheFailureAndTheNoticesSpeakTheUiLanguage) {
+    NetworkLink link = test::FakeLink(server, kRaw, notices);
+    link.texts = NetworkTextsIn(GetParam().language);
+    device = std::make_unique<NetworkDevice>(link);
+    server->refusals = {"Connection refused"};
+    EXPECT_FALSE(device->Open(1));
+    EXPECT_EQ(device->OpenFailure(), GetParam().openFailure);
+    ASSERT_TRUE(device->Open(1));
+    server->Drop(104);
+    std::thread serverSide([&] {
+        ASSERT_TRUE(server->WaitFor([](FakeServer& s) { return s.connection == 2; }));
+        server->Send("1.00 kg\r\n");
+    });
+    EXPECT_EQ(Chunk(), "1.00 kg\r\n");
+    serverSide.join();
+    EXPECT_EQ(Notices(), (std::vector<std::string>{GetParam().lost, GetParam().again}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, NetworkTextsTest,
+    ::testing::Values(
+        LanguageCase{UiLanguage::English, "Connecting to 10.0.0.5:4001: Connection refused",
+                     "Connection to 10.0.0.5:4001 lost: Connection reset by peer; connecting again",
+                     "Connected again to 10.0.0.5:4001"},
+        LanguageCase{UiLanguage::Simplified, "连接 10.0.0.5:4001 失败：Connection refused",
+                     "与 10.0.0.5:4001 的连接已断开：Connection reset by peer；正在重新连接",
+                     "已重新连接到 10.0.0.5:4001"},
+        LanguageCase{UiLanguage::Traditional, "連線 10.0.0.5:4001 失敗：Connection refused",
+                     "與 10.0.0.5:4001 的連線已中斷：Connection reset by peer；正在重新連線",
+                     "已重新連線到 10.0.0.5:4001"}));
+
+// A raw port behind a Telnet address: the user asked for line settings the line will not get.
+TEST_F(NetworkDeviceTest, AServerThatDeclinesComPortControlIsToldOnceAcrossReconnections) {
+    Make(kRfc2217);
+    ASSERT_TRUE(device->Open(1));
+    device->Configure(2400, {});
+    server->Send(Str({kIac, kDont, kComPortOption}) + "1.00 kg\r\n");
+    EXPECT_EQ(Chunk(), "1.00 kg\r\n");
+    // No line settings go to a server that declined them.
+    EXPECT_EQ(server->SentOn(1).find(Str({kIac, kSb})), std::string::npos);
+    server->Drop(0);
+    std::thread serverSide([&] {
+        ASSERT_TRUE(server->WaitFor([](FakeServer& s) { return s.connection == 2; }));
+        server->Send(Str({kIac, kDont, kComPortOption}) + "2.00 kg\r\n");
+    });
+    EXPECT_EQ(Chunk(), "2.00 kg\r\n");
+    serverSide.join();
+    EXPECT_EQ(Notices(),
+              (std::vector<std::string>{
+                  "The device server at 10.0.0.5:2001 does not take the line settings (it "
+                  "declined RFC 2217): the line runs as set on the server.",
+                  "Connection to 10.0.0.5:2001 lost: closed by the other side; connecting again",
+                  "Connected again to 10.0.0.5:2001"}));
 }
 
 TEST_F(NetworkDeviceTest, WakeEndsAReadWaitingOutARetryPause) {

@@ -84,6 +84,24 @@ TEST_F(NetworkScaleDlgTest, ChosenLastTimeItOpensAtStartAndTellsOfALostConnectio
     EXPECT_EQ(dlg->portOpen, 1);
 }
 
+// The reader thread's notices reach the window in the language the window speaks.
+TEST_F(NetworkScaleDlgTest, WithAChineseWindowTheNoticesAreInChinese) {
+    view.language = UiLanguage::Simplified;
+    profile.Set(kScaleOnNetworkEntry, 1);
+    Started();
+    ASSERT_EQ(dlg->portOpen, 1);
+    server->Drop(0);
+    ASSERT_TRUE(view.WaitForNotices(2));
+    EXPECT_EQ(view.notices.front(), "与 10.0.0.5:4001 的连接已断开：对方关闭了连接；正在重新连接");
+    EXPECT_EQ(view.notices.back(), "已重新连接到 10.0.0.5:4001");
+    dlg->OnOpenClose();
+    server->refusals = {"Connection refused"};
+    dlg->OnOpenClose();
+    EXPECT_EQ(view.messages.back(),
+              Text(UiLanguage::Simplified, TextId::OpenFailed) +
+                  std::string("\n连接 10.0.0.5:4001 失败：Connection refused"));
+}
+
 TEST_F(NetworkScaleDlgTest, AnAddressThatDoesNotAnswerIsSaidAsForAPort) {
     profile.Set(kScaleOnNetworkEntry, 1);
     server->refusals = {"Connection refused"};

@@ -362,5 +362,38 @@ TEST_F(SettingsControllerTest, AZeroOrTareKeyThatCannotBeHadIsSaidWithItsName) {
     EXPECT_EQ(platform.log, (std::vector<std::string>{"unregister zero"}));
 }
 
+// A desktop that answers later (the portal): the keys stay held while it is asked, a late
+// refusal is said once with the key's name, and only after the user's own change.
+TEST_F(SettingsControllerTest, ZeroAndTareKeysAnsweredLaterAreHeldAndALateRefusalIsSaid) {
+    controller.Load();
+    UserSettings s;
+    s.zeroHotKey = Key(HotKey::kControl, 'Z');
+    s.tareHotKey = Key(HotKey::kControl, 'T');
+    platform.answer = s;
+    platform.hotKeyStatus = HotKeyStatus::Pending;
+    platform.tareKeyStatus = HotKeyStatus::Pending;
+    controller.OnSettings();
+    EXPECT_TRUE(platform.messages.empty());
+    controller.OnCommandHotKeyAnswer(ScaleCommand::Zero, HotKeyStatus::Registered);
+    controller.OnCommandHotKeyAnswer(ScaleCommand::Tare, HotKeyStatus::Taken);
+    controller.OnCommandHotKeyAnswer(ScaleCommand::Tare, HotKeyStatus::Taken);
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{"SettingsHotKeyTaken (Ctrl+T)"}));
+    // Both were held while asked: both are released.
+    platform.log.clear();
+    platform.answer = UserSettings{};
+    controller.OnSettings();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"unregister zero", "unregister tare"}));
+}
+
+TEST_F(SettingsControllerTest, ALateRefusalOfAZeroKeyAtTheStartIsNotSaid) {
+    UserSettings s;
+    s.zeroHotKey = Key(HotKey::kControl, 'Z');
+    (void)SaveUserSettings(profile, s);
+    platform.hotKeyStatus = HotKeyStatus::Pending;
+    controller.Load();
+    controller.OnCommandHotKeyAnswer(ScaleCommand::Zero, HotKeyStatus::Unavailable);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Strings.h"
 
@@ -64,6 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
                                "Vantrel\xEF\xBC\x8C"
                                "1.0"},
                       TextCase{TextId::AboutOk, "OK", "OK", "OK"}));
+
+struct FieldCase {
+    TextId id;
+    std::vector<std::string> fields;
+};
+
+class TextFieldsTest : public ::testing::TestWithParam<FieldCase> {};
+
+// A translation that drops a field loses the address or the reason from what the user reads.
+TEST_P(TextFieldsTest, EveryLanguageKeepsTheFieldsItIsFilledWith) {
+    for (UiLanguage language : kLanguages) {
+        const std::string text = Text(language, GetParam().id);
+        for (const std::string& field : GetParam().fields) {
+            EXPECT_NE(text.find("{" + field + "}"), std::string::npos)
+                << TextIdName(GetParam().id) << " in language " << static_cast<int>(language)
+                << " has no {" << field << "}";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextFieldsTest,
+                         ::testing::Values(FieldCase{TextId::NetLost, {"address", "why"}},
+                                           FieldCase{TextId::NetConnectedAgain, {"address"}},
+                                           FieldCase{TextId::NetCannotConnect, {"address", "why"}},
+                                           FieldCase{TextId::NetErrorCode, {"code"}},
+                                           FieldCase{TextId::NetComPortRefused, {"address"}},
+                                           FieldCase{TextId::FindTrying, {"port", "setting"}},
+                                           FieldCase{
+                                               TextId::FindFound,
+                                               {"family", "port", "baud", "framing", "reading"}},
+                                           FieldCase{TextId::FindAsks, {"ms"}},
+                                           FieldCase{TextId::FindNothing, {"ports"}}));
 
 TEST(StringsTest, BaudListInOrderWith56000) {
     const char* expected[] = {"1200", "2400", "4800", "9600", "19200", "38400", "56000", "115200"};

@@ -43,9 +43,11 @@ std::string FakePortal::NextCall() {
     return process_->ReadLine(5s);
 }
 
-std::string FakePortal::Call(const QString& method) {
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        "org.freedesktop.portal.Desktop", kObject, kTestInterface, method));
+std::string FakePortal::Call(const QString& method, const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop", kObject,
+                                                       kTestInterface, method);
+    call.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     return reply.type() == QDBusMessage::ReplyMessage ? std::string()
                                                       : reply.errorMessage().toStdString();
 }

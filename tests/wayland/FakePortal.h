@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class FakePortal {
     // The next line it printed about a call it got; empty when none came within 5 s.
     std::string NextCall();
     // Calls the stand-in's test method `method`; "" when it went through, else the error.
-    static std::string Call(const QString& method);
+    static std::string Call(const QString& method, const QVariantList& arguments = {});
     // Runs this thread's event loop until the stand-in prints `line`, for calls that code on this
     // thread makes only while the loop runs; false when 10 s passed first.
     static bool RunUntilCalled(const QString& line);

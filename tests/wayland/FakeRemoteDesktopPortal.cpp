@@ -11,13 +11,14 @@
 // 5.27 answers), cancelled; none: no GlobalShortcuts interface at all), --keys refused (every
 // key refused, as by a desktop that granted the session but not the keyboard).
 // The test's own methods on vantrel.test.FakePortal: Activate(s id) emits Activated for the last
-// shortcuts session, Deactivate(s id) Deactivated; HoldKeys() keeps the answers to the keys that
-// follow until ReleaseKeys() sends them (a desktop that is slow to take a key); CloseSession()
-// ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and keys for it
-// are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them without a
-// word (a desktop that lost the session); HoldSessions() keeps the answers to the CreateSession
-// calls that follow ("CreateSession held") until AnswerSessions() sends them. Every line printed
-// is also sent as the signal Called(s line).
+// shortcuts session, Deactivate(s id) Deactivated, TakeShortcut(s id) answers the binds that
+// follow with no trigger for that id (another program holds its key); HoldKeys() keeps the answers
+// to the keys that follow until ReleaseKeys() sends them (a desktop that is slow to take a key);
+// CloseSession() ends the last keyboard session as the desktop's "Stop" does: Closed is sent, and
+// keys for it are refused from then on ("key KEYSYM STATE refused"); ForgetSession() refuses them
+// without a word (a desktop that lost the session); HoldSessions() keeps the answers to the
+// CreateSession calls that follow ("CreateSession held") until AnswerSessions() sends them. Every
+// line printed is also sent as the signal Called(s line).
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -180,6 +181,9 @@ class Portal : public QDBusVirtualObject {
         } else if (member == "AnswerSessions" || member == "ReleaseKeys") {
             (member == "ReleaseKeys" ? keys_ : sessions_).Release(bus);
             bus.send(message.createReply());
+        } else if (member == "TakeShortcut") {
+            taken_ << args.value(0).toString();
+            bus.send(message.createReply());
         } else if (member == "Close") {
             Print("Close");
             bus.send(message.createReply());
@@ -207,15 +211,18 @@ class Portal : public QDBusVirtualObject {
             const QString trigger = shortcut.properties.value("preferred_trigger").toString();
             Print("BindShortcuts " + shortcut.id + " trigger=" + trigger +
                   " description=" + shortcut.properties.value("description").toString());
-            bound.append(
-                {shortcut.id,
-                 {{"description", shortcut.properties.value("description")},
-                  {"trigger_description", settings_.shortcuts == "taken" ? QString() : trigger}}});
+            bound.append({shortcut.id,
+                          {{"description", shortcut.properties.value("description")},
+                           {"trigger_description", Taken(shortcut.id) ? QString() : trigger}}});
         }
         if (settings_.shortcuts == "empty" || settings_.shortcuts == "refused") bound.clear();
         const uint code = settings_.shortcuts == "refused" ? 1 : 0;
         Answer(message, bus, Options(args.value(3)), code,
                {{"shortcuts", QVariant::fromValue(bound)}});
+    }
+
+    bool Taken(const QString& id) const {
+        return settings_.shortcuts == "taken" || taken_.contains(id);
     }
 
     static QVariantMap Options(const QVariant& argument) {
@@ -249,6 +256,7 @@ class Portal : public QDBusVirtualObject {
     QString shortcutSession_;
     QString desktopSession_;
     QStringList closed_;
+    QStringList taken_;  // shortcuts another program holds
     Held sessions_;
     Held keys_;
 };

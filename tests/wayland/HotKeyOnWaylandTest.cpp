@@ -50,10 +50,11 @@ std::string ReadPort(const Pty& pty, std::size_t wanted, std::chrono::millisecon
 // with the stored port open, asking the scale (A&D "Q" CR LF) on the hot key.
 class HotKeyOnWayland : public ::testing::Test {
   protected:
-    void Start(const std::string& shortcuts) {
+    void Start(const std::string& shortcuts, const std::string& moreSettings = "") {
         std::filesystem::create_directories(pty.configHome() + "/MarloVantrel");
         std::ofstream(pty.configHome() + "/MarloVantrel/vantrel.ini")
-            << "[[SET]]\nScaleComPort=6\nScaleComBaud=3\nAskScale=2\nAskRequestPreset=0\n";
+            << "[[SET]]\nScaleComPort=6\nScaleComBaud=3\nAskScale=2\nAskRequestPreset=0\n"
+            << moreSettings;
         EnterWaylandSession(sway.display(), sway.clientRuntimeDir());
         setenv("LANG", "C", 1);
         unsetenv("LC_ALL");
@@ -113,6 +114,35 @@ TEST_F(HotKeyOnWayland, BindsItsKeyAndAPressAsksTheScaleOnce) {
     EXPECT_EQ(CallPortal("Activate", "ask-scale"), "()\n");
     EXPECT_EQ(ReadPort(pty, 3, 10s, 500ms), "Q\r\n");
     EXPECT_EQ(WaitForDumpValue(dump, "hotKeyPresses", "1", 0s), "1");
+}
+
+// Ctrl+Alt+Z and Ctrl+Alt+T beside the request's key: one BindShortcuts for the three, and each
+// press sends its own command once the scale's family is known.
+TEST_F(HotKeyOnWayland, BindsZeroAndTareInTheSameSessionAndEachPressSendsItsCommand) {
+    ASSERT_NO_FATAL_FAILURE(Start("bound", "ZeroHotKey=858\nTareHotKey=852\n"));
+    EXPECT_EQ(portal->ReadLine(10s),
+              "BindShortcuts ask-scale trigger=CTRL+SHIFT+F9 description=Ask the scale");
+    EXPECT_EQ(portal->ReadLine(10s),
+              "BindShortcuts tare-scale trigger=CTRL+ALT+t description=Tare");
+    EXPECT_EQ(portal->ReadLine(10s),
+              "BindShortcuts zero-scale trigger=CTRL+ALT+z description=Zero");
+    ASSERT_EQ(WaitForDumpValue(dump, "zeroHotKey", "registered", 10s), "registered");
+    EXPECT_EQ(WaitForDumpValue(dump, "tareHotKey", "registered", 0s), "registered");
+    EXPECT_EQ(WaitForDumpValue(dump, "hotKey", "registered", 0s), "registered");
+
+    // An A&D reading names the family, whose tare is "T" and zero "Z"; a press before the
+    // reader has taken the reading sends nothing, so the tare is pressed until it goes out.
+    pty.Write("ST,GS,   100.0,kg\r\n");
+    EXPECT_EQ(CallPortal("Activate", "ask-scale"), "()\n");
+    EXPECT_EQ(ReadPort(pty, 3, 10s, 0ms), "Q\r\n");
+    std::string tare;
+    for (int i = 0; i < 50 && tare.empty(); ++i) {
+        EXPECT_EQ(CallPortal("Activate", "tare-scale"), "()\n");
+        tare = ReadPort(pty, 3, 200ms, 0ms);
+    }
+    EXPECT_EQ(tare, "T\r\n");
+    EXPECT_EQ(CallPortal("Activate", "zero-scale"), "()\n");
+    EXPECT_EQ(ReadPort(pty, 3, 10s, 500ms), "Z\r\n");
 }
 
 // The window's state for each answer, and the reason on standard error: the message box itself

@@ -2,7 +2,7 @@
 // modifiers by their names, the key by its keysym's.
 #include <gtest/gtest.h>
 
-#include "PortalHotKey.h"
+#include "PortalShortcuts.h"
 
 namespace vantrel::test {
 namespace {
@@ -23,7 +23,7 @@ TEST(PortalHotKeyTrigger, NamesModifiersAndKeyAsTheShortcutsFormDoes) {
          "CTRL+ALT+SHIFT+LOGO+7"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PortalHotKey::Trigger(HotKey{c.modifiers, c.key}).toStdString(), c.trigger);
+        EXPECT_EQ(PortalShortcuts::Trigger(HotKey{c.modifiers, c.key}).toStdString(), c.trigger);
     }
 }
 

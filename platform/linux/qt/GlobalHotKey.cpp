@@ -7,19 +7,43 @@
 #include "X11HotKey.h"
 
 namespace vantrel {
+namespace {
 
-std::unique_ptr<GlobalHotKey> MakeGlobalHotKey(std::function<void()> pressed,
-                                               std::function<void(HotKeyStatus)> answered,
-                                               const std::string& description) {
+// One session for every key of the program, while any of them lives.
+std::shared_ptr<PortalShortcuts> ProgramShortcuts() {
+    static std::weak_ptr<PortalShortcuts> shared;
+    std::shared_ptr<PortalShortcuts> session = shared.lock();
+    if (session == nullptr) {
+        session = std::make_shared<PortalShortcuts>();
+        shared = session;
+    }
+    return session;
+}
+
+std::unique_ptr<GlobalHotKey> MakeHotKey(const QString& id, std::function<void()> pressed,
+                                         std::function<void(HotKeyStatus)> answered,
+                                         const std::string& description) {
     if (IsWaylandSession()) {
-        return std::make_unique<PortalHotKey>(std::move(pressed), std::move(answered), description);
+        return std::make_unique<PortalHotKey>(ProgramShortcuts(), id, std::move(pressed),
+                                              std::move(answered), description);
     }
     return std::make_unique<X11HotKey>(std::move(pressed));
 }
 
-std::unique_ptr<GlobalHotKey> MakeCommandHotKey(std::function<void()> pressed) {
-    if (IsWaylandSession()) return nullptr;
-    return std::make_unique<X11HotKey>(std::move(pressed));
+}  // namespace
+
+std::unique_ptr<GlobalHotKey> MakeGlobalHotKey(std::function<void()> pressed,
+                                               std::function<void(HotKeyStatus)> answered,
+                                               const std::string& description) {
+    return MakeHotKey(PortalHotKey::kAskId, std::move(pressed), std::move(answered), description);
+}
+
+std::unique_ptr<GlobalHotKey> MakeCommandHotKey(ScaleCommand command, std::function<void()> pressed,
+                                                std::function<void(HotKeyStatus)> answered,
+                                                const std::string& description) {
+    const QString id =
+        command == ScaleCommand::Tare ? PortalHotKey::kTareId : PortalHotKey::kZeroId;
+    return MakeHotKey(id, std::move(pressed), std::move(answered), description);
 }
 
 }  // namespace vantrel

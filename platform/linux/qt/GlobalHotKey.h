@@ -26,9 +26,10 @@ std::unique_ptr<GlobalHotKey> MakeGlobalHotKey(std::function<void()> pressed,
                                                std::function<void(HotKeyStatus)> answered,
                                                const std::string& description);
 
-// The keys of zero and tare: a key grab on X11; null on a Wayland session, where the portal
-// binds every key of a session at once and a desktop may ask the user about each session, so
-// only the request's key goes through it.
-std::unique_ptr<GlobalHotKey> MakeCommandHotKey(std::function<void()> pressed);
+// The key of zero or tare (`command`), the same way; on Wayland it is bound in the same portal
+// session as the request's key, so the desktop asks once for all of them.
+std::unique_ptr<GlobalHotKey> MakeCommandHotKey(ScaleCommand command, std::function<void()> pressed,
+                                                std::function<void(HotKeyStatus)> answered,
+                                                const std::string& description);
 
 }  // namespace vantrel

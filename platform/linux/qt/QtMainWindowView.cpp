@@ -435,13 +435,25 @@ void QtMainWindowView::ShowHotKeyState(HotKeyStatus status) {
 HotKeyStatus QtMainWindowView::RegisterCommandHotKey(ScaleCommand command, const HotKey& hotKey) {
     std::unique_ptr<GlobalHotKey>& key = commandHotKeys_[command];
     if (key == nullptr) {
-        key = MakeCommandHotKey([this, command] {
-            Dispatch([this, command] {
-                if (logic.settings() != nullptr) logic.settings()->OnCommandHotKey(command);
-            });
-        });
+        key = MakeCommandHotKey(
+            command,
+            [this, command] {
+                Dispatch([this, command] {
+                    if (logic.settings() != nullptr) logic.settings()->OnCommandHotKey(command);
+                });
+            },
+            [this, command](HotKeyStatus status) {
+                commandHotKeyStates_[command] = HotKeyStateName(status);
+                DumpUi();
+                Dispatch([this, command, status] {
+                    if (logic.settings() != nullptr) {
+                        logic.settings()->OnCommandHotKeyAnswer(command, status);
+                    }
+                });
+            },
+            LoadText(command == ScaleCommand::Tare ? TextId::MenuTare : TextId::MenuZero));
     }
-    const HotKeyStatus status = key != nullptr ? key->Register(hotKey) : HotKeyStatus::Unavailable;
+    const HotKeyStatus status = key->Register(hotKey);
     commandHotKeyStates_[command] = HotKeyStateName(status);
     DumpUi();
     return status;
@@ -449,7 +461,7 @@ HotKeyStatus QtMainWindowView::RegisterCommandHotKey(ScaleCommand command, const
 
 void QtMainWindowView::UnregisterCommandHotKey(ScaleCommand command) {
     const auto found = commandHotKeys_.find(command);
-    if (found != commandHotKeys_.end() && found->second != nullptr) found->second->Unregister();
+    if (found != commandHotKeys_.end()) found->second->Unregister();
     commandHotKeyStates_[command] = "none";
     DumpUi();
 }
