@@ -350,12 +350,18 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
 }
 
 bool CVantrelDlg::CanSendScaleCommand(ScaleCommand command) const {
+    // A HID scale zeroes through its output report; it has no tare, and it reports by itself.
+    if (hidScales_.IsOpen()) return portOpen != 0 && command == ScaleCommand::Zero;
     const std::optional<ReadingFamily> family = scaleFamily.Get();
     return portOpen != 0 && family && ScaleCommands(*family).Has(command);
 }
 
 void CVantrelDlg::SendScaleCommand(ScaleCommand command) {
     if (!CanSendScaleCommand(command)) return;
+    if (hidScales_.IsOpen()) {
+        (void)hidScales_.Zero();
+        return;
+    }
     (void)commandTarget->SendCommand(ScaleCommands(*scaleFamily.Get()).Bytes(command));
 }
 

@@ -38,6 +38,10 @@ class HidScaleChoice {
     // failure, which names the device and the fix.
     bool Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure);
     void Close();
+    // A HID scale is being read (or waited for while unplugged).
+    bool IsOpen() const { return reader_ != nullptr; }
+    // Zeroes the scale being read; false when none is or it does not take the report.
+    bool Zero() { return reader_ != nullptr && reader_->Zero(); }
 
   private:
     MainWindowView& view_;

@@ -8,8 +8,8 @@
 namespace vantrel {
 
 bool HidScaleReader::Start(const std::string& path, const std::string& name, HidScaleWatch watch) {
-    if (!device_->Open(path, name)) return false;
     name_ = name;
+    if (!OpenDevice(path)) return false;
     watch_ = std::move(watch);
     gate_.Opened();
     thread_ = std::thread([this] { Run(); });
@@ -26,6 +26,23 @@ void HidScaleReader::Stop() {
     typingStop_.Request();
     stopped_.notify_all();
     thread_.join();
+    CloseDevice();
+}
+
+bool HidScaleReader::Zero() {
+    std::lock_guard lock(deviceMutex_);
+    return deviceOpen_ && device_->WriteReport(kHidZeroReport, sizeof kHidZeroReport);
+}
+
+bool HidScaleReader::OpenDevice(const std::string& path) {
+    std::lock_guard lock(deviceMutex_);
+    deviceOpen_ = device_->Open(path, name_);
+    return deviceOpen_;
+}
+
+void HidScaleReader::CloseDevice() {
+    std::lock_guard lock(deviceMutex_);
+    deviceOpen_ = false;
     device_->Close();
 }
 
@@ -48,7 +65,7 @@ bool HidScaleReader::ReadReports() {
         if (result.kind == HidReadResult::Failed) {
             if (Stopping()) return false;
             watch_.onNotice(device_->ReadFailure(result.errorCode));
-            device_->Close();
+            CloseDevice();
             return true;
         }
         const auto reading = DecodeHidScaleReport(report.data(), result.size);
@@ -62,7 +79,7 @@ bool HidScaleReader::AwaitReturn() {
         if (stopped_.wait_for(lock, kReturnPoll, [this] { return stopping_; })) return false;
         lock.unlock();
         const std::optional<std::string> path = watch_.find();
-        const bool opened = path && device_->Open(*path, name_);
+        const bool opened = path && OpenDevice(*path);
         lock.lock();
         if (!opened) continue;
         if (stopping_) return false;

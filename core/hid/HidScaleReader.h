@@ -41,6 +41,9 @@ class HidScaleReader {
     // Opens the device on the calling thread and starts reading; false with OpenFailure().
     bool Start(const std::string& path, const std::string& name, HidScaleWatch watch);
     const std::string& OpenFailure() const { return device_->OpenFailure(); }
+    // Tells the scale to zero; false while it is not open (not started, unplugged, stopped) or
+    // when it does not take the report.
+    bool Zero();
     // Ends the reader and closes the device; a wait for the scale's return ends at once.
     void Stop();
 
@@ -51,6 +54,9 @@ class HidScaleReader {
     // Opens the scale again once it is back; false when stopped first.
     bool AwaitReturn();
     bool Stopping();
+    // Opens or closes the device where Zero cannot write in between.
+    bool OpenDevice(const std::string& path);
+    void CloseDevice();
 
     std::unique_ptr<HidScaleDevice> device_;
     std::string name_;
@@ -58,6 +64,8 @@ class HidScaleReader {
     SettledWeightGate gate_;
     std::mutex mutex_;
     std::condition_variable stopped_;
+    std::mutex deviceMutex_;  // the device's opening and closing against Zero's writes
+    bool deviceOpen_ = false;
     bool stopping_ = false;
     TypingStop typingStop_;  // a reading typed with pauses ends at once on Stop
     std::thread thread_;

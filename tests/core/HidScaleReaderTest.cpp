@@ -82,6 +82,20 @@ TEST_F(HidScaleReaderTest, ALostScaleIsToldAndReadAgainWhereItComesBack) {
                                         "notice the Scale is back", "2.5 oz", "close"}));
 }
 
+TEST_F(HidScaleReaderTest, ZeroWritesTheZeroScaleOutputReportWhileOpenOnly) {
+    EXPECT_FALSE(reader.Zero());
+    Start();
+    Script({kStale});
+    EXPECT_TRUE(reader.Zero());
+    record.Plug(false);
+    Script({std::nullopt});
+    EXPECT_FALSE(reader.Zero());
+    reader.Stop();
+    EXPECT_FALSE(reader.Zero());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "write 02 02",
+                                                  "notice gone 19", "close", "close"}));
+}
+
 TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
     Start();
     record.Plug(false);

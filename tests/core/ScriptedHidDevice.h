@@ -73,6 +73,17 @@ class ScriptedHidDevice : public HidScaleDevice {
         record_.woken = true;
         record_.changed.notify_all();
     }
+    bool WriteReport(const std::uint8_t* report, std::size_t size) override {
+        std::string text = "write";
+        for (std::size_t i = 0; i < size; ++i) {
+            static const char kHex[] = "0123456789abcdef";
+            text += ' ';
+            text += kHex[report[i] >> 4];
+            text += kHex[report[i] & 0xF];
+        }
+        record_.Add(text);
+        return true;
+    }
     void Close() override { record_.Add("close"); }
     const std::string& OpenFailure() const override { return failure_; }
     std::string ReadFailure(std::uint32_t errorCode) const override {

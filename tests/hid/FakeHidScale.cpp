@@ -1,7 +1,8 @@
 // A HID scale for tests: a FUSE file that answers reads with reports at the scale's pace and
 // the hidraw ioctls with its identity and report descriptor; when its reports run out it is
-// unplugged (the file system goes away). Standard output gets "report N NANOSECONDS" as each
-// report leaves (steady clock).
+// unplugged (the file system goes away); the "zero scale" output report zeroes it as on a shipping
+// scale. Standard output gets "report N NANOSECONDS" as each report leaves (steady clock), and
+// "zeroed RAW" for each zeroing.
 #define FUSE_USE_VERSION 35
 #include <errno.h>
 #include <fuse.h>
@@ -38,6 +39,7 @@ struct Scale {
     std::chrono::milliseconds interval{20};
     std::chrono::steady_clock::time_point lastReport;
     bool refuseOpen = false;
+    int zeroOffset = 0;  // the raw weight the last "zero scale" took off
 };
 
 Scale scale;
@@ -107,6 +109,39 @@ int Open(const char* path, fuse_file_info* file) {
     return 0;
 }
 
+int RawWeight(const std::vector<std::uint8_t>& report) {
+    return report[4] | report[5] << 8;
+}
+
+// A reading report as the scale shows it after zeroing: what it weighs less what was on it
+// then, at zero or under zero as a real scale says.
+std::vector<std::uint8_t> Zeroed(std::vector<std::uint8_t> report) {
+    if (scale.zeroOffset == 0 || report.size() != 6 || (report[0] != 3 && report[0] != 4)) {
+        return report;
+    }
+    constexpr std::uint8_t kAtZero = 2, kMoving = 3, kStable = 4, kUnderZero = 5;
+    const int weight = RawWeight(report) - scale.zeroOffset;
+    const int shown = weight < 0 ? -weight : weight;
+    report[4] = static_cast<std::uint8_t>(shown & 0xFF);
+    report[5] = static_cast<std::uint8_t>(shown >> 8);
+    if (report[1] == kMoving) return report;
+    report[1] = weight < 0 ? kUnderZero : weight == 0 ? kAtZero : kStable;
+    return report;
+}
+
+// The control output report: "zero scale" (bit 1) makes the weight on it now read as zero.
+int Write(const char*, const char* data, size_t size, off_t, fuse_file_info*) {
+    if (size != 2 || data[0] != 2) return -EINVAL;
+    if ((data[1] & 2) == 0) return static_cast<int>(size);
+    const std::size_t current = scale.next == 0 ? 0 : scale.next - 1;
+    if (current < scale.reports.size() && scale.reports[current].size() == 6) {
+        scale.zeroOffset = RawWeight(scale.reports[current]);
+    }
+    std::printf("zeroed %d\n", scale.zeroOffset);
+    std::fflush(stdout);
+    return static_cast<int>(size);
+}
+
 // One report per read, at the scale's pace, as hidraw gives them.
 int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
     std::unique_lock<std::mutex> lock(timing);
@@ -120,7 +155,7 @@ int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
         fuse_exit(fuse_get_context()->fuse);
         return -ENODEV;
     }
-    const std::vector<std::uint8_t>& report = scale.reports[scale.next++];
+    const std::vector<std::uint8_t> report = Zeroed(scale.reports[scale.next++]);
     const std::size_t count = std::min(size, report.size());
     std::memcpy(buffer, report.data(), count);
     // When each report left, on the clock every process shares, for latency figures.
@@ -198,6 +233,7 @@ int main(int argc, char** argv) {
     operations.readdir = ReadDir;
     operations.open = Open;
     operations.read = Read;
+    operations.write = Write;
     operations.ioctl = Ioctl;
     operations.poll = Poll;
     // The notifier takes no signal: SIGTERM must reach the FUSE loop, which ends on it.

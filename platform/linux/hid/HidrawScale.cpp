@@ -43,7 +43,8 @@ bool HidrawScale::Open(const std::string& path, const std::string& name) {
     Close();
     openFailure_.clear();
     const std::string device = name.empty() ? path : name + " at " + path;
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Written to as well: zeroing the scale is an output report.
+    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) {
         const int error = errno;
         if (error == EACCES || error == EPERM) {
@@ -109,6 +110,15 @@ HidReadResult HidrawScale::Read(std::uint8_t* buffer, std::size_t capacity) {
 void HidrawScale::Wake() {
     const std::uint64_t one = 1;
     (void)!write(wake_, &one, sizeof one);
+}
+
+bool HidrawScale::WriteReport(const std::uint8_t* report, std::size_t size) {
+    if (fd_ < 0) return false;
+    ssize_t count;
+    do {
+        count = write(fd_, report, size);
+    } while (count < 0 && errno == EINTR);
+    return count == static_cast<ssize_t>(size);
 }
 
 void HidrawScale::Close() {

@@ -25,6 +25,8 @@ class HidrawScale : public HidScaleDevice {
     HidReadResult Read(std::uint8_t* buffer, std::size_t capacity) override;
     // Wakes a Read in progress and every later one; callable from any thread.
     void Wake() override;
+    // write() of the report to the node; the kernel sends it as an output report.
+    bool WriteReport(const std::uint8_t* report, std::size_t size) override;
     void Close() override;
 
     // What went wrong and how to put it right: names the device and the fix.

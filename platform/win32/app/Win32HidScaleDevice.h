@@ -13,6 +13,9 @@ class Win32HidScaleDevice : public HidScaleDevice {
         return scale_.Read(buffer, capacity);
     }
     void Wake() override { scale_.Wake(); }
+    bool WriteReport(const std::uint8_t* report, std::size_t size) override {
+        return scale_.WriteReport(report, size);
+    }
     void Close() override { scale_.Close(); }
     const std::string& OpenFailure() const override { return scale_.OpenFailure(); }
     std::string ReadFailure(std::uint32_t errorCode) const override {
