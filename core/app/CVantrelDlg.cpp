@@ -53,12 +53,14 @@ CVantrelDlg::~CVantrelDlg() = default;
 void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
     settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
     settings_->SetCommandSender([this](ScaleCommand command) { SendScaleCommand(command); });
+    settings_->SetAskSender([this] { hidScales_.Ask(); });
 }
 
 void CVantrelDlg::OnSettings() {
     if (settings_ == nullptr) return;
     const LineSettings before = comPort.lineSettings();
     settings_->OnSettings();
+    ApplyHidAsking();
     RefreshNetworkRow();
     // The line is set as a port opens: a new one reaches an open port by opening it again.
     if (portOpen != 0 && !(comPort.lineSettings() == before)) ReopenPort();
@@ -281,12 +283,21 @@ void CVantrelDlg::OpenHidScale(std::int32_t scale) {
     if (networkRow >= 0) profile_.WriteProfileInt(kProfileSection, kScaleOnNetworkEntry, 0);
     hidScales_.Remember(scale);
     readingOutput.SetPortName(hidScales_.Scale(scale).name);
+    ApplyHidAsking();
     std::string failure;
     if (!hidScales_.Open(scale, *this, failure)) {
         view_.ShowMessage(view_.LoadText(TextId::OpenFailed) + "\n" + failure, MessageIcon::None);
         return;
     }
     ShowOpened();
+}
+
+void CVantrelDlg::ApplyHidAsking() {
+    if (settings_ == nullptr) return;
+    const UserSettings& chosen = settings_->settings();
+    const bool timer = chosen.ask == AskScale::Timer;
+    hidScales_.SetAsking(chosen.ask != AskScale::Off,
+                         std::chrono::milliseconds(timer ? chosen.askIntervalMs : 0));
 }
 
 void CVantrelDlg::CloseConnection() {

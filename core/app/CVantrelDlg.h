@@ -197,6 +197,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void OpenPort();
     // Reads the HID scale `scale` of the list.
     void OpenHidScale(std::int32_t scale);
+    // The settings' way of asking the scale, for HID scales.
+    void ApplyHidAsking();
     // The serial port or the network scale, and the HID scale, whichever is open.
     void CloseConnection();
     // Closes and opens the port again with the same choices; a failure shows as OpenPort's does.

@@ -50,10 +50,17 @@ bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string
         TypeReceivedReading(&owner, reading);
     };
     watch.onNotice = [this](const std::string& text) { view_.PostNotice(text); };
+    reader_->SetAsking(onRequest_, interval_);
     if (reader_->Start(listed.path, listed.name, std::move(watch))) return true;
     failure = reader_->OpenFailure();
     reader_.reset();
     return false;
+}
+
+void HidScaleChoice::SetAsking(bool onRequest, std::chrono::milliseconds interval) {
+    onRequest_ = onRequest;
+    interval_ = interval;
+    if (reader_ != nullptr) reader_->SetAsking(onRequest, interval);
 }
 
 void HidScaleChoice::Close() {

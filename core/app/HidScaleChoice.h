@@ -2,6 +2,7 @@
 // reader of the one opened.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ class HidScaleChoice {
     void Close();
     // A HID scale is being read (or waited for while unplugged).
     bool IsOpen() const { return reader_ != nullptr; }
+    // How the weight is typed, for the scale being read and the ones opened later: see
+    // HidScaleReader::SetAsking.
+    void SetAsking(bool onRequest, std::chrono::milliseconds interval);
+    // The hot key asks the scale being read for its weight.
+    void Ask() {
+        if (reader_ != nullptr) reader_->Ask();
+    }
     // Zeroes the scale being read; false when none is or it does not take the report.
     bool Zero() { return reader_ != nullptr && reader_->Zero(); }
 
@@ -49,6 +57,8 @@ class HidScaleChoice {
     std::vector<HidScaleListing> scales_;
     std::int32_t firstRow_ = 0;
     std::unique_ptr<HidScaleReader> reader_;
+    bool onRequest_ = false;
+    std::chrono::milliseconds interval_{0};
 };
 
 }  // namespace vantrel

@@ -80,6 +80,8 @@ class SettingsController {
     void OnHotKeyAnswer(HotKeyStatus status);
     // Where the zero and tare hot keys' commands go (the main window, which knows the scale).
     void SetCommandSender(std::function<void(ScaleCommand)> send) { send_ = std::move(send); }
+    // Where the request's hot key goes besides the serial port (the main window's HID scale).
+    void SetAskSender(std::function<void()> ask) { ask_ = std::move(ask); }
     // The hot key of zero or tare was pressed.
     void OnCommandHotKey(ScaleCommand command);
 
@@ -104,6 +106,7 @@ class SettingsController {
     std::shared_ptr<ReadingLog> log_;
     bool hotKeyHeld_ = false;
     std::function<void(ScaleCommand)> send_;
+    std::function<void()> ask_;
     bool zeroKeyHeld_ = false;
     bool tareKeyHeld_ = false;
     // A pending registration made from the settings window: a refusal is worth a message.

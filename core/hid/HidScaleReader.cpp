@@ -12,6 +12,10 @@ bool HidScaleReader::Start(const std::string& path, const std::string& name, Hid
     if (!OpenDevice(path)) return false;
     watch_ = std::move(watch);
     gate_.Opened();
+    {
+        std::lock_guard lock(mutex_);
+        asked_.Opened();
+    }
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -46,6 +50,25 @@ void HidScaleReader::CloseDevice() {
     device_->Close();
 }
 
+void HidScaleReader::SetAsking(bool onRequest, std::chrono::milliseconds interval) {
+    std::lock_guard lock(mutex_);
+    onRequest_ = onRequest;
+    asked_.SetInterval(onRequest ? interval : std::chrono::milliseconds(0));
+}
+
+void HidScaleReader::Ask() {
+    std::lock_guard lock(mutex_);
+    if (onRequest_) asked_.Ask(AskedWeightGate::Clock::now());
+}
+
+bool HidScaleReader::Admitted(const ScaleReading& reading) {
+    {
+        std::lock_guard lock(mutex_);
+        if (onRequest_) return asked_.Admit(reading, AskedWeightGate::Clock::now());
+    }
+    return gate_.Admit(reading);
+}
+
 bool HidScaleReader::Stopping() {
     std::lock_guard lock(mutex_);
     return stopping_;
@@ -69,7 +92,7 @@ bool HidScaleReader::ReadReports() {
             return true;
         }
         const auto reading = DecodeHidScaleReport(report.data(), result.size);
-        if (reading && gate_.Admit(*reading)) watch_.onReading(*reading);
+        if (reading && Admitted(*reading)) watch_.onReading(*reading);
     }
 }
 
@@ -84,6 +107,7 @@ bool HidScaleReader::AwaitReturn() {
         if (!opened) continue;
         if (stopping_) return false;
         gate_.Opened();
+        asked_.Opened();
         watch_.onNotice("the " + name_ + " is back");
         return true;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "AskedWeightGate.h"
 #include "HidScaleDevice.h"
 #include "SettledWeightGate.h"
 #include "keys/TypingPause.h"
@@ -41,6 +42,11 @@ class HidScaleReader {
     // Opens the device on the calling thread and starts reading; false with OpenFailure().
     bool Start(const std::string& path, const std::string& name, HidScaleWatch watch);
     const std::string& OpenFailure() const { return device_->OpenFailure(); }
+    // With `onRequest` the weight is typed when asked (Ask, and every `interval` unless zero)
+    // by AskedWeightGate's rule; without, each parcel as it settles. Any thread.
+    void SetAsking(bool onRequest, std::chrono::milliseconds interval);
+    // The hot key: the weight the scale shows is typed once it is stable. Any thread.
+    void Ask();
     // Tells the scale to zero; false while it is not open (not started, unplugged, stopped) or
     // when it does not take the report.
     bool Zero();
@@ -54,6 +60,8 @@ class HidScaleReader {
     // Opens the scale again once it is back; false when stopped first.
     bool AwaitReturn();
     bool Stopping();
+    // Whether `reading` is to be typed, by the rule in force.
+    bool Admitted(const ScaleReading& reading);
     // Opens or closes the device where Zero cannot write in between.
     bool OpenDevice(const std::string& path);
     void CloseDevice();
@@ -63,6 +71,8 @@ class HidScaleReader {
     HidScaleWatch watch_;
     SettledWeightGate gate_;
     std::mutex mutex_;
+    AskedWeightGate asked_;  // under mutex_, as are the two below
+    bool onRequest_ = false;
     std::condition_variable stopped_;
     std::mutex deviceMutex_;  // the device's opening and closing against Zero's writes
     bool deviceOpen_ = false;

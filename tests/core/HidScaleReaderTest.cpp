@@ -82,6 +82,20 @@ TEST_F(HidScaleReaderTest, ALostScaleIsToldAndReadAgainWhereItComesBack) {
                                         "notice the Scale is back", "2.5 oz", "close"}));
 }
 
+TEST_F(HidScaleReaderTest, AskedForItTypesTheWeightWhenAskedInsteadOfOnSettling) {
+    Start();
+    reader.SetAsking(true, std::chrono::milliseconds(0));
+    Script({kStale, kMoving, kParcel, kParcel, kEmpty, kMoving, kParcel});
+    reader.Ask();
+    Script({kParcel, kParcel});
+    reader.SetAsking(false, std::chrono::milliseconds(0));
+    reader.Ask();
+    Script({kEmpty, kMoving, kParcel, kParcel});
+    reader.Stop();
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "2.5 oz", "close"}));
+}
+
 TEST_F(HidScaleReaderTest, ZeroWritesTheZeroScaleOutputReportWhileOpenOnly) {
     EXPECT_FALSE(reader.Zero());
     Start();

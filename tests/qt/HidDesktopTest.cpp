@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -98,6 +99,33 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
         << ReadFile(dumpFile());
     EXPECT_TRUE(TypedIs("2.5 oz\n6.2 oz\n4.0 oz\n")) << Typed();
     EXPECT_EQ(Ui()["portOpen"], "1");
+}
+
+TEST_F(HidDesktop, OnTheTimerTheSettledWeightIsTypedAtEachTickAndAMovingOneOnceItSettles) {
+    using test::kHidMoving, test::kHidStable;
+    ASSERT_TRUE(scale.Serve({{1, HidOunceReport(kHidStable, 99)},
+                             {25, HidOunceReport(kHidStable, 25)},
+                             {12, HidOunceReport(kHidMoving, 40)},
+                             {3, HidOunceReport(kHidStable, 40)}},
+                            kIntervalMs));
+    WriteProfile("HidScale=0922:8009:DYM0123456\nAfterReading=1\nAskScale=1\nAskIntervalMs=200\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    scale.WaitForUnplug();
+    ASSERT_TRUE(WaitFor([&] { return Ui()["notice"].find("is gone") != std::string::npos; }));
+    // 500 ms of a parcel lying still: a tick every 200 ms types it again. The tick that falls
+    // in the 240 ms of motion waits for the weight to settle; none types a weight in motion.
+    std::istringstream typed(Typed());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(typed, line);) lines.push_back(line);
+    const auto firstMoved = std::find(lines.begin(), lines.end(), "4.0 oz");
+    const auto still = std::count(lines.begin(), firstMoved, "2.5 oz");
+    EXPECT_GE(still, 2) << Typed();
+    EXPECT_LE(still, 3) << Typed();
+    EXPECT_EQ(firstMoved - lines.begin(), still) << Typed();
+    ASSERT_NE(firstMoved, lines.end()) << Typed();
+    EXPECT_EQ(std::count(firstMoved, lines.end(), "4.0 oz"), lines.end() - firstMoved) << Typed();
 }
 
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {
