@@ -6,6 +6,18 @@
 #include "keys/TypeReceivedData.h"
 
 namespace vantrel {
+namespace {
+
+// `text` with %1 the scale's name and %2 `reason`.
+std::string FillIn(std::string text, const std::string& scale, const std::string& reason = "") {
+    for (const auto& [mark, value] : {std::pair{"%1", &scale}, std::pair{"%2", &reason}}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, 2, *value);
+    }
+    return text;
+}
+
+}  // namespace
 
 void HidScaleChoice::AppendRows(std::vector<std::string>& rows) {
     firstRow_ = static_cast<std::int32_t>(rows.size());
@@ -49,7 +61,12 @@ bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string
     watch.onReading = [&owner](const ScaleReading& reading) {
         TypeReceivedReading(&owner, reading);
     };
-    watch.onNotice = [this](const std::string& text) { view_.PostNotice(text); };
+    // The texts are taken here, on the UI thread, in the language in force.
+    watch.onLost = [this, text = view_.LoadText(TextId::HidScaleGone), name = listed.name](
+                       const std::string& reason) { view_.PostNotice(FillIn(text, name, reason)); };
+    watch.onBack = [this, text = FillIn(view_.LoadText(TextId::HidScaleBack), listed.name)] {
+        view_.PostNotice(text);
+    };
     reader_->SetAsking(onRequest_, interval_);
     if (reader_->Start(listed.path, listed.name, std::move(watch))) return true;
     failure = reader_->OpenFailure();

@@ -24,8 +24,8 @@ class HidScaleDevice {
     virtual bool WriteReport(const std::uint8_t* report, std::size_t size) = 0;
     virtual void Close() = 0;
     virtual const std::string& OpenFailure() const = 0;
-    // What a failed Read means for the user: the device is gone.
-    virtual std::string ReadFailure(std::uint32_t errorCode) const = 0;
+    // The system's words for the error of a failed Read.
+    virtual std::string ErrorText(std::uint32_t errorCode) const = 0;
 };
 
 }  // namespace vantrel

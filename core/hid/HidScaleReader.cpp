@@ -87,7 +87,7 @@ bool HidScaleReader::ReadReports() {
         if (result.kind == HidReadResult::Woken) return false;
         if (result.kind == HidReadResult::Failed) {
             if (Stopping()) return false;
-            watch_.onNotice(device_->ReadFailure(result.errorCode));
+            watch_.onLost(device_->ErrorText(result.errorCode));
             CloseDevice();
             return true;
         }
@@ -108,7 +108,7 @@ bool HidScaleReader::AwaitReturn() {
         if (stopping_) return false;
         gate_.Opened();
         asked_.Opened();
-        watch_.onNotice("the " + name_ + " is back");
+        watch_.onBack();
         return true;
     }
 }

@@ -24,8 +24,9 @@ struct HidScaleWatch {
     std::function<std::optional<std::string>()> find;
     // A settled parcel's reading, to be typed.
     std::function<void(const ScaleReading&)> onReading;
-    // The scale was lost, or is back.
-    std::function<void(const std::string&)> onNotice;
+    // The scale was lost (a Read failed; the system's words for why), or is back.
+    std::function<void(const std::string& reason)> onLost;
+    std::function<void()> onBack;
 };
 
 class HidScaleReader {

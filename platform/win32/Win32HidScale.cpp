@@ -103,8 +103,4 @@ void Win32HidScale::Close() {
     device_ = INVALID_HANDLE_VALUE;
 }
 
-std::string Win32HidScale::ReadFailure(std::uint32_t errorCode) const {
-    return "the HID scale " + name_ + " is gone (unplugged?): " + SystemErrorText(errorCode);
-}
-
 }  // namespace vantrel

@@ -34,8 +34,6 @@ class Win32HidScale {
     const std::string& OpenFailure() const { return openFailure_; }
     // Report ID included, as the device's capabilities give it.
     std::size_t InputReportLength() const { return report_.size(); }
-    // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(std::uint32_t errorCode) const;
 
   private:
     bool Fail(const std::string& what);

@@ -466,6 +466,27 @@ TEST_F(CVantrelDlgTest, TheRememberedHidScaleIsListedAfterTheSerialPortsAndOpene
               (std::vector<std::string>{"open /dev/hidraw9 DYMO M10 Scale (0922:8009)", "close"}));
 }
 
+// The notices every platform shows, in the language in force, for an unplug and a replug.
+TEST_F(CVantrelDlgTest, AnUnpluggedHidScaleIsToldByNameAndSoIsItsReturn) {
+    view.language = UiLanguage::Simplified;
+    view.hidScales = {kDymo};
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Started();
+    ASSERT_EQ(dlg->portOpen, 1);
+    {
+        std::lock_guard lock(view.hid.mutex);
+        view.hid.script.push_back(std::nullopt);
+    }
+    view.hid.changed.notify_all();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    EXPECT_EQ(
+        view.notices[0],
+        "HID 秤 DYMO M10 Scale (0922:8009) 已断开（被拔出？）：error 19。重新插上后会再次读取。");
+    ASSERT_TRUE(view.WaitForNotices(2));
+    EXPECT_EQ(view.notices[1], "HID 秤 DYMO M10 Scale (0922:8009) 已插上，重新开始读取。");
+    EXPECT_EQ(dlg->portOpen, 1);
+}
+
 TEST_F(CVantrelDlgTest, TheProfileKeepsTheHidScaleChosenLastOrNone) {
     view.hidScales = {kDymo};
     Started();

@@ -32,7 +32,8 @@ class HidScaleReaderTest : public ::testing::Test {
         watch.onReading = [this](const ScaleReading& reading) {
             record.Add(reading.Text() + " " + reading.unit);
         };
-        watch.onNotice = [this](const std::string& text) { record.Add("notice " + text); };
+        watch.onLost = [this](const std::string& reason) { record.Add("lost: " + reason); };
+        watch.onBack = [this] { record.Add("back"); };
         ASSERT_TRUE(reader.Start("/dev/first", "Scale", std::move(watch)));
     }
     // Hands the reports to the reader; returns once it took them all, or, when the last is an
@@ -72,14 +73,14 @@ TEST_F(HidScaleReaderTest, ALostScaleIsToldAndReadAgainWhereItComesBack) {
     record.Plug(false);
     Script({kStale, kMoving, kParcel, std::nullopt});
     record.Plug(true);
-    record.WaitFor("notice the Scale is back");
+    record.WaitFor("back");
     // Plugged in again with the same parcel on it: nothing typed until a new one settles.
     Script({kParcel, kParcel, kMoving, kEmpty, kParcel});
     reader.Stop();
     EXPECT_EQ(Events(),
-              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "notice gone 19",
+              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "lost: error 19",
                                         "close", "open /dev/again Scale",
-                                        "notice the Scale is back", "2.5 oz", "close"}));
+                                        "back", "2.5 oz", "close"}));
 }
 
 TEST_F(HidScaleReaderTest, AskedForItTypesTheWeightWhenAskedInsteadOfOnSettling) {
@@ -107,7 +108,7 @@ TEST_F(HidScaleReaderTest, ZeroWritesTheZeroScaleOutputReportWhileOpenOnly) {
     reader.Stop();
     EXPECT_FALSE(reader.Zero());
     EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "write 02 02",
-                                                  "notice gone 19", "close", "close"}));
+                                                  "lost: error 19", "close", "close"}));
 }
 
 TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
@@ -115,7 +116,7 @@ TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
     record.Plug(false);
     Script({std::nullopt});
     reader.Stop();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "notice gone 19",
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "lost: error 19",
                                                   "close", "close"}));
 }
 

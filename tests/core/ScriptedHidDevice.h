@@ -86,8 +86,8 @@ class ScriptedHidDevice : public HidScaleDevice {
     }
     void Close() override { record_.Add("close"); }
     const std::string& OpenFailure() const override { return failure_; }
-    std::string ReadFailure(std::uint32_t errorCode) const override {
-        return "gone " + std::to_string(errorCode);
+    std::string ErrorText(std::uint32_t errorCode) const override {
+        return "error " + std::to_string(errorCode);
     }
 
   private:

@@ -82,8 +82,8 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
         std::chrono::duration<double, std::milli>(seen - ReportSent(kSecondParcelSettles)).count());
     scale.WaitForUnplug();
     EXPECT_TRUE(WaitFor([&] {
-        return Ui()["notice"].starts_with("the DYMO M10 Scale (0922:8009) at " +
-                                          scale.DevicePath() + " is gone");
+        return Ui()["notice"].starts_with(
+            "The HID scale DYMO M10 Scale (0922:8009) is gone (unplugged?): ");
     })) << ReadFile(dumpFile());
     EXPECT_EQ(Typed(), "2.5 oz\n6.2 oz\n");
     EXPECT_EQ(Ui()["message"], "");
@@ -95,7 +95,8 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
                              {2, HidOunceReport(kHidMoving, 40)},
                              {8, HidOunceReport(kHidStable, 40)}},
                             kIntervalMs));
-    EXPECT_TRUE(WaitForUi({{"notice", "the DYMO M10 Scale (0922:8009) is back"}}))
+    EXPECT_TRUE(WaitForUi(
+        {{"notice", "The HID scale DYMO M10 Scale (0922:8009) is plugged in and read again."}}))
         << ReadFile(dumpFile());
     EXPECT_TRUE(TypedIs("2.5 oz\n6.2 oz\n4.0 oz\n")) << Typed();
     EXPECT_EQ(Ui()["portOpen"], "1");

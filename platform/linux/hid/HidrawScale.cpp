@@ -127,7 +127,11 @@ void HidrawScale::Close() {
 }
 
 std::string HidrawScale::ReadFailure(std::uint32_t errorCode) const {
-    return "the " + name_ + " is gone (unplugged?): " + SystemErrorText(errorCode);
+    return "the " + name_ + " is gone (unplugged?): " + ErrorText(errorCode);
+}
+
+std::string HidrawScale::ErrorText(std::uint32_t errorCode) const {
+    return SystemErrorText(errorCode);
 }
 
 }  // namespace vantrel

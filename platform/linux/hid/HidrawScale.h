@@ -36,7 +36,8 @@ class HidrawScale : public HidScaleDevice {
     std::uint16_t Vendor() const { return vendor_; }
     std::uint16_t Product() const { return product_; }
     // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(std::uint32_t errorCode) const override;
+    std::string ReadFailure(std::uint32_t errorCode) const;
+    std::string ErrorText(std::uint32_t errorCode) const override;
 
   private:
     bool Fail(std::string message);

@@ -1,6 +1,7 @@
 // The Windows HID scale as the core's reader uses it: paths in UTF-8, reads of the device's size.
 #pragma once
 
+#include "SystemErrorText.h"
 #include "Win32HidScale.h"
 #include "hid/HidScaleDevice.h"
 
@@ -18,8 +19,8 @@ class Win32HidScaleDevice : public HidScaleDevice {
     }
     void Close() override { scale_.Close(); }
     const std::string& OpenFailure() const override { return scale_.OpenFailure(); }
-    std::string ReadFailure(std::uint32_t errorCode) const override {
-        return scale_.ReadFailure(errorCode);
+    std::string ErrorText(std::uint32_t errorCode) const override {
+        return SystemErrorText(errorCode);
     }
 
   private:
