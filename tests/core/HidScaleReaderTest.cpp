@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -77,10 +78,9 @@ TEST_F(HidScaleReaderTest, ALostScaleIsToldAndReadAgainWhereItComesBack) {
     // Plugged in again with the same parcel on it: nothing typed until a new one settles.
     Script({kParcel, kParcel, kMoving, kEmpty, kParcel});
     reader.Stop();
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "lost: error 19",
-                                        "close", "open /dev/again Scale",
-                                        "back", "2.5 oz", "close"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "open /dev/first Scale", "2.5 oz", "lost: error 19", "close",
+                            "open /dev/again Scale", "back", "2.5 oz", "close"}));
 }
 
 TEST_F(HidScaleReaderTest, AskedForItTypesTheWeightWhenAskedInsteadOfOnSettling) {
@@ -109,6 +109,34 @@ TEST_F(HidScaleReaderTest, ZeroWritesTheZeroScaleOutputReportWhileOpenOnly) {
     EXPECT_FALSE(reader.Zero());
     EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "write 02 02",
                                                   "lost: error 19", "close", "close"}));
+}
+
+TEST_F(HidScaleReaderTest, StopReturnsWhileAReadDoesNotEndAndNothingIsTypedAfter) {
+    {
+        std::lock_guard lock(record.mutex);
+        record.deaf = true;
+    }
+    Start();
+    Script({kStale, kMoving});
+    auto stopping = std::async(std::launch::async, [this] { reader.Stop(); });
+    const bool returned = stopping.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    // The read ends at last, with a parcel settled: nothing is typed, and the device is closed.
+    {
+        std::lock_guard lock(record.mutex);
+        record.script.push_back(kParcel);
+    }
+    record.changed.notify_all();
+    {
+        std::unique_lock lock(record.mutex);
+        record.changed.wait_for(lock, std::chrono::seconds(5),
+                                [this] { return record.events.back() == "close"; });
+        // A reader that read on would wait again: let its wake end it, so the test ends.
+        record.deaf = false;
+    }
+    record.changed.notify_all();
+    stopping.wait();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "close"}));
 }
 
 TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
