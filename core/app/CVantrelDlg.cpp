@@ -167,8 +167,11 @@ bool CVantrelDlg::OnInitDialog() {
     SetModeChecks();
     if (settings_ != nullptr) settings_->Load();
 
+    const std::optional<std::string> awaitedHid = hidScales_.AbsentRememberedName();
     if (const std::int32_t hidRow = hidScales_.RememberedRow(); hidRow >= 0) {
         view_.SelectPortListEntry(hidRow);
+    } else if (awaitedHid) {
+        view_.SelectPortListEntry(-1);
     } else if (networkRow >= 0 &&
                profile_.GetProfileInt(kProfileSection, kScaleOnNetworkEntry, 0) == 1) {
         view_.SelectPortListEntry(networkRow);
@@ -178,8 +181,15 @@ bool CVantrelDlg::OnInitDialog() {
     view_.SelectBaudListEntry(baudIndex);
     trayWindow.minimizedToTray = false;
 
-    // Every start reopens the stored port.
-    OnOpenClose();
+    // Every start reopens the stored port, or waits for the HID scale that is not plugged in.
+    if (awaitedHid) {
+        readingOutput.SetPortName(*awaitedHid);
+        ApplyHidAsking();
+        hidScales_.AwaitRemembered(*this);
+        ShowOpened();
+    } else {
+        OnOpenClose();
+    }
     return true;
 }
 

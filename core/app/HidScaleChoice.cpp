@@ -44,15 +44,15 @@ void HidScaleChoice::Remember(std::int32_t scale) {
     // A profile that never had a HID scale stays as it was.
     if (key.empty() && profile_.GetProfileText(kProfileSection, kHidScaleEntry, "").empty()) return;
     profile_.WriteProfileText(kProfileSection, kHidScaleEntry, key);
+    profile_.WriteProfileText(kProfileSection, kHidScaleNameEntry,
+                              scale >= 0 ? scales_[scale].name : std::string());
 }
 
-bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure) {
-    Close();
-    reader_ = std::make_unique<HidScaleReader>(view_.MakeHidScaleDevice());
-    const HidScaleListing listed = scales_[scale];
+HidScaleWatch HidScaleChoice::WatchFor(const std::string& key, const std::string& name,
+                                       KeystrokeOwner& owner) {
     HidScaleWatch watch;
     // On the reader's thread: the list is asked anew, the rows stay as they are.
-    watch.find = [this, key = HidScaleKey(listed)]() -> std::optional<std::string> {
+    watch.find = [this, key]() -> std::optional<std::string> {
         for (const HidScaleListing& now : view_.EnumerateHidScales()) {
             if (HidScaleKey(now) == key) return now.path;
         }
@@ -62,16 +62,45 @@ bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string
         TypeReceivedReading(&owner, reading);
     };
     // The texts are taken here, on the UI thread, in the language in force.
-    watch.onLost = [this, text = view_.LoadText(TextId::HidScaleGone), name = listed.name](
+    watch.onLost = [this, text = view_.LoadText(TextId::HidScaleGone), name](
                        const std::string& reason) { view_.PostNotice(FillIn(text, name, reason)); };
-    watch.onBack = [this, text = FillIn(view_.LoadText(TextId::HidScaleBack), listed.name)] {
+    watch.onBack = [this, text = FillIn(view_.LoadText(TextId::HidScaleBack), name)] {
         view_.PostNotice(text);
     };
+    return watch;
+}
+
+bool HidScaleChoice::Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure) {
+    Close();
+    reader_ = std::make_unique<HidScaleReader>(view_.MakeHidScaleDevice());
+    const HidScaleListing listed = scales_[scale];
     reader_->SetAsking(onRequest_, interval_);
-    if (reader_->Start(listed.path, listed.name, std::move(watch))) return true;
+    if (reader_->Start(listed.path, listed.name,
+                       WatchFor(HidScaleKey(listed), listed.name, owner))) {
+        return true;
+    }
     failure = reader_->OpenFailure();
     reader_.reset();
     return false;
+}
+
+std::optional<std::string> HidScaleChoice::AbsentRememberedName() const {
+    const std::string key = profile_.GetProfileText(kProfileSection, kHidScaleEntry, "");
+    if (key.empty() || RememberedRow() >= 0) return std::nullopt;
+    // A profile from before the name was kept: the vendor and product of the key.
+    const std::string name = profile_.GetProfileText(kProfileSection, kHidScaleNameEntry, "");
+    return name.empty() ? key.substr(0, key.find(':', key.find(':') + 1)) : name;
+}
+
+void HidScaleChoice::AwaitRemembered(KeystrokeOwner& owner) {
+    const std::optional<std::string> name = AbsentRememberedName();
+    if (!name) return;
+    Close();
+    reader_ = std::make_unique<HidScaleReader>(view_.MakeHidScaleDevice());
+    reader_->SetAsking(onRequest_, interval_);
+    const std::string key = profile_.GetProfileText(kProfileSection, kHidScaleEntry, "");
+    reader_->StartAwaiting(*name, WatchFor(key, *name, owner));
+    view_.PostNotice(FillIn(view_.LoadText(TextId::HidScaleAwaited), *name));
 }
 
 void HidScaleChoice::SetAsking(bool onRequest, std::chrono::milliseconds interval) {

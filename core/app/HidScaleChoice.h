@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class MainWindowView;
 class ProfileStore;
 
 inline constexpr const char* kHidScaleEntry = "HidScale";
+// Its name as the port list showed it, for the notice while it is not plugged in.
+inline constexpr const char* kHidScaleNameEntry = "HidScaleName";
 
 class HidScaleChoice {
   public:
@@ -35,6 +38,12 @@ class HidScaleChoice {
     void Remember(std::int32_t scale);
     const HidScaleListing& Scale(std::int32_t scale) const { return scales_[scale]; }
 
+    // The name of the scale the profile remembers when it is not plugged in; none when none is
+    // remembered or it is plugged in.
+    std::optional<std::string> AbsentRememberedName() const;
+    // Waits for that scale and reads it once it is plugged in, with a notice now that names it
+    // and one when it comes.
+    void AwaitRemembered(KeystrokeOwner& owner);
     // Starts reading `scale`; its settled parcels are typed for `owner`. False with the
     // failure, which names the device and the fix.
     bool Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure);
@@ -52,6 +61,8 @@ class HidScaleChoice {
     bool Zero() { return reader_ != nullptr && reader_->Zero(); }
 
   private:
+    HidScaleWatch WatchFor(const std::string& key, const std::string& name, KeystrokeOwner& owner);
+
     MainWindowView& view_;
     ProfileStore& profile_;
     std::vector<HidScaleListing> scales_;

@@ -78,8 +78,8 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
         "The HID scale %1 is gone (unplugged?): %2. It is read again when it is plugged back in.",
         "HID 秤 %1 已断开（被拔出？）：%2。重新插上后会再次读取。",
         "HID 秤 %1 已中斷（被拔出？）：%2。重新插上後會再次讀取。"};
-    t[TextId::HidScaleBack] = {"HidScaleBack", "The HID scale %1 is plugged in and read again.",
-                               "HID 秤 %1 已插上，重新开始读取。", "HID 秤 %1 已插上，重新開始讀取。"};
+    t[TextId::HidScaleBack] = {"HidScaleBack", "The HID scale %1 is plugged in; it is read from now on.",
+                               "HID 秤 %1 已插上，从现在起读取。", "HID 秤 %1 已插上，從現在起讀取。"};
     t[TextId::HidScaleAwaited] = {
         "HidScaleAwaited",
         "The HID scale %1 is not plugged in. It is read as soon as it is; until then nothing is "

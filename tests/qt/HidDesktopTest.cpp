@@ -96,7 +96,8 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
                              {8, HidOunceReport(kHidStable, 40)}},
                             kIntervalMs));
     EXPECT_TRUE(WaitForUi(
-        {{"notice", "The HID scale DYMO M10 Scale (0922:8009) is plugged in and read again."}}))
+        {{"notice",
+          "The HID scale DYMO M10 Scale (0922:8009) is plugged in; it is read from now on."}}))
         << ReadFile(dumpFile());
     EXPECT_TRUE(TypedIs("2.5 oz\n6.2 oz\n4.0 oz\n")) << Typed();
     EXPECT_EQ(Ui()["portOpen"], "1");
