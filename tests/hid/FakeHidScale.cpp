@@ -13,8 +13,10 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,8 @@ struct Scale {
     std::chrono::steady_clock::time_point lastReport;
     bool refuseOpen = false;
     int zeroOffset = 0;  // the raw weight the last "zero scale" took off
+    bool zeroed = false;
+    std::size_t holdUntilZeroed = SIZE_MAX;  // the report sent again and again until zeroed
 };
 
 Scale scale;
@@ -133,10 +137,13 @@ std::vector<std::uint8_t> Zeroed(std::vector<std::uint8_t> report) {
 int Write(const char*, const char* data, size_t size, off_t, fuse_file_info*) {
     if (size != 2 || data[0] != 2) return -EINVAL;
     if ((data[1] & 2) == 0) return static_cast<int>(size);
-    const std::size_t current = scale.next == 0 ? 0 : scale.next - 1;
+    // What is on the scale now: the report sent last (the held one is sent again next).
+    const bool held = scale.next == scale.holdUntilZeroed && !scale.zeroed;
+    const std::size_t current = held || scale.next == 0 ? scale.next : scale.next - 1;
     if (current < scale.reports.size() && scale.reports[current].size() == 6) {
         scale.zeroOffset = RawWeight(scale.reports[current]);
     }
+    scale.zeroed = true;
     std::printf("zeroed %d\n", scale.zeroOffset);
     std::fflush(stdout);
     return static_cast<int>(size);
@@ -155,7 +162,9 @@ int Read(const char*, char* buffer, size_t size, off_t, fuse_file_info*) {
         fuse_exit(fuse_get_context()->fuse);
         return -ENODEV;
     }
-    const std::vector<std::uint8_t> report = Zeroed(scale.reports[scale.next++]);
+    const bool held = scale.next == scale.holdUntilZeroed && !scale.zeroed;
+    const std::vector<std::uint8_t> report =
+        Zeroed(scale.reports[held ? scale.next : scale.next++]);
     const std::size_t count = std::min(size, report.size());
     std::memcpy(buffer, report.data(), count);
     // When each report left, on the clock every process shares, for latency figures.
@@ -189,7 +198,8 @@ int Ioctl(const char*, unsigned int command, void*, fuse_file_info*, unsigned in
     return -ENOTTY;
 }
 
-// Lines "COUNT HEX HEX ...": the report COUNT times in a row; '#' starts a comment.
+// Lines "COUNT HEX HEX ...": the report COUNT times in a row, or with COUNT 0 (once in a script)
+// until the scale is zeroed; '#' starts a comment.
 bool ReadScript(const char* path) {
     std::ifstream in(path);
     std::string line;
@@ -201,8 +211,9 @@ bool ReadScript(const char* path) {
         std::vector<std::uint8_t> report;
         unsigned byte = 0;
         while (fields >> std::hex >> byte) report.push_back(static_cast<std::uint8_t>(byte));
-        if (count <= 0 || report.empty()) return false;
-        for (int i = 0; i < count; ++i) scale.reports.push_back(report);
+        if (count < 0 || report.empty()) return false;
+        if (count == 0) scale.holdUntilZeroed = scale.reports.size();
+        for (int i = 0; i < std::max(count, 1); ++i) scale.reports.push_back(report);
     }
     return in.eof();
 }

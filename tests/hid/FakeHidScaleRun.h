@@ -16,7 +16,7 @@ ReportBytes ScaleDescriptor();
 ReportBytes KeyboardDescriptor();
 
 struct ScriptStep {
-    int count;  // the report this many times in a row
+    int count;  // the report this many times in a row; 0: until the scale is zeroed
     ReportBytes report;
 };
 

@@ -15,6 +15,7 @@
 #include "FakeHidScaleRun.h"
 #include "HidOunceReport.h"
 #include "VantrelDesktop.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(HidDesktop, OnTheTimerTheSettledWeightIsTypedAtEachTickAndAMovingOneOnceI
     EXPECT_EQ(firstMoved - lines.begin(), still) << Typed();
     ASSERT_NE(firstMoved, lines.end()) << Typed();
     EXPECT_EQ(std::count(firstMoved, lines.end(), "4.0 oz"), lines.end() - firstMoved) << Typed();
+}
+
+TEST_F(HidDesktop, ZeroFromTheTrayMenuReachesTheScaleAndTheNextParcelWeighsFromThere) {
+    using test::kHidMoving, test::kHidStable;
+    // A crate of 2.5 oz stays on until the scale is zeroed; a parcel of 4.0 oz is put on it.
+    ASSERT_TRUE(scale.Serve({{1, HidOunceReport(kHidStable, 99)},
+                             {0, HidOunceReport(kHidStable, 25)},
+                             {5, HidOunceReport(kHidStable, 25)},
+                             {3, HidOunceReport(kHidMoving, 50)},
+                             {8, HidOunceReport(kHidStable, 65)}},
+                            kIntervalMs));
+    ASSERT_TRUE(session.StartTrayHost());
+    WriteProfile("HidScale=0922:8009:DYM0123456\nAfterReading=1\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    ASSERT_TRUE(TypedIs("2.5 oz\n")) << Typed();
+    ChooseTrayMenuItem(static_cast<int>(TrayMenuPosition(kCmdZero)));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(scale.root() + "/server.out").find("zeroed 25") != std::string::npos;
+    })) << ReadFile(scale.root() + "/server.out");
+    ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    scale.WaitForUnplug();
+    EXPECT_TRUE(TypedIs("2.5 oz\n4.0 oz\n")) << Typed();
 }
 
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {
