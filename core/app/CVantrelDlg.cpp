@@ -372,7 +372,9 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
 
 bool CVantrelDlg::CanSendScaleCommand(ScaleCommand command) const {
     // A HID scale zeroes through its output report; it has no tare, and it reports by itself.
-    if (hidScales_.IsOpen()) return portOpen != 0 && command == ScaleCommand::Zero;
+    if (hidScales_.IsOpen()) {
+        return portOpen != 0 && command == ScaleCommand::Zero && hidScales_.Plugged();
+    }
     const std::optional<ReadingFamily> family = scaleFamily.Get();
     return portOpen != 0 && family && ScaleCommands(*family).Has(command);
 }

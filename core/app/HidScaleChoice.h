@@ -57,6 +57,8 @@ class HidScaleChoice {
     void Ask() {
         if (reader_ != nullptr) reader_->Ask();
     }
+    // The scale being read is plugged in.
+    bool Plugged() const { return reader_ != nullptr && reader_->Plugged(); }
     // Zeroes the scale being read; false when none is or it does not take the report.
     bool Zero() { return reader_ != nullptr && reader_->Zero(); }
 

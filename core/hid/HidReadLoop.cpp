@@ -49,6 +49,11 @@ bool HidReadLoop::Zero() {
     return deviceOpen_ && device_->WriteReport(kHidZeroReport, sizeof kHidZeroReport);
 }
 
+bool HidReadLoop::DeviceOpen() {
+    std::lock_guard lock(deviceMutex_);
+    return deviceOpen_;
+}
+
 void HidReadLoop::RequestStop() {
     {
         std::lock_guard lock(mutex_);

@@ -32,6 +32,7 @@ class HidReadLoop {
     void SetAsking(bool onRequest, std::chrono::milliseconds interval);
     void Ask();
     bool Zero();
+    bool DeviceOpen();
     // Any thread: ends the waits and the device's read, and, once a watch call in progress has
     // returned, every later one.
     void RequestStop();

@@ -40,6 +40,8 @@ class HidScaleReader {
     // Tells the scale to zero; false while it is not open (not started, unplugged, stopped) or
     // when it does not take the report.
     bool Zero();
+    // The scale is open now: not unplugged, not waited for. Any thread.
+    bool Plugged() const { return loop_ != nullptr && loop_->DeviceOpen(); }
     // Ends the reader, within kStopBound; the device is closed as its thread ends. No watch
     // call is made once this returns.
     void Stop();

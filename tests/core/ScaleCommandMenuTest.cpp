@@ -123,5 +123,18 @@ TEST_F(ScaleCommandMenuTest, AHidScaleTakesZeroAsItsOutputReportAndNeitherTareNo
                                         "write 02 02", "close"}));
 }
 
+TEST_F(ScaleCommandMenuTest, ZeroIsGreyedWhileTheHidScaleIsNotPluggedIn) {
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Start(false);
+    ASSERT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{kG, kG, kG}));
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {{"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"}};
+    }
+    ASSERT_TRUE(view.WaitForNotices(2));  // not plugged in, then plugged in
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{0, kG, kG}));
+}
+
 }  // namespace
 }  // namespace vantrel::test
