@@ -5,6 +5,7 @@
 // "zeroed RAW" for each zeroing.
 #define FUSE_USE_VERSION 35
 #include <errno.h>
+#include <fcntl.h>
 #include <fuse.h>
 #include <linux/hidraw.h>
 #include <poll.h>
@@ -41,7 +42,8 @@ struct Scale {
     std::chrono::milliseconds interval{20};
     std::chrono::steady_clock::time_point lastReport;
     bool refuseOpen = false;
-    int zeroOffset = 0;  // the raw weight the last "zero scale" took off
+    bool readOnly = false;  // opens for writing are refused
+    int zeroOffset = 0;     // the raw weight the last "zero scale" took off
     bool zeroed = false;
     std::size_t holdUntilZeroed = SIZE_MAX;  // the report sent again and again until zeroed
 };
@@ -108,6 +110,7 @@ int Open(const char* path, fuse_file_info* file) {
     if (std::strcmp(path, kNode) != 0) return -ENOENT;
     // The way a node without the udev rule answers a desktop user.
     if (scale.refuseOpen) return -EACCES;
+    if (scale.readOnly && (file->flags & O_ACCMODE) != O_RDONLY) return -EACCES;
     file->direct_io = 1;
     file->nonseekable = 1;
     return 0;
@@ -226,18 +229,20 @@ bool ReadDescriptor(const char* path) {
 
 }  // namespace
 
-// fake-hid-scale MOUNTPOINT DESCRIPTOR_FILE VENDOR PRODUCT INTERVAL_MS SCRIPT [refuse-open]
+// fake-hid-scale MOUNTPOINT DESCRIPTOR_FILE VENDOR PRODUCT INTERVAL_MS SCRIPT
+//                [refuse-open | read-only]
 int main(int argc, char** argv) {
     if (argc < 7 || !ReadDescriptor(argv[2]) || !ReadScript(argv[6])) {
         std::fprintf(stderr,
                      "usage: fake-hid-scale MOUNTPOINT DESCRIPTOR VENDOR PRODUCT INTERVAL_MS "
-                     "SCRIPT [refuse-open]\n");
+                     "SCRIPT [refuse-open | read-only]\n");
         return 2;
     }
     scale.vendor = static_cast<std::uint16_t>(std::strtoul(argv[3], nullptr, 16));
     scale.product = static_cast<std::uint16_t>(std::strtoul(argv[4], nullptr, 16));
     scale.interval = std::chrono::milliseconds(std::atoi(argv[5]));
     scale.refuseOpen = argc > 7 && std::strcmp(argv[7], "refuse-open") == 0;
+    scale.readOnly = argc > 7 && std::strcmp(argv[7], "read-only") == 0;
     scale.lastReport = std::chrono::steady_clock::now();
     fuse_operations operations{};
     operations.getattr = GetAttr;

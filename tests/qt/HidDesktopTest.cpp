@@ -156,7 +156,7 @@ TEST_F(HidDesktop, ZeroFromTheTrayMenuReachesTheScaleAndTheNextParcelWeighsFromT
 }
 
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {
-    ASSERT_TRUE(scale.Serve(TwoParcels(), kIntervalMs, /*refuseOpen=*/true));
+    ASSERT_TRUE(scale.Serve(TwoParcels(), kIntervalMs, test::NodeAccess::Refused));
     WriteProfile("HidScale=0922:8009:DYM0123456\n");
     StartTextWindow();
     StartVantrel();

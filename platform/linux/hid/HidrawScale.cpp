@@ -43,9 +43,12 @@ bool HidrawScale::Open(const std::string& path, const std::string& name) {
     Close();
     openFailure_.clear();
     const std::string device = name.empty() ? path : name + " at " + path;
-    // Written to as well: zeroing the scale is an output report. Not blocking: a read ends at
-    // once, so only the poll waits, and a wake ends that.
-    fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Written to as well: zeroing the scale is an output report; a node the user may only read
+    // is still read. Not blocking: a read ends at once, so only the poll waits, and a wake ends
+    // that.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    fd_ = open(path.c_str(), O_RDWR | kFlags);
+    if (fd_ < 0 && errno == EACCES) fd_ = open(path.c_str(), O_RDONLY | kFlags);
     if (fd_ < 0) {
         const int error = errno;
         if (error == EACCES || error == EPERM) {
