@@ -31,10 +31,13 @@ bool Win32HidScale::Open(const std::wstring& path, const std::string& name) {
     name_ = name;
     openFailure_.clear();
     ResetEvent(wake_);
-    // Written to as well: zeroing the scale is an output report.
-    device_ =
-        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    // Written to as well: zeroing the scale is an output report; a device that refuses writers
+    // is still read.
+    for (const DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_READ}}) {
+        device_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        if (device_ != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    }
     if (device_ == INVALID_HANDLE_VALUE) return Fail("cannot open the HID scale " + name_);
     PHIDP_PREPARSED_DATA preparsed = nullptr;
     if (!HidD_GetPreparsedData(device_, &preparsed)) {
