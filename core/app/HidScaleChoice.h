@@ -44,8 +44,8 @@ class HidScaleChoice {
     // Waits for that scale and reads it once it is plugged in, with a notice now that names it
     // and one when it comes.
     void AwaitRemembered(KeystrokeOwner& owner);
-    // Starts reading `scale`; its settled parcels are typed for `owner`. False with the
-    // failure, which names the device and the fix.
+    // Starts reading `scale`; its readings are typed for `owner` by the rule in force. False with
+    // the failure, which names the device and the fix.
     bool Open(std::int32_t scale, KeystrokeOwner& owner, std::string& failure);
     void Close();
     // A HID scale is being read (or waited for while unplugged).
