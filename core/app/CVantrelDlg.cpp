@@ -53,12 +53,14 @@ CVantrelDlg::~CVantrelDlg() = default;
 void CVantrelDlg::AttachSettings(SettingsPlatform& platform) {
     settings_ = std::make_unique<SettingsController>(profile_, comPort, *this, platform);
     settings_->SetCommandSender([this](ScaleCommand command) { SendScaleCommand(command); });
+    settings_->SetAskSender([this] { hidScales_.Ask(); });
 }
 
 void CVantrelDlg::OnSettings() {
     if (settings_ == nullptr) return;
     const LineSettings before = comPort.lineSettings();
     settings_->OnSettings();
+    ApplyHidAsking();
     RefreshNetworkRow();
     // The line is set as a port opens: a new one reaches an open port by opening it again.
     if (portOpen != 0 && !(comPort.lineSettings() == before)) ReopenPort();
@@ -165,8 +167,11 @@ bool CVantrelDlg::OnInitDialog() {
     SetModeChecks();
     if (settings_ != nullptr) settings_->Load();
 
+    const std::optional<std::string> awaitedHid = hidScales_.AbsentRememberedName();
     if (const std::int32_t hidRow = hidScales_.RememberedRow(); hidRow >= 0) {
         view_.SelectPortListEntry(hidRow);
+    } else if (awaitedHid) {
+        view_.SelectPortListEntry(-1);
     } else if (networkRow >= 0 &&
                profile_.GetProfileInt(kProfileSection, kScaleOnNetworkEntry, 0) == 1) {
         view_.SelectPortListEntry(networkRow);
@@ -176,8 +181,15 @@ bool CVantrelDlg::OnInitDialog() {
     view_.SelectBaudListEntry(baudIndex);
     trayWindow.minimizedToTray = false;
 
-    // Every start reopens the stored port.
-    OnOpenClose();
+    // Every start reopens the stored port, or waits for the HID scale that is not plugged in.
+    if (awaitedHid) {
+        readingOutput.SetPortName(*awaitedHid);
+        ApplyHidAsking();
+        hidScales_.AwaitRemembered(*this);
+        ShowOpened();
+    } else {
+        OnOpenClose();
+    }
     return true;
 }
 
@@ -282,12 +294,21 @@ void CVantrelDlg::OpenHidScale(std::int32_t scale) {
     if (networkRow >= 0) profile_.WriteProfileInt(kProfileSection, kScaleOnNetworkEntry, 0);
     hidScales_.Remember(scale);
     readingOutput.SetPortName(hidScales_.Scale(scale).name);
+    ApplyHidAsking();
     std::string failure;
     if (!hidScales_.Open(scale, *this, failure)) {
         view_.ShowMessage(view_.LoadText(TextId::OpenFailed) + "\n" + failure, MessageIcon::None);
         return;
     }
     ShowOpened();
+}
+
+void CVantrelDlg::ApplyHidAsking() {
+    if (settings_ == nullptr) return;
+    const UserSettings& chosen = settings_->settings();
+    const bool timer = chosen.ask == AskScale::Timer;
+    hidScales_.SetAsking(chosen.ask != AskScale::Off,
+                         std::chrono::milliseconds(timer ? chosen.askIntervalMs : 0));
 }
 
 void CVantrelDlg::CloseConnection() {
@@ -351,12 +372,20 @@ bool CVantrelDlg::OnCommand(std::uint32_t commandId) {
 }
 
 bool CVantrelDlg::CanSendScaleCommand(ScaleCommand command) const {
+    // A HID scale zeroes through its output report; it has no tare, and it reports by itself.
+    if (hidScales_.IsOpen()) {
+        return portOpen != 0 && command == ScaleCommand::Zero && hidScales_.Plugged();
+    }
     const std::optional<ReadingFamily> family = scaleFamily.Get();
     return portOpen != 0 && family && ScaleCommands(*family).Has(command);
 }
 
 void CVantrelDlg::SendScaleCommand(ScaleCommand command) {
     if (!CanSendScaleCommand(command)) return;
+    if (hidScales_.IsOpen()) {
+        (void)hidScales_.Zero();
+        return;
+    }
     (void)commandTarget->SendCommand(ScaleCommands(*scaleFamily.Get()).Bytes(command));
 }
 

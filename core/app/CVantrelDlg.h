@@ -133,7 +133,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void OnOpenClose();
     // Tray-menu commands (32773..32788). False for an id that is not one of them.
     bool OnCommand(std::uint32_t commandId);
-    // Zero, tare or print over the open connection in the scale's family's own words; nothing
+    // Zero, tare or print over the open connection in the scale's family's own words (a HID
+    // scale: zero only, as its output report); nothing
     // while it is closed or the family is unknown or has no such command.
     void SendScaleCommand(ScaleCommand command);
     // Whether SendScaleCommand would send anything now.
@@ -196,6 +197,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void OpenPort();
     // Reads the HID scale `scale` of the list.
     void OpenHidScale(std::int32_t scale);
+    // The settings' way of asking the scale, for HID scales.
+    void ApplyHidAsking();
     // The serial port or the network scale, and the HID scale, whichever is open.
     void CloseConnection();
     // Closes and opens the port again with the same choices; a failure shows as OpenPort's does.

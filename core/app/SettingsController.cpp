@@ -68,7 +68,9 @@ void SettingsController::UseFoundScale(const SearchResult& found) {
 }
 
 void SettingsController::OnHotKey() {
-    if (settings_.ask == AskScale::HotKey) port_.AskNow();
+    if (settings_.ask != AskScale::HotKey) return;
+    port_.AskNow();
+    if (ask_) ask_();
 }
 
 // A pending registration stays held either way: releasing it also withdraws a request the

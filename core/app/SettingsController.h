@@ -81,6 +81,8 @@ class SettingsController {
     void OnHotKeyAnswer(HotKeyStatus status);
     // Where the zero and tare hot keys' commands go (the main window, which knows the scale).
     void SetCommandSender(std::function<void(ScaleCommand)> send) { send_ = std::move(send); }
+    // Where the request's hot key goes besides the serial port (the main window's HID scale).
+    void SetAskSender(std::function<void()> ask) { ask_ = std::move(ask); }
     // The hot key of zero or tare was pressed.
     void OnCommandHotKey(ScaleCommand command);
     // The desktop's late answer to the key of zero or tare that was Pending.
@@ -107,6 +109,7 @@ class SettingsController {
     std::shared_ptr<ReadingLog> log_;
     bool hotKeyHeld_ = false;
     std::function<void(ScaleCommand)> send_;
+    std::function<void()> ask_;
     bool zeroKeyHeld_ = false;
     bool tareKeyHeld_ = false;
     // A late refusal of the key is said: the user has just set it.

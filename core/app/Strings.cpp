@@ -95,6 +95,19 @@ void AddReadingTexts(std::map<TextId, TextRow>& t) {
     t[TextId::OwnFaultUnknownMeaning] = {"OwnFaultUnknownMeaning", "Unknown meaning (stable, moving, overload, underload or error):", "未知含义（stable、moving、overload、underload 或 error）:", "未知含義（stable、moving、overload、underload 或 error）:"};
     t[TextId::OwnFaultFieldsTouch] = {"OwnFaultFieldsTouch", "{unit} and {skip} need a blank or other text after them: they would take in what follows.", "{unit} 和 {skip} 后面需要空格或其他文字，否则会吞掉后面的内容。", "{unit} 和 {skip} 後面需要空格或其他文字，否則會吞掉後面的內容。"};
     t[TextId::OwnLinesButton] = {"OwnLinesButton", "The scale's last lines...", "秤最近发送的行...", "秤最近傳送的行..."};
+    t[TextId::HidScaleGone] = {
+        "HidScaleGone",
+        "The HID scale %1 is gone (unplugged?): %2. It is read again when it is plugged back in.",
+        "HID 秤 %1 已断开（被拔出？）：%2。重新插上后会再次读取。",
+        "HID 秤 %1 已中斷（被拔出？）：%2。重新插上後會再次讀取。"};
+    t[TextId::HidScaleBack] = {"HidScaleBack", "The HID scale %1 is plugged in; it is read from now on.",
+                               "HID 秤 %1 已插上，从现在起读取。", "HID 秤 %1 已插上，從現在起讀取。"};
+    t[TextId::HidScaleAwaited] = {
+        "HidScaleAwaited",
+        "The HID scale %1 is not plugged in. It is read as soon as it is; until then nothing is "
+        "typed.",
+        "HID 秤 %1 未插上。插上后会立即读取；在此之前不会输入任何内容。",
+        "HID 秤 %1 未插上。插上後會立即讀取；在此之前不會輸入任何內容。"};
     t[TextId::MenuOpenLogFolder] = {"MenuOpenLogFolder", "Open the log folder", "打开日志文件夹",
                                     "開啟記錄資料夾"};
     t[TextId::ReadingLogRelative] = {"ReadingLogRelative", "The log folder must be a full path.",
@@ -320,7 +333,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 140> kAllTextIds = {
+const std::array<TextId, 143> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -461,6 +474,9 @@ const std::array<TextId, 140> kAllTextIds = {
     TextId::NetNoConnections,
     TextId::NetGivenUp,
     TextId::NetComPortRefused,
+    TextId::HidScaleGone,
+    TextId::HidScaleBack,
+    TextId::HidScaleAwaited,
 };
 
 TextId BaudRateText(std::size_t index) {

@@ -164,10 +164,15 @@ enum class TextId : std::uint16_t {
     NetNoConnections,   // {why} in a program built without network connections
     NetGivenUp,         // {why} when the port was closed while connecting
     NetComPortRefused,  // the device server declined COM port control
+
+    // Notices of a HID scale; %1 names it ("DYMO M10 Scale (0922:8009)").
+    HidScaleGone = 1950,  // unplugged while read; %2 the system's words
+    HidScaleBack,         // plugged in again, or first plugged in since the start
+    HidScaleAwaited,      // the one the profile names is not plugged in at the start
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 140> kAllTextIds;
+extern const std::array<TextId, 143> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -1,74 +1,43 @@
-// HidScaleReader: the reports through the settled-weight gate, and the wait for a lost scale.
+// HidScaleReader: the loop on a thread of its own, and a stop that does not wait forever.
 #include "HidScaleReader.h"
-
-#include <array>
-
-#include "HidScaleReport.h"
 
 namespace vantrel {
 
 bool HidScaleReader::Start(const std::string& path, const std::string& name, HidScaleWatch watch) {
-    if (!device_->Open(path, name)) return false;
-    name_ = name;
-    watch_ = std::move(watch);
-    gate_.Opened();
-    thread_ = std::thread([this] { Run(); });
+    loop_ = std::make_shared<HidReadLoop>(std::move(device_), name, std::move(watch));
+    loop_->SetAsking(onRequest_, interval_);
+    if (!loop_->Open(path)) return false;
+    thread_ = std::thread([loop = loop_] { loop->Run(false); });
     return true;
+}
+
+void HidScaleReader::StartAwaiting(const std::string& name, HidScaleWatch watch) {
+    loop_ = std::make_shared<HidReadLoop>(std::move(device_), name, std::move(watch));
+    loop_->SetAsking(onRequest_, interval_);
+    thread_ = std::thread([loop = loop_] { loop->Run(true); });
+}
+
+void HidScaleReader::SetAsking(bool onRequest, std::chrono::milliseconds interval) {
+    onRequest_ = onRequest;
+    interval_ = interval;
+    if (loop_ != nullptr) loop_->SetAsking(onRequest, interval);
+}
+
+void HidScaleReader::Ask() {
+    if (loop_ != nullptr) loop_->Ask();
+}
+
+bool HidScaleReader::Zero() {
+    return loop_ != nullptr && loop_->Zero();
 }
 
 void HidScaleReader::Stop() {
     if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    device_->Wake();
-    typingStop_.Request();
-    stopped_.notify_all();
-    thread_.join();
-    device_->Close();
-}
-
-bool HidScaleReader::Stopping() {
-    std::lock_guard lock(mutex_);
-    return stopping_;
-}
-
-void HidScaleReader::Run() {
-    const ScopedTypingStop pauses(typingStop_);
-    while (ReadReports() && AwaitReturn()) {
-    }
-}
-
-bool HidScaleReader::ReadReports() {
-    std::array<std::uint8_t, 64> report{};
-    for (;;) {
-        const HidReadResult result = device_->Read(report.data(), report.size());
-        if (result.kind == HidReadResult::Woken) return false;
-        if (result.kind == HidReadResult::Failed) {
-            if (Stopping()) return false;
-            watch_.onNotice(device_->ReadFailure(result.errorCode));
-            device_->Close();
-            return true;
-        }
-        const auto reading = DecodeHidScaleReport(report.data(), result.size);
-        if (reading && gate_.Admit(*reading)) watch_.onReading(*reading);
-    }
-}
-
-bool HidScaleReader::AwaitReturn() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        if (stopped_.wait_for(lock, kReturnPoll, [this] { return stopping_; })) return false;
-        lock.unlock();
-        const std::optional<std::string> path = watch_.find();
-        const bool opened = path && device_->Open(*path, name_);
-        lock.lock();
-        if (!opened) continue;
-        if (stopping_) return false;
-        gate_.Opened();
-        watch_.onNotice("the " + name_ + " is back");
-        return true;
+    loop_->RequestStop();
+    if (loop_->WaitForEnd(kStopBound)) {
+        thread_.join();
+    } else {
+        thread_.detach();
     }
 }
 

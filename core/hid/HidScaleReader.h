@@ -1,36 +1,23 @@
-// Reads an open HID scale on a thread of its own: each settled parcel once, and the scale read
+// Reads an open HID scale on a thread of its own: what is to be typed, and the scale read
 // again when it is plugged back in.
 #pragma once
 
-#include <condition_variable>
-#include <functional>
+#include <chrono>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
+#include "HidReadLoop.h"
 #include "HidScaleDevice.h"
-#include "SettledWeightGate.h"
-#include "keys/TypingPause.h"
-#include "readings/ScaleReading.h"
+#include "HidScaleWatch.h"
 
 namespace vantrel {
 
-// What the reader is told to do; every call comes on the reader's thread.
-struct HidScaleWatch {
-    // Where the scale is now (it may come back on another socket); none while it is unplugged.
-    std::function<std::optional<std::string>()> find;
-    // A settled parcel's reading, to be typed.
-    std::function<void(const ScaleReading&)> onReading;
-    // The scale was lost, or is back.
-    std::function<void(const std::string&)> onNotice;
-};
-
 class HidScaleReader {
   public:
-    // How long an unplugged scale is waited for between two looks.
-    static constexpr std::chrono::milliseconds kReturnPoll{500};
+    // How long Stop waits for the thread; one still in a read the system does not end then
+    // finishes on its own.
+    static constexpr std::chrono::milliseconds kStopBound{1000};
 
     // One reader per opening: a stopped one is not started again.
     explicit HidScaleReader(std::unique_ptr<HidScaleDevice> device) : device_(std::move(device)) {}
@@ -40,26 +27,30 @@ class HidScaleReader {
 
     // Opens the device on the calling thread and starts reading; false with OpenFailure().
     bool Start(const std::string& path, const std::string& name, HidScaleWatch watch);
-    const std::string& OpenFailure() const { return device_->OpenFailure(); }
-    // Ends the reader and closes the device; a wait for the scale's return ends at once.
+    // Starts with the wait for a scale that is not plugged in: it is read once `watch.find`
+    // finds it, with `watch.onBack` called then.
+    void StartAwaiting(const std::string& name, HidScaleWatch watch);
+    const std::string& OpenFailure() const { return loop_->OpenFailure(); }
+    // With `onRequest` the weight is typed when asked (Ask, and every `interval` unless zero)
+    // by AskedWeightGate's rule; without, each parcel as it settles by SettledWeightGate's.
+    // Any thread, before or after the start.
+    void SetAsking(bool onRequest, std::chrono::milliseconds interval);
+    // The hot key: the weight the scale shows is typed once it is stable. Any thread.
+    void Ask();
+    // Tells the scale to zero; false while it is not open (not started, unplugged, stopped) or
+    // when it does not take the report.
+    bool Zero();
+    // The scale is open now: not unplugged, not waited for. Any thread.
+    bool Plugged() const { return loop_ != nullptr && loop_->DeviceOpen(); }
+    // Ends the reader, within kStopBound; the device is closed as its thread ends. No watch
+    // call is made once this returns.
     void Stop();
 
   private:
-    void Run();
-    // Reads until the device fails (true) or the reader is stopped (false).
-    bool ReadReports();
-    // Opens the scale again once it is back; false when stopped first.
-    bool AwaitReturn();
-    bool Stopping();
-
-    std::unique_ptr<HidScaleDevice> device_;
-    std::string name_;
-    HidScaleWatch watch_;
-    SettledWeightGate gate_;
-    std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stopping_ = false;
-    TypingStop typingStop_;  // a reading typed with pauses ends at once on Stop
+    std::unique_ptr<HidScaleDevice> device_;  // until the start
+    std::shared_ptr<HidReadLoop> loop_;
+    bool onRequest_ = false;
+    std::chrono::milliseconds interval_{0};
     std::thread thread_;
 };
 

@@ -15,6 +15,9 @@ constexpr std::uint8_t kHidReadingReportIdAlt = 4;
 // Report ID, status, unit, exponent, weight low byte, weight high byte.
 constexpr std::size_t kHidReadingReportSize = 6;
 
+// The control output report (ID 2) with its "zero scale" bit (1) set.
+constexpr std::uint8_t kHidZeroReport[] = {0x02, 0x02};
+
 // Reads `report` (report ID first). The value is raw x 10^exponent written with the decimals
 // the exponent gives ("2.5" for raw 25 and exponent -1); a scale under zero gives a negative
 // underload reading. No value for another report, a short one, or one whose bytes after the

@@ -31,8 +31,13 @@ bool Win32HidScale::Open(const std::wstring& path, const std::string& name) {
     name_ = name;
     openFailure_.clear();
     ResetEvent(wake_);
-    device_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    // Written to as well: zeroing the scale is an output report; a device that refuses writers
+    // is still read.
+    for (const DWORD access : {GENERIC_READ | GENERIC_WRITE, DWORD{GENERIC_READ}}) {
+        device_ = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        if (device_ != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) break;
+    }
     if (device_ == INVALID_HANDLE_VALUE) return Fail("cannot open the HID scale " + name_);
     PHIDP_PREPARSED_DATA preparsed = nullptr;
     if (!HidD_GetPreparsedData(device_, &preparsed)) {
@@ -49,6 +54,7 @@ bool Win32HidScale::Open(const std::wstring& path, const std::string& name) {
                     "Scales, usage page 0x8D)");
     }
     report_.assign(caps.InputReportByteLength, 0);
+    outputLength_ = caps.OutputReportByteLength;
     return true;
 }
 
@@ -88,13 +94,16 @@ void Win32HidScale::Wake() {
     SetEvent(wake_);
 }
 
+bool Win32HidScale::WriteReport(const std::uint8_t* report, std::size_t size) {
+    if (device_ == INVALID_HANDLE_VALUE || size == 0 || size > outputLength_) return false;
+    std::vector<std::uint8_t> padded(report, report + size);
+    padded.resize(outputLength_, 0);
+    return HidD_SetOutputReport(device_, padded.data(), static_cast<ULONG>(padded.size())) != FALSE;
+}
+
 void Win32HidScale::Close() {
     if (device_ != INVALID_HANDLE_VALUE) CloseHandle(device_);
     device_ = INVALID_HANDLE_VALUE;
-}
-
-std::string Win32HidScale::ReadFailure(std::uint32_t errorCode) const {
-    return "the HID scale " + name_ + " is gone (unplugged?): " + SystemErrorText(errorCode);
 }
 
 }  // namespace vantrel

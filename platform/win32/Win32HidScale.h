@@ -26,13 +26,14 @@ class Win32HidScale {
     HidReadResult Read(std::uint8_t* buffer, std::size_t capacity);
     // Wakes a Read in progress and every later one; callable from any thread.
     void Wake();
+    // Sends `report` (report ID first) padded to the device's output report length through
+    // the control pipe; false when the device has no output report or does not take it.
+    bool WriteReport(const std::uint8_t* report, std::size_t size);
     void Close();
 
     const std::string& OpenFailure() const { return openFailure_; }
     // Report ID included, as the device's capabilities give it.
     std::size_t InputReportLength() const { return report_.size(); }
-    // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(std::uint32_t errorCode) const;
 
   private:
     bool Fail(const std::string& what);
@@ -43,6 +44,7 @@ class Win32HidScale {
     HANDLE wake_ = nullptr;      // manual reset: stays set once woken
     OVERLAPPED overlapped_{};
     std::vector<std::uint8_t> report_;  // the read's own buffer, alive while it is pending
+    std::size_t outputLength_ = 0;      // report ID included; 0 for none
     std::string name_;
     std::string openFailure_;
 };

@@ -466,6 +466,64 @@ TEST_F(CVantrelDlgTest, TheRememberedHidScaleIsListedAfterTheSerialPortsAndOpene
               (std::vector<std::string>{"open /dev/hidraw9 DYMO M10 Scale (0922:8009)", "close"}));
 }
 
+// The notices every platform shows, in the language in force, for an unplug and a replug.
+TEST_F(CVantrelDlgTest, AnUnpluggedHidScaleIsToldByNameAndSoIsItsReturn) {
+    view.language = UiLanguage::Simplified;
+    view.hidScales = {kDymo};
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Started();
+    ASSERT_EQ(dlg->portOpen, 1);
+    {
+        std::lock_guard lock(view.hid.mutex);
+        view.hid.script.push_back(std::nullopt);
+    }
+    view.hid.changed.notify_all();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    EXPECT_EQ(
+        view.notices[0],
+        "HID 秤 DYMO M10 Scale (0922:8009) 已断开（被拔出？）：error 19。重新插上后会再次读取。");
+    ASSERT_TRUE(view.WaitForNotices(2));
+    EXPECT_EQ(view.notices[1], "HID 秤 DYMO M10 Scale (0922:8009) 已插上，从现在起读取。");
+    EXPECT_EQ(dlg->portOpen, 1);
+}
+
+TEST_F(CVantrelDlgTest, ARememberedHidScaleNotPluggedInIsSaidByNameAndReadOncePluggedIn) {
+    lines->present = {3};
+    profile.Set(kScaleComPortEntry, 2);  // a serial port that would open
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    profile.SetText(kHidScaleNameEntry, "DYMO M10 Scale (0922:8009)");
+    Started();
+    EXPECT_FALSE(dlg->comPort.IsOpen());
+    EXPECT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(view.buttonCaption, "Close");
+    EXPECT_EQ(view.portSelection, -1);
+    EXPECT_EQ(dlg->readingOutput.PortName(), "DYMO M10 Scale (0922:8009)");
+    ASSERT_TRUE(view.WaitForNotices(1));
+    EXPECT_EQ(view.notices[0],
+              "The HID scale DYMO M10 Scale (0922:8009) is not plugged in. It is read as soon as "
+              "it is; until then nothing is typed.");
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {kDymo};
+    }
+    ASSERT_TRUE(view.WaitForNotices(2));
+    EXPECT_EQ(view.notices[1],
+              "The HID scale DYMO M10 Scale (0922:8009) is plugged in; it is read from now on.");
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->portOpen, 0);
+    EXPECT_EQ(view.hid.events,
+              (std::vector<std::string>{"open /dev/hidraw5 DYMO M10 Scale (0922:8009)", "close"}));
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, ""), "0922:8009:S1");
+}
+
+TEST_F(CVantrelDlgTest, AnAbsentHidScaleFromAnOlderProfileIsNamedByVendorAndProduct) {
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Started();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    EXPECT_EQ(view.notices[0].rfind("The HID scale 0922:8009 is not plugged in.", 0), 0u)
+        << view.notices[0];
+}
+
 TEST_F(CVantrelDlgTest, TheProfileKeepsTheHidScaleChosenLastOrNone) {
     view.hidScales = {kDymo};
     Started();
@@ -474,6 +532,8 @@ TEST_F(CVantrelDlgTest, TheProfileKeepsTheHidScaleChosenLastOrNone) {
     dlg->OnOpenClose();
     EXPECT_EQ(dlg->portOpen, 1);
     EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, "none"), "0922:8009:S1");
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleNameEntry, "none"),
+              "DYMO M10 Scale (0922:8009)");
     dlg->OnOpenClose();
     view.SelectPortListEntry(2);
     dlg->OnOpenClose();

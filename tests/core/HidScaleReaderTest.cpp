@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ class HidScaleReaderTest : public ::testing::Test {
         watch.onReading = [this](const ScaleReading& reading) {
             record.Add(reading.Text() + " " + reading.unit);
         };
-        watch.onNotice = [this](const std::string& text) { record.Add("notice " + text); };
+        watch.onLost = [this](const std::string& reason) { record.Add("lost: " + reason); };
+        watch.onBack = [this] { record.Add("back"); };
         ASSERT_TRUE(reader.Start("/dev/first", "Scale", std::move(watch)));
     }
     // Hands the reports to the reader; returns once it took them all, or, when the last is an
@@ -72,14 +74,69 @@ TEST_F(HidScaleReaderTest, ALostScaleIsToldAndReadAgainWhereItComesBack) {
     record.Plug(false);
     Script({kStale, kMoving, kParcel, std::nullopt});
     record.Plug(true);
-    record.WaitFor("notice the Scale is back");
+    record.WaitFor("back");
     // Plugged in again with the same parcel on it: nothing typed until a new one settles.
     Script({kParcel, kParcel, kMoving, kEmpty, kParcel});
     reader.Stop();
+    EXPECT_EQ(Events(), (std::vector<std::string>{
+                            "open /dev/first Scale", "2.5 oz", "lost: error 19", "close",
+                            "open /dev/again Scale", "back", "2.5 oz", "close"}));
+}
+
+TEST_F(HidScaleReaderTest, AskedForItTypesTheWeightWhenAskedInsteadOfOnSettling) {
+    Start();
+    reader.SetAsking(true, std::chrono::milliseconds(0));
+    Script({kStale, kMoving, kParcel, kParcel, kEmpty, kMoving, kParcel});
+    reader.Ask();
+    Script({kParcel, kParcel});
+    reader.SetAsking(false, std::chrono::milliseconds(0));
+    reader.Ask();
+    Script({kEmpty, kMoving, kParcel, kParcel});
+    reader.Stop();
     EXPECT_EQ(Events(),
-              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "notice gone 19",
-                                        "close", "open /dev/again Scale",
-                                        "notice the Scale is back", "2.5 oz", "close"}));
+              (std::vector<std::string>{"open /dev/first Scale", "2.5 oz", "2.5 oz", "close"}));
+}
+
+TEST_F(HidScaleReaderTest, ZeroWritesTheZeroScaleOutputReportWhileOpenOnly) {
+    EXPECT_FALSE(reader.Zero());
+    Start();
+    Script({kStale});
+    EXPECT_TRUE(reader.Zero());
+    record.Plug(false);
+    Script({std::nullopt});
+    EXPECT_FALSE(reader.Zero());
+    reader.Stop();
+    EXPECT_FALSE(reader.Zero());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "write 02 02",
+                                                  "lost: error 19", "close", "close"}));
+}
+
+TEST_F(HidScaleReaderTest, StopReturnsWhileAReadDoesNotEndAndNothingIsTypedAfter) {
+    {
+        std::lock_guard lock(record.mutex);
+        record.deaf = true;
+    }
+    Start();
+    Script({kStale, kMoving});
+    auto stopping = std::async(std::launch::async, [this] { reader.Stop(); });
+    const bool returned = stopping.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    // The read ends at last, with a parcel settled: nothing is typed, and the device is closed.
+    {
+        std::lock_guard lock(record.mutex);
+        record.script.push_back(kParcel);
+    }
+    record.changed.notify_all();
+    {
+        std::unique_lock lock(record.mutex);
+        record.changed.wait_for(lock, std::chrono::seconds(5),
+                                [this] { return record.events.back() == "close"; });
+        // A reader that read on would wait again: let its wake end it, so the test ends.
+        record.deaf = false;
+    }
+    record.changed.notify_all();
+    stopping.wait();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "close"}));
 }
 
 TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
@@ -87,7 +144,7 @@ TEST_F(HidScaleReaderTest, StopEndsTheWaitForALostScale) {
     record.Plug(false);
     Script({std::nullopt});
     reader.Stop();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "notice gone 19",
+    EXPECT_EQ(Events(), (std::vector<std::string>{"open /dev/first Scale", "lost: error 19",
                                                   "close", "close"}));
 }
 

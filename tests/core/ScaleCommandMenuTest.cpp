@@ -106,5 +106,35 @@ TEST_F(ScaleCommandMenuTest, AFailedWriteIsReportedWithThePortAndTheSystemText) 
     EXPECT_EQ(view.readerErrors.at(0).rfind("Writing COM3: ", 0), 0u) << view.readerErrors.at(0);
 }
 
+TEST_F(ScaleCommandMenuTest, AHidScaleTakesZeroAsItsOutputReportAndNeitherTareNorPrint) {
+    view.hidScales = {{"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"}};
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Start(false);
+    ASSERT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{0, kG, kG}));
+    dlg->OnCommand(kCmdTare);
+    dlg->OnCommand(kCmdPrint);
+    dlg->OnCommand(kCmdZero);
+    dlg->OnOpenClose();
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{kG, kG, kG}));
+    dlg->OnCommand(kCmdZero);
+    EXPECT_EQ(view.hid.events,
+              (std::vector<std::string>{"open /dev/hidraw5 DYMO M10 Scale (0922:8009)",
+                                        "write 02 02", "close"}));
+}
+
+TEST_F(ScaleCommandMenuTest, ZeroIsGreyedWhileTheHidScaleIsNotPluggedIn) {
+    profile.SetText(kHidScaleEntry, "0922:8009:S1");
+    Start(false);
+    ASSERT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{kG, kG, kG}));
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {{"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"}};
+    }
+    ASSERT_TRUE(view.WaitForNotices(2));  // not plugged in, then plugged in
+    EXPECT_EQ(Grays(), (std::vector<std::int32_t>{0, kG, kG}));
+}
+
 }  // namespace
 }  // namespace vantrel::test

@@ -23,6 +23,7 @@ struct ScriptedHidRecord {
     std::vector<std::string> events;
     bool waiting = false;  // a Read waits on an empty script
     bool woken = false;
+    bool deaf = false;  // a Read ends only with a report: the system does not end it on a wake
     bool plugged = true;
     std::string openFailure;  // every Open fails with it when set
 
@@ -59,9 +60,10 @@ class ScriptedHidDevice : public HidScaleDevice {
         std::unique_lock lock(record_.mutex);
         record_.waiting = true;
         record_.changed.notify_all();
-        record_.changed.wait(lock, [this] { return record_.woken || !record_.script.empty(); });
+        const auto wakes = [this] { return record_.woken && !record_.deaf; };
+        record_.changed.wait(lock, [&] { return wakes() || !record_.script.empty(); });
         record_.waiting = false;
-        if (record_.woken) return {HidReadResult::Woken, 0, 0};
+        if (wakes()) return {HidReadResult::Woken, 0, 0};
         const std::optional<HidReport> next = record_.script.front();
         record_.script.pop_front();
         if (!next) return {HidReadResult::Failed, 0, 19};
@@ -73,10 +75,21 @@ class ScriptedHidDevice : public HidScaleDevice {
         record_.woken = true;
         record_.changed.notify_all();
     }
+    bool WriteReport(const std::uint8_t* report, std::size_t size) override {
+        std::string text = "write";
+        for (std::size_t i = 0; i < size; ++i) {
+            static const char kHex[] = "0123456789abcdef";
+            text += ' ';
+            text += kHex[report[i] >> 4];
+            text += kHex[report[i] & 0xF];
+        }
+        record_.Add(text);
+        return true;
+    }
     void Close() override { record_.Add("close"); }
     const std::string& OpenFailure() const override { return failure_; }
-    std::string ReadFailure(std::uint32_t errorCode) const override {
-        return "gone " + std::to_string(errorCode);
+    std::string ErrorText(std::uint32_t errorCode) const override {
+        return "error " + std::to_string(errorCode);
     }
 
   private:

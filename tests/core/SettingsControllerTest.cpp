@@ -104,6 +104,8 @@ TEST_F(SettingsControllerTest, CancelStoresNothing) {
 }
 
 TEST_F(SettingsControllerTest, TheHotKeyAsksTheScaleWhileItIsChosen) {
+    int asks = 0;
+    controller.SetAskSender([&] { ++asks; });
     controller.Load();
     UserSettings s;
     s.ask = AskScale::HotKey;
@@ -115,6 +117,7 @@ TEST_F(SettingsControllerTest, TheHotKeyAsksTheScaleWhileItIsChosen) {
     ASSERT_EQ(port.Open(4, 9600), 1);
     controller.OnHotKey();
     EXPECT_EQ(WaitForWrites(1), (std::vector<std::string>{"\x1BP\r\n"}));
+    EXPECT_EQ(asks, 1);  // a HID scale is asked too
 
     platform.answer = UserSettings{};  // asking off again
     controller.OnSettings();
@@ -122,6 +125,7 @@ TEST_F(SettingsControllerTest, TheHotKeyAsksTheScaleWhileItIsChosen) {
     controller.OnHotKey();
     port.Close();
     EXPECT_EQ(lines->written.size(), 1u);
+    EXPECT_EQ(asks, 1);
 }
 
 TEST_F(SettingsControllerTest, AHotKeyThatCannotBeHadIsSaidWithItsName) {

@@ -12,23 +12,11 @@
 namespace vantrel::test {
 namespace {
 
-// One report in a few letters: "s25" stable raw 25, "m25" in motion, "z" stable at zero,
-// "u5" under zero, "o" over the limit, "f" fault; "open" the device opened again. The unit is
-// ounces with one decimal.
-std::vector<std::uint8_t> Report(const std::string& step) {
-    const std::uint8_t status = step[0] == 's'   ? kHidStable
-                                : step[0] == 'm' ? kHidMoving
-                                : step[0] == 'z' ? kHidAtZero
-                                : step[0] == 'u' ? kHidUnderZero
-                                : step[0] == 'o' ? kHidOverLimit
-                                                 : kHidFault;
-    const int raw = step.size() > 1 ? std::stoi(step.substr(1)) : 0;
-    return HidOunceReport(status, static_cast<std::uint16_t>(raw));
-}
-
 struct GateCase {
     const char* name;
-    std::vector<std::string> steps;  // the first report after each opening is passed over
+    // HidStepReport's letters, or "open": the device opened again. The first report after each
+    // opening is passed over.
+    std::vector<std::string> steps;
     std::vector<std::string> typed;
 };
 
@@ -43,7 +31,7 @@ TEST_P(SettledWeightGateTest, TypesEachParcelOnce) {
             gate.Opened();
             continue;
         }
-        const std::vector<std::uint8_t> report = Report(step);
+        const std::vector<std::uint8_t> report = HidStepReport(step);
         const auto reading = DecodeHidScaleReport(report.data(), report.size());
         ASSERT_TRUE(reading.has_value()) << step;
         if (gate.Admit(*reading)) typed.push_back(reading->Text() + ' ' + reading->unit);

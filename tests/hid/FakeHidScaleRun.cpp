@@ -68,7 +68,7 @@ void FakeHidScaleRun::AddSysfsDevice(const std::string& node, const std::string&
     WriteFile(device / "report_descriptor", AsString(descriptor));
 }
 
-bool FakeHidScaleRun::Serve(const std::vector<ScriptStep>& steps, int intervalMs, bool refuseOpen,
+bool FakeHidScaleRun::Serve(const std::vector<ScriptStep>& steps, int intervalMs, NodeAccess access,
                             const ReportBytes& descriptor) {
     std::string script;
     for (const ScriptStep& step : steps) {
@@ -85,7 +85,8 @@ bool FakeHidScaleRun::Serve(const std::vector<ScriptStep>& steps, int intervalMs
     std::vector<std::string> argv = {FAKE_HID_SCALE,   root_ + "/dev", root_ + "/descriptor",
                                      "0922",           "8009",         std::to_string(intervalMs),
                                      root_ + "/script"};
-    if (refuseOpen) argv.push_back("refuse-open");
+    if (access == NodeAccess::Refused) argv.push_back("refuse-open");
+    if (access == NodeAccess::ReadOnly) argv.push_back("read-only");
     server_ = SpawnWithOutputFiles(argv, root_ + "/server.out", root_ + "/server.err");
     if (server_ < 0) return false;
     // The mount appears within moments; the bound only keeps a broken FUSE from hanging the test.

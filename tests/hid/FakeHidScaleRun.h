@@ -15,8 +15,11 @@ using ReportBytes = std::vector<std::uint8_t>;
 ReportBytes ScaleDescriptor();
 ReportBytes KeyboardDescriptor();
 
+// What the node lets the user do: Refused is a node without the udev rule.
+enum class NodeAccess { ReadWrite, ReadOnly, Refused };
+
 struct ScriptStep {
-    int count;  // the report this many times in a row
+    int count;  // the report this many times in a row; 0: until the scale is zeroed
     ReportBytes report;
 };
 
@@ -32,9 +35,10 @@ class FakeHidScaleRun {
     // Lists another hidraw device in sysfs only (nothing to open).
     void AddSysfsDevice(const std::string& node, const std::string& uevent,
                         const ReportBytes& descriptor);
-    // Serves ROOT/dev/hidraw0: `steps` at one report per `intervalMs`, then unplugs. With
-    // `refuseOpen` every open is refused as without the udev rule. False when it did not come up.
-    bool Serve(const std::vector<ScriptStep>& steps, int intervalMs, bool refuseOpen = false,
+    // Serves ROOT/dev/hidraw0: `steps` at one report per `intervalMs`, then unplugs. False when
+    // it did not come up.
+    bool Serve(const std::vector<ScriptStep>& steps, int intervalMs,
+               NodeAccess access = NodeAccess::ReadWrite,
                const ReportBytes& descriptor = ScaleDescriptor());
     // Waits for the server's end (it ends after its last report was read).
     void WaitForUnplug();

@@ -105,6 +105,40 @@ TEST_F(HidScaleFuseTest, WakeEndsAReadWithoutAReport) {
     EXPECT_EQ(scale.Read(buffer, sizeof buffer).kind, HidReadResult::Report);
 }
 
+// The scale's readings as "STATUS TEXT UNIT" until `count` were read or it failed.
+std::vector<std::string> ReadingsOf(HidrawScale& scale, int count) {
+    std::vector<std::string> readings;
+    std::uint8_t buffer[64];
+    for (int i = 0; i < count; ++i) {
+        const HidReadResult result = scale.Read(buffer, sizeof buffer);
+        if (result.kind != HidReadResult::Report) break;
+        const auto reading = DecodeHidScaleReport(buffer, result.size);
+        if (!reading) continue;
+        readings.push_back(std::to_string(buffer[1]) + ' ' + reading->Text() + ' ' + reading->unit);
+    }
+    return readings;
+}
+
+TEST_F(HidScaleFuseTest, TheZeroReportZeroesTheScaleAndLaterLoadsReadFromThere) {
+    ASSERT_TRUE(run.Serve({{8, Report(kStable, 25)}, {8, Report(kStable, 40)}}, kIntervalMs));
+    HidrawScale scale;
+    ASSERT_TRUE(scale.Open(run.DevicePath())) << scale.OpenFailure();
+    EXPECT_EQ(ReadingsOf(scale, 2), (std::vector<std::string>{"4 2.5 oz", "4 2.5 oz"}));
+    ASSERT_TRUE(scale.WriteReport(kHidZeroReport, sizeof kHidZeroReport));
+    const std::vector<std::string> after = ReadingsOf(scale, 14);
+    ASSERT_EQ(after.size(), 14u);
+    EXPECT_EQ(after.front(), "2 0.0 oz");
+    EXPECT_EQ(after.back(), "4 1.5 oz");
+}
+
+TEST_F(HidScaleFuseTest, ANodeTheUserMayOnlyReadIsReadButTakesNoZero) {
+    ASSERT_TRUE(run.Serve({{8, Report(kStable, 25)}}, kIntervalMs, NodeAccess::ReadOnly));
+    HidrawScale scale;
+    ASSERT_TRUE(scale.Open(run.DevicePath())) << scale.OpenFailure();
+    EXPECT_FALSE(scale.WriteReport(kHidZeroReport, sizeof kHidZeroReport));
+    EXPECT_EQ(ReadingsOf(scale, 2), (std::vector<std::string>{"4 2.5 oz", "4 2.5 oz"}));
+}
+
 // True once thread `tid` of this process sleeps (state S: waiting in a system call).
 bool Sleeping(pid_t tid) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
@@ -165,7 +199,7 @@ TEST_F(HidScaleFuseTest, MonitorEndsCleanlyOnCtrlC) {
 }
 
 TEST_F(HidScaleFuseTest, RefusedOpenNamesTheDeviceAndTheFix) {
-    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs, /*refuseOpen=*/true));
+    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs, NodeAccess::Refused));
     ChildProcess monitor({VANTREL_MONITOR, "--connect", "hid:0922:8009"});
     EXPECT_EQ(monitor.Wait(10s), 1);
     const std::string errors = monitor.ErrorOutput();
@@ -177,7 +211,7 @@ TEST_F(HidScaleFuseTest, RefusedOpenNamesTheDeviceAndTheFix) {
 }
 
 TEST_F(HidScaleFuseTest, AnotherHidDeviceIsNotTakenForAScale) {
-    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs, false, KeyboardDescriptor()));
+    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs, NodeAccess::ReadWrite, KeyboardDescriptor()));
     HidrawScale scale;
     EXPECT_FALSE(scale.Open(run.DevicePath()));
     EXPECT_EQ(scale.OpenFailure(), "the HID device 0922:8009 at " + run.DevicePath() +

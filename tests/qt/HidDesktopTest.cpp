@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "FakeHidScaleRun.h"
 #include "HidOunceReport.h"
 #include "VantrelDesktop.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel::desktoptest {
 namespace {
@@ -81,8 +83,8 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
         std::chrono::duration<double, std::milli>(seen - ReportSent(kSecondParcelSettles)).count());
     scale.WaitForUnplug();
     EXPECT_TRUE(WaitFor([&] {
-        return Ui()["notice"].starts_with("the DYMO M10 Scale (0922:8009) at " +
-                                          scale.DevicePath() + " is gone");
+        return Ui()["notice"].starts_with(
+            "The HID scale DYMO M10 Scale (0922:8009) is gone (unplugged?): ");
     })) << ReadFile(dumpFile());
     EXPECT_EQ(Typed(), "2.5 oz\n6.2 oz\n");
     EXPECT_EQ(Ui()["message"], "");
@@ -94,14 +96,67 @@ TEST_F(HidDesktop, ListsTheScaleTypesEachParcelOnceAndReadsItAgainAfterAnUnplug)
                              {2, HidOunceReport(kHidMoving, 40)},
                              {8, HidOunceReport(kHidStable, 40)}},
                             kIntervalMs));
-    EXPECT_TRUE(WaitForUi({{"notice", "the DYMO M10 Scale (0922:8009) is back"}}))
+    EXPECT_TRUE(WaitForUi(
+        {{"notice",
+          "The HID scale DYMO M10 Scale (0922:8009) is plugged in; it is read from now on."}}))
         << ReadFile(dumpFile());
     EXPECT_TRUE(TypedIs("2.5 oz\n6.2 oz\n4.0 oz\n")) << Typed();
     EXPECT_EQ(Ui()["portOpen"], "1");
 }
 
+TEST_F(HidDesktop, OnTheTimerTheSettledWeightIsTypedAtEachTickAndAMovingOneOnceItSettles) {
+    using test::kHidMoving, test::kHidStable;
+    ASSERT_TRUE(scale.Serve({{1, HidOunceReport(kHidStable, 99)},
+                             {25, HidOunceReport(kHidStable, 25)},
+                             {12, HidOunceReport(kHidMoving, 40)},
+                             {3, HidOunceReport(kHidStable, 40)}},
+                            kIntervalMs));
+    WriteProfile("HidScale=0922:8009:DYM0123456\nAfterReading=1\nAskScale=1\nAskIntervalMs=200\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    scale.WaitForUnplug();
+    ASSERT_TRUE(WaitFor([&] { return Ui()["notice"].find("is gone") != std::string::npos; }));
+    // 500 ms of a parcel lying still: a tick every 200 ms types it again. The tick that falls
+    // in the 240 ms of motion waits for the weight to settle; none types a weight in motion.
+    std::istringstream typed(Typed());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(typed, line);) lines.push_back(line);
+    const auto firstMoved = std::find(lines.begin(), lines.end(), "4.0 oz");
+    const auto still = std::count(lines.begin(), firstMoved, "2.5 oz");
+    EXPECT_GE(still, 2) << Typed();
+    EXPECT_LE(still, 3) << Typed();
+    EXPECT_EQ(firstMoved - lines.begin(), still) << Typed();
+    ASSERT_NE(firstMoved, lines.end()) << Typed();
+    EXPECT_EQ(std::count(firstMoved, lines.end(), "4.0 oz"), lines.end() - firstMoved) << Typed();
+}
+
+TEST_F(HidDesktop, ZeroFromTheTrayMenuReachesTheScaleAndTheNextParcelWeighsFromThere) {
+    using test::kHidMoving, test::kHidStable;
+    // A crate of 2.5 oz stays on until the scale is zeroed; a parcel of 4.0 oz is put on it.
+    ASSERT_TRUE(scale.Serve({{1, HidOunceReport(kHidStable, 99)},
+                             {0, HidOunceReport(kHidStable, 25)},
+                             {5, HidOunceReport(kHidStable, 25)},
+                             {3, HidOunceReport(kHidMoving, 50)},
+                             {8, HidOunceReport(kHidStable, 65)}},
+                            kIntervalMs));
+    ASSERT_TRUE(session.StartTrayHost());
+    WriteProfile("HidScale=0922:8009:DYM0123456\nAfterReading=1\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}})) << ReadFile(dumpFile());
+    ASSERT_TRUE(TypedIs("2.5 oz\n")) << Typed();
+    ChooseTrayMenuItem(static_cast<int>(TrayMenuPosition(kCmdZero)));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(scale.root() + "/server.out").find("zeroed 25") != std::string::npos;
+    })) << ReadFile(scale.root() + "/server.out");
+    ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    scale.WaitForUnplug();
+    EXPECT_TRUE(TypedIs("2.5 oz\n4.0 oz\n")) << Typed();
+}
+
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {
-    ASSERT_TRUE(scale.Serve(TwoParcels(), kIntervalMs, /*refuseOpen=*/true));
+    ASSERT_TRUE(scale.Serve(TwoParcels(), kIntervalMs, test::NodeAccess::Refused));
     WriteProfile("HidScale=0922:8009:DYM0123456\n");
     StartTextWindow();
     StartVantrel();

@@ -43,7 +43,12 @@ bool HidrawScale::Open(const std::string& path, const std::string& name) {
     Close();
     openFailure_.clear();
     const std::string device = name.empty() ? path : name + " at " + path;
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Written to as well: zeroing the scale is an output report; a node the user may only read
+    // is still read. Not blocking: a read ends at once, so only the poll waits, and a wake ends
+    // that.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    fd_ = open(path.c_str(), O_RDWR | kFlags);
+    if (fd_ < 0 && errno == EACCES) fd_ = open(path.c_str(), O_RDONLY | kFlags);
     if (fd_ < 0) {
         const int error = errno;
         if (error == EACCES || error == EPERM) {
@@ -90,25 +95,39 @@ bool HidrawScale::ReadIdentity(const std::string& path, const std::string& name)
 
 HidReadResult HidrawScale::Read(std::uint8_t* buffer, std::size_t capacity) {
     if (fd_ < 0) return {HidReadResult::Failed, 0, EBADF};
-    pollfd waits[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    while (poll(waits, 2, -1) < 0) {
-        if (errno != EINTR) return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(errno)};
+    for (;;) {
+        pollfd waits[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        while (poll(waits, 2, -1) < 0) {
+            if (errno != EINTR)
+                return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(errno)};
+        }
+        if (waits[1].revents & POLLIN) return {HidReadResult::Woken, 0, 0};
+        if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[0].revents & POLLIN)) {
+            return {HidReadResult::Failed, 0, ENODEV};
+        }
+        ssize_t count;
+        do {
+            count = read(fd_, buffer, capacity);
+        } while (count < 0 && errno == EINTR);
+        if (count > 0) return {HidReadResult::Report, static_cast<std::size_t>(count), 0};
+        // Another reader of the node took the report the poll saw.
+        if (count < 0 && errno == EAGAIN) continue;
+        return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(count == 0 ? ENODEV : errno)};
     }
-    if (waits[1].revents & POLLIN) return {HidReadResult::Woken, 0, 0};
-    if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[0].revents & POLLIN)) {
-        return {HidReadResult::Failed, 0, ENODEV};
-    }
-    ssize_t count;
-    do {
-        count = read(fd_, buffer, capacity);
-    } while (count < 0 && errno == EINTR);
-    if (count > 0) return {HidReadResult::Report, static_cast<std::size_t>(count), 0};
-    return {HidReadResult::Failed, 0, static_cast<std::uint32_t>(count == 0 ? ENODEV : errno)};
 }
 
 void HidrawScale::Wake() {
     const std::uint64_t one = 1;
     (void)!write(wake_, &one, sizeof one);
+}
+
+bool HidrawScale::WriteReport(const std::uint8_t* report, std::size_t size) {
+    if (fd_ < 0) return false;
+    ssize_t count;
+    do {
+        count = write(fd_, report, size);
+    } while (count < 0 && errno == EINTR);
+    return count == static_cast<ssize_t>(size);
 }
 
 void HidrawScale::Close() {
@@ -117,7 +136,11 @@ void HidrawScale::Close() {
 }
 
 std::string HidrawScale::ReadFailure(std::uint32_t errorCode) const {
-    return "the " + name_ + " is gone (unplugged?): " + SystemErrorText(errorCode);
+    return "the " + name_ + " is gone (unplugged?): " + ErrorText(errorCode);
+}
+
+std::string HidrawScale::ErrorText(std::uint32_t errorCode) const {
+    return SystemErrorText(errorCode);
 }
 
 }  // namespace vantrel

@@ -25,6 +25,8 @@ class HidrawScale : public HidScaleDevice {
     HidReadResult Read(std::uint8_t* buffer, std::size_t capacity) override;
     // Wakes a Read in progress and every later one; callable from any thread.
     void Wake() override;
+    // write() of the report to the node; the kernel sends it as an output report.
+    bool WriteReport(const std::uint8_t* report, std::size_t size) override;
     void Close() override;
 
     // What went wrong and how to put it right: names the device and the fix.
@@ -34,7 +36,8 @@ class HidrawScale : public HidScaleDevice {
     std::uint16_t Vendor() const { return vendor_; }
     std::uint16_t Product() const { return product_; }
     // "the HID scale NAME is gone (unplugged?): TEXT" for a failed Read.
-    std::string ReadFailure(std::uint32_t errorCode) const override;
+    std::string ReadFailure(std::uint32_t errorCode) const;
+    std::string ErrorText(std::uint32_t errorCode) const override;
 
   private:
     bool Fail(std::string message);
