@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ImReadingSwitch.h"
+#include "ImKeyGate.h"
 #include "OwnWindowFocus.h"
 #include "PortalRequest.h"
 #include "VirtualKeymap.h"
@@ -55,7 +55,7 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
       desktop_(CurrentDesktop()),
       restoreToken_(std::move(restoreToken)),
       keepToken_(std::move(keepToken)),
-      imSwitch_(std::make_unique<ImReadingSwitch>(std::string())) {
+      imGate_(std::make_unique<ImKeyGate>(std::string())) {
     // A portal that restarts forgets its sessions without closing them.
     portalWatch_.setConnection(bus_);
     portalWatch_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
@@ -304,15 +304,15 @@ void PortalKeySink::SendKey(const KeyEvent& event) {
     SendLocked(event, false);
 }
 
-bool PortalKeySink::SendLocked(const KeyEvent& event, bool paced) {
+PortalKeySink::Sent PortalKeySink::SendLocked(const KeyEvent& event, bool paced) {
     const QString session = CurrentSession();
-    if (session.isEmpty()) return false;
-    if (event.scanCode == 0) return true;
+    if (session.isEmpty()) return Sent::NoSession;
+    if (event.scanCode == 0) return Sent::Nothing;
     const std::uint32_t keysym = keysyms_.Of(event);
-    if (keysym == 0) return true;
+    if (keysym == 0) return Sent::Nothing;
     SendKeysym(session, keysym, !event.IsRelease());
     if (paced && !event.IsRelease()) AwaitFcitxForwarding();
-    return true;
+    return Sent::Key;
 }
 
 // No one reports when Fcitx 5 has passed a key on, but each call is answered from the main loop of
@@ -338,22 +338,36 @@ void PortalKeySink::AwaitFcitxForwarding() {
     }
 }
 
+// Wayland names no window: the gate keeps what it learns of "the" focused window. The gate counts
+// the key events the application gets: a character's own Shift sends nothing, but the desktop
+// presses a Shift of its own with the character where the layout needs one (counted as on a US
+// layout, where the translator's Shift stands).
 void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     std::lock_guard sending(sendMutex_);
     if (CurrentSession().isEmpty()) return;
-    const bool paced = imSwitch_->Begin().kind == InputMethodKind::Fcitx5 &&
-                       desktop_.find("KDE") != std::string::npos;
+    const bool watched = imGate_->Begin([] { return 0ul; });
+    const InputMethodKind kind = imGate_->LastReading().kind;
+    // Fcitx 5 on Wayland takes its keys from the compositor, not over a bus.
+    const bool gated = watched && kind == InputMethodKind::IBus;
+    const bool paced = kind == InputMethodKind::Fcitx5 && desktop_.find("KDE") != std::string::npos;
+    std::uint64_t keyEvents = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
         events[i].scanCode = ScanCode(events[i].virtualKey);
-        if (!SendLocked(events[i], paced)) break;
+        if (events[i].character != 0 && events[i].virtualKey == Vk::Shift) ++keyEvents;
+        const Sent sent = SendLocked(events[i], paced);
+        if (sent == Sent::NoSession) break;
+        if (sent == Sent::Nothing || !gated) continue;
+        imGate_->AfterSent(++keyEvents);
+        // Only a press makes the application take the character and call the input method again.
+        if (events[i].character != 0 && !events[i].IsRelease()) imGate_->AfterCharacter();
     }
-    imSwitch_->End();
+    imGate_->End();
 }
 
 void PortalKeySink::OnNoDirectInput(std::function<void()> tell) {
     std::lock_guard sending(sendMutex_);
-    imSwitch_->OnNoDirectInput(std::move(tell));
+    imGate_->OnNoDirectInput(std::move(tell));
 }
 
 }  // namespace vantrel

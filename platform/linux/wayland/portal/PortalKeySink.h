@@ -16,7 +16,7 @@
 
 namespace vantrel {
 
-class ImReadingSwitch;
+class ImKeyGate;
 
 class PortalKeySink : public QObject, public KeySink {
     Q_OBJECT
@@ -72,8 +72,9 @@ class PortalKeySink : public QObject, public KeySink {
     // Forgets `session` if it is still the running one and tells the owner; any thread.
     void EndSession(const QString& session, const std::string& why, bool closeIt);
     void SendKeysym(const QString& session, std::uint32_t keysym, bool pressed);
-    // SendKey's work, under sendMutex_; false once the session is gone.
-    bool SendLocked(const KeyEvent& event, bool paced);
+    enum class Sent { Nothing, Key, NoSession };
+    // SendKey's work, under sendMutex_: the event's keysym, where it has one.
+    Sent SendLocked(const KeyEvent& event, bool paced);
     // With Fcitx 5 as KWin's input method, KWin hands each key to Fcitx 5, which hands it back
     // for the application, while KWin tells the application the Shift state at once. KDE's
     // portal presses Shift with a shifted character and releases it with the character's
@@ -99,8 +100,9 @@ class PortalKeySink : public QObject, public KeySink {
     // One key at a time, in order; held across each key's call.
     std::mutex sendMutex_;
     PortalKeysyms keysyms_;
-    // An input method that converts letters is set to direct input for each reading.
-    std::unique_ptr<ImReadingSwitch> imSwitch_;
+    // An input method that converts letters is set to direct input for each reading; where the
+    // application hands its keys to IBus over IBus's bus, each key waits for IBus's answer.
+    std::unique_ptr<ImKeyGate> imGate_;
 };
 
 }  // namespace vantrel
