@@ -319,7 +319,7 @@ PortalKeySink::Sent PortalKeySink::SendLocked(const KeyEvent& event, bool paced)
 // the one called, after what had reached it before. KDE's portal (whose requests to KWin are out
 // once it answers again), KWin, then Fcitx 5 and KWin twice: exact in 128 of 128 lines here;
 // without the portal 127 of 128, with Fcitx 5 once 63 of 64, with a 2 ms pause instead not in the
-// lines after a switch of the input method, with nothing about 3 lines in 4.
+// lines after a switch of the input method, with nothing 5 of 8.
 void PortalKeySink::AwaitFcitxForwarding() {
     const auto ask = [this](const char* service, const char* path, const char* interface,
                             const char* method, const QList<QVariant>& arguments) {
