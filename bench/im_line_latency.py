@@ -22,6 +22,19 @@ def quantile(values, q):
     return ordered[min(len(ordered) - 1, int(q * len(ordered)))]
 
 
+def median_of(ms):
+    return statistics.median(ms) if ms else float("nan")
+
+
+def figures(kind, state, exact, sent, ms, plain, before, after):
+    """One case's line of figures; `plain` is the median without an input method."""
+    median = median_of(ms)
+    extra = f"   +{median - plain:6.1f} ms against none" if kind != "none" else ""
+    return (f"{kind:7} {state:8} {exact:4} of {sent:<4} exact   median {median:7.1f} ms   "
+            f"90th percentile {quantile(ms, 0.9) if ms else 0:7.1f} ms{extra}   "
+            f"state {before!r} -> {after!r}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -35,12 +48,9 @@ def main():
         for kind, state in CASES:
             sent, exact, before, after, results = run(args.program, kind, state, app, args.repeat)
             ms = [r[3] for r in results if r[1] is not None]
-            median = statistics.median(ms) if ms else float("nan")
-            plain = median if kind == "none" else plain
-            extra = f"   +{median - plain:6.1f} ms against none" if kind != "none" else ""
-            print(f"  {app:8} {kind:7} {state:8} {exact:4} of {sent:<4} exact   median "
-                  f"{median:7.1f} ms   90th percentile {quantile(ms, 0.9) if ms else 0:7.1f} ms"
-                  f"{extra}   state {before!r} -> {after!r}", flush=True)
+            plain = median_of(ms) if kind == "none" else plain
+            print(f"  {app:8} " + figures(kind, state, exact, sent, ms, plain, before, after),
+                  flush=True)
     return 0
 
 

@@ -32,5 +32,13 @@ if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command 
   /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
     --repeat "$((lines / 5))"
 fi
+# Through the portal with an input method: KDE (Fcitx 5) and GNOME (IBus), headless.
+if command -v kwin_wayland >/dev/null && command -v mutter >/dev/null &&
+   command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null; then
+  cmake --build "$build" -j2 --target vantrel vantrel-test-gnome-user >/dev/null
+  echo "== line-end latency through the portal and an input method"
+  /usr/bin/python3 -m bench.im_portal_latency --program "$build"/platform/linux/qt/vantrel \
+    --gnome-user "$build"/tests/wayland/vantrel-test-gnome-user --repeat "$((lines / 5))"
+fi
 echo "== HID scale, settled parcel to its typed line"
 "$build"/bench/hid_settle_latency --parcels "$((lines / 5))"

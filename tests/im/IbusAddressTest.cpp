@@ -1,5 +1,5 @@
 // Where the program looks for IBus's bus: the variable first, else the daemon's file for the
-// display, read only while the daemon named in it runs.
+// display (X, or without one the Wayland socket), read only while the daemon named in it runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,13 +33,15 @@ class IbusAddressTest : public ::testing::Test {
 };
 
 struct FileCase {
-    const char* display;
-    const char* tail;  // after the machine id
+    const char* display;  // $DISPLAY's form, or $WAYLAND_DISPLAY's
+    const char* tail;     // after the machine id
 };
 
 class IbusAddressFileName : public ::testing::TestWithParam<FileCase> {};
 
-TEST_P(IbusAddressFileName, FollowsTheDisplaysHostAndNumber) {
+// The names ibus-daemon 1.5.27 and Fcitx 5's IBus front end wrote here, with DISPLAY or with
+// WAYLAND_DISPLAY alone.
+TEST_P(IbusAddressFileName, FollowsTheDisplaysHostAndNumberOrTheWaylandSocket) {
     const std::string file = IbusAddressFile(GetParam().display, "/c");
     ASSERT_EQ(file.rfind("/c/ibus/bus/", 0), 0u) << file;
     const std::string tail = GetParam().tail;
@@ -50,7 +52,9 @@ TEST_P(IbusAddressFileName, FollowsTheDisplaysHostAndNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, IbusAddressFileName,
                          ::testing::Values(FileCase{":0", "-unix-0"}, FileCase{":77.0", "-unix-77"},
-                                           FileCase{"box:3", "-box-3"}));
+                                           FileCase{"box:3", "-box-3"},
+                                           FileCase{"wayland-0", "-unix-wayland-0"},
+                                           FileCase{"wayland-gnome", "-unix-wayland-gnome"}));
 
 TEST_F(IbusAddressTest, TheVariableComesFirst) {
     WriteFile(":5", std::to_string(getpid()));
@@ -63,6 +67,14 @@ TEST_F(IbusAddressTest, TheFileNamesTheBusWhileItsDaemonRuns) {
     WriteFile(":5", std::to_string(getpid()));
     EXPECT_EQ(IbusAddress(":5", folder.string()), "unix:abstract=/tmp/bus-1");
     EXPECT_EQ(IbusAddress(":6", folder.string()), "");
+}
+
+// A Wayland session without Xwayland has no DISPLAY: the daemon's file is named after the socket.
+TEST_F(IbusAddressTest, OnWaylandTheSocketsFileNamesTheBus) {
+    WriteFile("wayland-kde", std::to_string(getpid()));
+    EXPECT_EQ(IbusAddress("wayland-kde", folder.string()), "unix:abstract=/tmp/bus-1");
+    EXPECT_EQ(IbusAddress("wayland-0", folder.string()), "");
+    EXPECT_EQ(IbusAddress("", folder.string()), "");
 }
 
 TEST_F(IbusAddressTest, AFileLeftByADeadDaemonNamesNone) {

@@ -142,21 +142,59 @@ class WaylandEntry:
                 self.ready.set()
 
 
-def start_program(desktop, program):
-    """The program with the virtual keyboard route, its port a pseudo-terminal; sway has no tray,
-    so its window stays: the entry is given the focus afterwards."""
+def start_program(desktop, program, sink=2):
+    """The program with the key sink route `sink` (2: the virtual keyboard, 3: the portal), its
+    port a pseudo-terminal; without a tray its window stays: the entry is given the focus
+    afterwards."""
     master, slave = os.openpty()
     tty.setraw(slave, termios.TCSANOW)
     home = os.path.join(desktop.config, "MarloVantrel")
     os.makedirs(os.path.join(home, "ports"))
     os.symlink(os.ttyname(slave), os.path.join(home, "ports", f"com{PORT}"))
     with open(os.path.join(home, "vantrel.ini"), "w") as f:
-        f.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode=0\nTypeAtLineEnd=1\nKeySink=2\n")
+        f.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode=0\nTypeAtLineEnd=1\nKeySink={sink}\n")
     dump = os.path.join(desktop.folder, "ui.dump")
     desktop.start([program, "--dump-ui", dump], env=dict(desktop.env, QT_QPA_PLATFORM="wayland"))
     wait_for("the program to open its port",
              lambda: os.path.exists(dump) and "portOpen=1" in open(dump).read(), 30)
     return master
+
+
+def type_readings(master, entry, lines):
+    """Writes each line into the port and waits for the entry's; (sent, got, ms) per line."""
+    results = []
+    for line in lines:
+        written = time.monotonic()
+        os.write(master, (line + "\r\n").encode("ascii"))
+        try:
+            got = entry.lines.get(timeout=5)
+        except queue.Empty:
+            got = None
+        results.append((line, got, (time.monotonic() - written) * 1000))
+    return results
+
+
+def state_after(desktop, before):
+    """The input method's state once the program is done with the last reading: the line is read
+    back as its Enter arrives, before the program switches the input method back."""
+    deadline = time.monotonic() + 3
+    while True:
+        state = desktop.state()
+        if state == before or time.monotonic() > deadline:
+            return state
+        time.sleep(0.05)
+
+
+def report(label, before, after, results, began):
+    """Prints the lines that were not exact and a summary; the exit status."""
+    exact = sum(1 for sent, got, _ in results if got == sent)
+    for sent, got, _ in results:
+        if got != sent:
+            print(f"sent {sent!r} got {got!r}")
+    print(f"{label}: {exact} of {len(results)} exact; state {before!r} before, {after!r} after; "
+          f"write to line read back median {statistics.median(r[2] for r in results):.1f} ms; "
+          f"{time.monotonic() - began:.1f} s")
+    return 0 if exact == len(results) and before == after else 1
 
 
 def run(program, im, state):
@@ -170,16 +208,8 @@ def run(program, im, state):
             '[app_id="gtk4-entry"] focus') == 0 and entry.ready.wait(0.5), 20)
         desktop.set_state(state)
         before = desktop.state()
-        results = []
-        for line in READINGS * 2:
-            written = time.monotonic()
-            os.write(master, (line + "\r\n").encode("ascii"))
-            try:
-                got = entry.lines.get(timeout=5)
-            except queue.Empty:
-                got = None
-            results.append((line, got, (time.monotonic() - written) * 1000))
-        return before, desktop.state(), results
+        results = type_readings(master, entry, READINGS * 2)
+        return before, state_after(desktop, before), results
     finally:
         desktop.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -193,14 +223,7 @@ def main():
     args = parser.parse_args()
     began = time.monotonic()
     before, after, results = run(args.program, args.im, args.state)
-    exact = sum(1 for sent, got, _ in results if got == sent)
-    for sent, got, _ in results:
-        if got != sent:
-            print(f"sent {sent!r} got {got!r}")
-    print(f"{args.im} {args.state} sway gtk4: {exact} of {len(results)} exact; state {before!r} "
-          f"before, {after!r} after; write to line read back median "
-          f"{statistics.median(r[2] for r in results):.1f} ms; {time.monotonic() - began:.1f} s")
-    return 0 if exact == len(results) and before == after else 1
+    return report(f"{args.im} {args.state} sway gtk4", before, after, results, began)
 
 
 if __name__ == "__main__":

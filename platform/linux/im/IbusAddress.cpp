@@ -1,4 +1,5 @@
-// IbusAddress: the daemon names its file after the machine id, the display's host and number.
+// IbusAddress: the daemon names its file after the machine id and the display's host and number,
+// or "unix" and the Wayland socket's name.
 #include "IbusAddress.h"
 
 #include <dbus/dbus.h>
@@ -27,8 +28,10 @@ bool DaemonAlive(const std::string& pidText) {
 }  // namespace
 
 std::string IbusAddressFile(const std::string& display, const std::string& configHome) {
+    if (display.empty()) return {};
     const std::size_t colon = display.rfind(':');
-    if (colon == std::string::npos) return {};
+    if (colon == std::string::npos)
+        return configHome + "/ibus/bus/" + MachineId() + "-unix-" + display;
     std::string host = display.substr(0, colon);
     if (host.empty()) host = "unix";
     const std::string rest = display.substr(colon + 1);

@@ -5,9 +5,9 @@
 
 namespace vantrel {
 
-// The address of the IBus bus serving `display` ("host:number.screen" as in $DISPLAY) for the
-// user of `configHome` (the XDG config folder); empty when neither the variable nor a file with
-// a live daemon names one.
+// The address of the IBus bus serving `display` ("host:number.screen" as in $DISPLAY, or without
+// a colon a Wayland socket as in $WAYLAND_DISPLAY) for the user of `configHome` (the XDG config
+// folder); empty when neither the variable nor a file with a live daemon names one.
 std::string IbusAddress(const std::string& display, const std::string& configHome);
 
 // The file IBus writes its address to for `display`.

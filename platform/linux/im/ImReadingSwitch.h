@@ -14,8 +14,8 @@ namespace vantrel {
 class ImReadingSwitch {
   public:
     // For the X display `display` ($DISPLAY's form; empty: $DISPLAY, which a Wayland session may
-    // lack: then only Fcitx 5 or an IBus named by $IBUS_ADDRESS is found). Puts back a state an
-    // earlier run left switched.
+    // lack: then IBus is found by $IBUS_ADDRESS or the file named after $WAYLAND_DISPLAY). Puts
+    // back a state an earlier run left switched.
     explicit ImReadingSwitch(const std::string& display);
 
     // Before a reading's keys: the input method's state, switched to direct input where it

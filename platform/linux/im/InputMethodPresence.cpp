@@ -120,6 +120,8 @@ std::vector<std::string> IbusEngines(DbusConnection& bus) {
 InputMethodPresence::InputMethodPresence(std::string display)
     : display_(std::move(display)), sessionAddress_(Environment("DBUS_SESSION_BUS_ADDRESS")) {
     if (display_.empty()) display_ = Environment("DISPLAY");
+    // Without Xwayland, IBus names its address file after the Wayland socket.
+    if (display_.empty()) display_ = Environment("WAYLAND_DISPLAY");
 }
 
 InputMethodPresence::~InputMethodPresence() = default;

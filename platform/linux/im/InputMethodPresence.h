@@ -25,7 +25,8 @@ struct InputMethodReading {
 
 class InputMethodPresence {
   public:
-    // For the X display `display` ($DISPLAY's form). Opens nothing yet.
+    // For the X display `display` ($DISPLAY's form; empty: $DISPLAY, else the Wayland socket of
+    // $WAYLAND_DISPLAY). Opens nothing yet.
     explicit InputMethodPresence(std::string display);
     ~InputMethodPresence();
     InputMethodPresence(const InputMethodPresence&) = delete;

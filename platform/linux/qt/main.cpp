@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         const auto notice = [&dialog] { dialog.PostInputMethodNotice(); };
         if (x11 != nullptr) x11->OnNoDirectInput(notice);
         if (wlroots != nullptr) wlroots->OnNoDirectInput(notice);
+        if (portal != nullptr) portal->OnNoDirectInput(notice);
         dialog.Run();
         if (portal != nullptr) portal->OnSessionEnded(nullptr);
         QObject::disconnect(focusWatch);
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         }
         if (x11 != nullptr) x11->OnNoDirectInput(nullptr);
         if (wlroots != nullptr) wlroots->OnNoDirectInput(nullptr);
+        if (portal != nullptr) portal->OnNoDirectInput(nullptr);
     }  // the dialog's end closes an open port and removes the tray icon
     return 0;
 }

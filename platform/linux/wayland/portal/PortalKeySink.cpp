@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ImKeyGate.h"
 #include "OwnWindowFocus.h"
 #include "PortalRequest.h"
 #include "VirtualKeymap.h"
@@ -53,7 +54,8 @@ PortalKeySink::PortalKeySink(std::string restoreToken,
     : bus_(QDBusConnection::sessionBus()),
       desktop_(CurrentDesktop()),
       restoreToken_(std::move(restoreToken)),
-      keepToken_(std::move(keepToken)) {
+      keepToken_(std::move(keepToken)),
+      imGate_(std::make_unique<ImKeyGate>(std::string())) {
     // A portal that restarts forgets its sessions without closing them.
     portalWatch_.setConnection(bus_);
     portalWatch_.setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
@@ -298,12 +300,74 @@ void PortalKeySink::SendKeysym(const QString& session, std::uint32_t keysym, boo
 }
 
 void PortalKeySink::SendKey(const KeyEvent& event) {
-    if (event.scanCode == 0) return;
     std::lock_guard sending(sendMutex_);
+    SendLocked(event, false);
+}
+
+PortalKeySink::Sent PortalKeySink::SendLocked(const KeyEvent& event, bool paced) {
     const QString session = CurrentSession();
-    if (session.isEmpty()) return;
+    if (session.isEmpty()) return Sent::NoSession;
+    if (event.scanCode == 0) return Sent::Nothing;
     const std::uint32_t keysym = keysyms_.Of(event);
-    if (keysym != 0) SendKeysym(session, keysym, !event.IsRelease());
+    if (keysym == 0) return Sent::Nothing;
+    SendKeysym(session, keysym, !event.IsRelease());
+    if (paced && !event.IsRelease()) AwaitFcitxForwarding();
+    return Sent::Key;
+}
+
+// No one reports when Fcitx 5 has passed a key on, but each call is answered from the main loop of
+// the one called, after what had reached it before. KDE's portal (whose requests to KWin are out
+// once it answers again), KWin, then Fcitx 5 and KWin twice: exact in 128 of 128 lines here;
+// without the portal 127 of 128, with Fcitx 5 once 63 of 64, with a 2 ms pause instead not in the
+// lines after a switch of the input method, with nothing 5 of 8.
+void PortalKeySink::AwaitFcitxForwarding() {
+    const auto ask = [this](const char* service, const char* path, const char* interface,
+                            const char* method, const QList<QVariant>& arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+        call.setArguments(arguments);
+        call.setAutoStartService(false);
+        bus_.call(call, QDBus::Block, 1000);
+    };
+    ask("org.freedesktop.impl.portal.desktop.kde", "/org/freedesktop/portal/desktop",
+        "org.freedesktop.DBus.Properties", "Get",
+        {QString("org.freedesktop.impl.portal.RemoteDesktop"), QString("AvailableDeviceTypes")});
+    ask("org.kde.KWin", "/KWin", "org.kde.KWin", "currentDesktop", {});
+    for (int i = 0; i < 2; ++i) {
+        ask("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State", {});
+        ask("org.kde.KWin", "/KWin", "org.kde.KWin", "currentDesktop", {});
+    }
+}
+
+// Wayland names no window: the gate keeps what it learns of "the" focused window. The gate counts
+// the key events the application gets: a character's own Shift sends nothing, but the desktop
+// presses a Shift of its own with the character where the layout needs one (counted as on a US
+// layout, where the translator's Shift stands).
+void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
+    std::lock_guard sending(sendMutex_);
+    if (CurrentSession().isEmpty()) return;
+    const bool watched = imGate_->Begin([] { return 0ul; });
+    const InputMethodKind kind = imGate_->LastReading().kind;
+    // Fcitx 5 on Wayland takes its keys from the compositor, not over a bus.
+    const bool gated = watched && kind == InputMethodKind::IBus;
+    const bool paced = kind == InputMethodKind::Fcitx5 && desktop_.find("KDE") != std::string::npos;
+    std::uint64_t keyEvents = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
+        events[i].scanCode = ScanCode(events[i].virtualKey);
+        if (events[i].character != 0 && events[i].virtualKey == Vk::Shift) ++keyEvents;
+        const Sent sent = SendLocked(events[i], paced);
+        if (sent == Sent::NoSession) break;
+        if (sent == Sent::Nothing || !gated) continue;
+        imGate_->AfterSent(++keyEvents);
+        // Only a press makes the application take the character and call the input method again.
+        if (events[i].character != 0 && !events[i].IsRelease()) imGate_->AfterCharacter();
+    }
+    imGate_->End();
+}
+
+void PortalKeySink::OnNoDirectInput(std::function<void()> tell) {
+    std::lock_guard sending(sendMutex_);
+    imGate_->OnNoDirectInput(std::move(tell));
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "keys/KeySink.h"
 
 namespace vantrel {
+
+class ImKeyGate;
 
 class PortalKeySink : public QObject, public KeySink {
     Q_OBJECT
@@ -47,6 +50,12 @@ class PortalKeySink : public QObject, public KeySink {
     // 1 for a virtual key that has a keysym, else 0: the desktop picks the key code.
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
     void SendKey(const KeyEvent& event) override;
+    // A reading: the input method in direct input while it is typed, and paced where it needs.
+    void SendKeySequence(KeyEvent* events, std::size_t count) override;
+
+    // `tell` runs once in a run, on the typing thread, when the input method does not switch to
+    // direct input for a reading; empty: no one is told but stderr.
+    void OnNoDirectInput(std::function<void()> tell);
 
   private slots:
     void OnClosed(const QDBusMessage& message);
@@ -63,6 +72,15 @@ class PortalKeySink : public QObject, public KeySink {
     // Forgets `session` if it is still the running one and tells the owner; any thread.
     void EndSession(const QString& session, const std::string& why, bool closeIt);
     void SendKeysym(const QString& session, std::uint32_t keysym, bool pressed);
+    enum class Sent { Nothing, Key, NoSession };
+    // SendKey's work, under sendMutex_: the event's keysym, where it has one.
+    Sent SendLocked(const KeyEvent& event, bool paced);
+    // With Fcitx 5 as KWin's input method, KWin hands each key to Fcitx 5, which hands it back
+    // for the application, while KWin tells the application the Shift state at once. KDE's
+    // portal presses Shift with a shifted character and releases it with the character's
+    // release: where that release overtakes the character on its way through Fcitx 5, "S"
+    // arrives as "s" and "," as "<". After each press: returns once both have passed it on.
+    void AwaitFcitxForwarding();
     void WakeKeyboard();
 
     QDBusConnection bus_;
@@ -82,6 +100,9 @@ class PortalKeySink : public QObject, public KeySink {
     // One key at a time, in order; held across each key's call.
     std::mutex sendMutex_;
     PortalKeysyms keysyms_;
+    // An input method that converts letters is set to direct input for each reading; where the
+    // application hands its keys to IBus over IBus's bus, each key waits for IBus's answer.
+    std::unique_ptr<ImKeyGate> imGate_;
 };
 
 }  // namespace vantrel

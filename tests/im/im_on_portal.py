@@ -1,0 +1,197 @@
+"""The Linux program types scale readings through the desktop portal into a native Wayland GTK 4
+entry, on KDE Plasma (a headless kwin_wayland, Fcitx 5 as its input method) or on GNOME (a
+headless mutter, IBus serving the entry), in English or in Chinese: every reading must arrive
+exactly, read back by the entry, and the input method must be left as it was.
+
+    python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop kde \
+        --im fcitx5 --state chinese
+    python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop gnome \
+        --im ibus --state chinese --gnome-user build/tests/wayland/vantrel-test-gnome-user
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from tests.im.im_desktop import FCITX_PROFILE, IBUS_ENGINES
+from tests.im.im_on_sway import (READINGS, SwayDesktop, WaylandEntry, report, start_program,
+                                 state_after, type_readings)
+from tests.kit.script import wait_for
+
+PORTAL_SINK = 3
+
+
+class PortalDesktop(SwayDesktop):
+    """What the desktops share: the session's folders in `folder` and its own session bus."""
+
+    def __init__(self, folder, im):
+        self.folder = folder
+        self.im = im
+        self.processes = []
+        self.run = os.path.join(folder, "run")
+        os.mkdir(self.run, 0o700)
+        self.config = os.path.join(folder, "config")
+        os.makedirs(self.config)
+
+    def start_session_bus(self):
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+
+class KdeDesktop(PortalDesktop):
+    """A headless kwin_wayland, its session bus and, asked for, Fcitx 5 started by KWin as the
+    compositor's input method (as Plasma starts it), all in `folder`."""
+
+    SOCKET = "wayland-kde"
+
+    def __init__(self, folder, im):
+        super().__init__(folder, im)
+        os.makedirs(os.path.join(self.config, "fcitx5"))
+        with open(os.path.join(self.config, "fcitx5", "profile"), "w") as f:
+            f.write(FCITX_PROFILE)
+        with open(os.path.join(self.config, "kxkbrc"), "w") as f:
+            f.write("[Layout]\nLayoutList=us\nUse=true\n")
+        # The packaged binary carries a file capability a sandbox may refuse to grant.
+        kwin = os.path.join(folder, "kwin_wayland")
+        shutil.copy("/usr/bin/kwin_wayland", kwin)
+        self.env = {"PATH": "/usr/bin:/bin", "HOME": folder, "XDG_CONFIG_HOME": self.config,
+                    "XDG_RUNTIME_DIR": self.run, "XDG_CURRENT_DESKTOP": "KDE",
+                    "XDG_SESSION_TYPE": "wayland", "KDE_FULL_SESSION": "true",
+                    "WAYLAND_DISPLAY": self.SOCKET, "GSETTINGS_BACKEND": "memory",
+                    "NO_AT_BRIDGE": "1", "GTK_A11Y": "none", "GTK_USE_PORTAL": "0",
+                    "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
+        self.start_session_bus()
+        subprocess.run(["kbuildsycoca5"], env=self.env, capture_output=True, timeout=60)
+        self.start([kwin, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket",
+                    self.SOCKET, *(["--inputmethod", "/usr/bin/fcitx5"] if im == "fcitx5" else [])])
+        wait_for("kwin_wayland's socket",
+                 lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 20, 0.05)
+        if im == "fcitx5":
+            # Asked through fcitx5-remote before KWin's Fcitx 5 has the name, the bus would start
+            # a second one of its own.
+            wait_for("Fcitx 5 on the session bus", lambda: self.owned("org.fcitx.Fcitx5"), 30)
+
+    def owned(self, name):
+        reply = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+            env=self.env, capture_output=True, text=True, timeout=20)
+        return "boolean true" in reply.stdout
+
+
+class GnomeDesktop(PortalDesktop):
+    """A headless mutter, its session bus and, asked for, ibus-daemon, all in `folder`. mutter
+    alone is no GNOME Shell, which would hand the keys of its Wayland clients to IBus: the entry
+    is an IBus client of its own (GTK_IM_MODULE=ibus), as X11 applications are. `user` is the
+    program that plays the user at the keyboard (vantrel-test-gnome-user)."""
+
+    SOCKET = "wayland-gnome"
+
+    def __init__(self, folder, im, user):
+        super().__init__(folder, im)
+        self.user = user
+        self.env = {"PATH": "/usr/bin:/bin", "HOME": folder, "XDG_CONFIG_HOME": self.config,
+                    "XDG_RUNTIME_DIR": self.run, "XDG_CURRENT_DESKTOP": "GNOME",
+                    "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.SOCKET,
+                    "XDG_DATA_HOME": os.path.join(folder, "data"),
+                    "XDG_CACHE_HOME": os.path.join(folder, "cache"),
+                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "GTK_A11Y": "none",
+                    "GIO_USE_VFS": "local", "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
+        self.start_session_bus()
+        # Without WAYLAND_DISPLAY mutter makes its own display instead of nesting in one.
+        self.start(["env", "-u", "WAYLAND_DISPLAY", "mutter", "--headless", "--wayland",
+                    "--no-x11", "--virtual-monitor", "1024x768", "--wayland-display",
+                    self.SOCKET])
+        wait_for("mutter's socket",
+                 lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 20, 0.05)
+        if im == "ibus":
+            self.start(["ibus-daemon", "--panel=disable", "--emoji-extension=disable"])
+            # Nothing names the bus to the program but the file named after the Wayland socket.
+            folder = os.path.join(self.config, "ibus", "bus")
+            wait_for("IBus's address file",
+                     lambda: os.path.isdir(folder) and os.listdir(folder), 30)
+            self.env["GTK_IM_MODULE"] = "ibus"
+
+    def ibus(self, args):
+        return subprocess.run(["ibus", *args], env=self.env, capture_output=True, text=True,
+                              timeout=20)
+
+    def state(self):
+        return self.ibus(["engine"]).stdout.strip() if self.im == "ibus" else ""
+
+    def set_state(self, state):
+        if self.im != "ibus":
+            return
+        engine = IBUS_ENGINES[state]
+        wait_for(f"IBus engine {engine}",
+                 lambda: self.ibus(["engine", engine]) and self.state() == engine, 20)
+
+    def allow_when_asked(self):
+        """Answers the desktop's question whether the program may type as a user would, once
+        the portal has been asked to start the session (its dialog is then on its way)."""
+        monitor = self.start(["dbus-monitor", "--session",
+                              "interface='org.freedesktop.impl.portal.RemoteDesktop',"
+                              "member='Start'"], stdout=subprocess.PIPE, text=True)
+
+        def answer():
+            for line in monitor.stdout:
+                if "member=Start" in line:
+                    time.sleep(1)
+                    subprocess.run([self.user, "Tab", "space", "Alt+s"], env=self.env,
+                                   capture_output=True, timeout=30)
+                    return
+
+        threading.Thread(target=answer, daemon=True).start()
+
+
+DESKTOPS = {"kde": KdeDesktop, "gnome": GnomeDesktop}
+
+
+def start_desktop(desktop_name, folder, im, user):
+    if desktop_name == "gnome":
+        desktop = GnomeDesktop(folder, im, user)
+        desktop.allow_when_asked()
+        return desktop
+    return KdeDesktop(folder, im)
+
+
+def run(program, desktop_name, im, state, repeat=2, user=None):
+    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
+    folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
+    desktop = start_desktop(desktop_name, folder, im, user)
+    try:
+        master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
+        # Started after the program's window, the entry has the focus.
+        entry = WaylandEntry(desktop)
+        wait_for("the entry to take the focus", lambda: entry.ready.wait(0.5), 20)
+        desktop.set_state(state)
+        before = desktop.state()
+        results = type_readings(master, entry, READINGS * repeat)
+        return before, state_after(desktop, before), results
+    finally:
+        desktop.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--desktop", choices=sorted(DESKTOPS), default="kde")
+    parser.add_argument("--im", choices=("none", "fcitx5", "ibus"), default="fcitx5")
+    parser.add_argument("--state", choices=("english", "chinese"), default="english")
+    parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
+    parser.add_argument("--gnome-user", help="vantrel-test-gnome-user, for --desktop gnome")
+    args = parser.parse_args()
+    began = time.monotonic()
+    before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
+                                 args.gnome_user)
+    return report(f"{args.im} {args.state} {args.desktop} gtk4", before, after, results, began)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
