@@ -76,12 +76,12 @@ double NanosecondsEachLine(const Way& way, NullPlatform& platform) {
     owner.readingOutput.Set(output);
     ReadingTyper typer(keys);
     LastReadingFamily family;
+    owner.readingWatcher = &family;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(kChunk.data());
     const auto count = static_cast<std::uint32_t>(kChunk.size());
     const double start = ThreadSeconds();
     for (int i = 0; i < kChunks; ++i) {
-        // As the main window's data callback does: the family tracker, then the way.
-        family.Take(bytes, count);
+        // The way tells the family tracker of each reading, as in the main window.
         typer.TypeChunk(owner, bytes, count);
     }
     const double seconds = ThreadSeconds() - start;

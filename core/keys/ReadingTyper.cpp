@@ -10,6 +10,7 @@
 #include "output/LogRow.h"
 #include "output/ReadingPlatform.h"
 #include "readings/ReadingLine.h"
+#include "readings/ReadingWatcher.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel {
@@ -41,6 +42,8 @@ std::string ReadingAsLine(const ScaleReading& reading) {
 }  // namespace
 
 void ReadingTyper::TypeReading(const KeystrokeOwner& owner, const ScaleReading& reading) {
+    if (ReadingWatcher* watcher = owner.readingWatcher.load(std::memory_order_acquire))
+        watcher->OnReading(reading);
     if (!Logged(owner, reading)) return;
     const std::shared_ptr<const ReadingOutput> output = owner.readingOutput.Get();
     const std::string line = ReadingAsLine(reading);
@@ -87,26 +90,43 @@ void ReadingTyper::TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* 
     counter_.Start(logging);
     if (owner.keyAfterReading.load(std::memory_order_acquire) != KeyAfterEnter)
         counter_.dropLeadingEnter = false;
+    std::span<const LineReading> lines;
     if (owner.stableOnly.load(std::memory_order_acquire)) {
         const auto& kept = filter_.Filter(bytes, count);
         TypeBytes(owner, kept.data(), static_cast<std::uint32_t>(kept.size()));
         TellLinesLeftOut(output, filter_.TakeLineNotJudged());
-    } else if (filter_.holding()) {
-        // A line held back when the filter was switched off is typed whole, ahead of its rest.
-        std::vector<std::uint8_t> line = filter_.TakeHeld();
-        line.insert(line.end(), bytes, bytes + count);
-        TypeBytes(owner, line.data(), static_cast<std::uint32_t>(line.size()));
-    } else {
-        // Switching the filter on later starts it at a line start.
-        filter_.Reset();
-        TypeBytes(owner, bytes, count);
-    }
-    // The lines are followed without a log too: "the reading" chosen later starts where they are.
-    if (logging) {
-        LogAsSent(owner, *output, loggedLines_.Take(bytes, count));
-    } else {
+        // The filter read the lines; they are followed for "the reading" chosen later.
+        lines = filter_.Judged();
         loggedLines_.Follow(bytes, count);
+    } else {
+        if (filter_.holding()) {
+            // A line held back when the filter was switched off is typed whole, ahead of its
+            // rest.
+            std::vector<std::uint8_t> line = filter_.TakeHeld();
+            line.insert(line.end(), bytes, bytes + count);
+            TypeBytes(owner, line.data(), static_cast<std::uint32_t>(line.size()));
+        } else {
+            // Switching the filter on later starts it at a line start.
+            filter_.Reset();
+            TypeBytes(owner, bytes, count);
+        }
+        lines = LinesAsSent(owner, logging, bytes, count);
     }
+    TellReadings(owner.readingWatcher.load(std::memory_order_acquire), lines);
+    if (logging) LogAsSent(owner, *output, lines);
+}
+
+std::span<const LineReading> ReadingTyper::LinesAsSent(const KeystrokeOwner& owner, bool logging,
+                                                       const std::uint8_t* bytes,
+                                                       std::uint32_t count) {
+    // The lines are followed unread too: "the reading" chosen later starts where they are.
+    if (!logging && owner.readingWatcher.load(std::memory_order_acquire) == nullptr) {
+        loggedLines_.Follow(bytes, count);
+        return {};
+    }
+    readLines_.Clear();
+    for (const std::string& line : loggedLines_.Take(bytes, count)) readLines_.Read(line);
+    return readLines_.All();
 }
 
 void ReadingTyper::StartReadings() {
@@ -169,13 +189,12 @@ void ReadingTyper::PressKeyAfterReading(const KeystrokeOwner& owner) {
 }
 
 void ReadingTyper::LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                             const std::vector<std::string>& lines) {
+                             std::span<const LineReading> lines) {
     std::string typed = counter_.TakeText();
-    for (const std::string& line : lines) {
-        const std::optional<ScaleReading> reading = ParseScaleReading(line);
-        if (!reading || !Logged(owner, *reading)) continue;
-        output.log->Add(
-            {NowOf(output), owner.readingOutput.PortName(), *reading, std::move(typed), line});
+    for (const LineReading& line : lines) {
+        if (!line.reading || !Logged(owner, *line.reading)) continue;
+        output.log->Add({NowOf(output), owner.readingOutput.PortName(), *line.reading,
+                         std::move(typed), line.line});
         typed.clear();
     }
 }
@@ -195,6 +214,10 @@ void ReadingTyper::TypeReadings(const KeystrokeOwner& owner, const ReadingOutput
 void ReadingTyper::TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
                             const std::string& line) {
     std::optional<ScaleReading> reading = ParseScaleReading(line);
+    if (ReadingWatcher* watcher = owner.readingWatcher.load(std::memory_order_acquire);
+        watcher != nullptr && reading) {
+        watcher->OnReading(*reading);
+    }
     const bool stableOnly = owner.stableOnly.load(std::memory_order_acquire);
     // A line end on its own is no text: typed, it would press Enter ahead of the reading of a
     // frame that starts with one (Cardinal's CR).

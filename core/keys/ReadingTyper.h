@@ -14,6 +14,7 @@
 #include "TextTyper.h"
 #include "Translator.h"
 #include "output/LineAssembler.h"
+#include "readings/LineReadings.h"
 
 namespace vantrel {
 
@@ -75,10 +76,14 @@ class ReadingTyper {
     // Tells the user once that "stable readings only" leaves out lines it cannot judge, with
     // `line`, the first of them.
     void TellLinesLeftOut(const ReadingOutput* output, const std::string& line);
+    // The lines of a chunk typed as sent, each read once, for the watcher and the log; none when
+    // neither wants them.
+    std::span<const LineReading> LinesAsSent(const KeystrokeOwner& owner, bool logging,
+                                             const std::uint8_t* bytes, std::uint32_t count);
     // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
     // the first of them.
     void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                   const std::vector<std::string>& lines);
+                   std::span<const LineReading> lines);
 
     KeyCounter counter_;
     Translator translator_;
@@ -86,6 +91,7 @@ class ReadingTyper {
     StableLineFilter filter_;
     LineAssembler readingLines_;       // the lines typed as readings
     LineAssembler loggedLines_;        // the lines of chunks typed as sent, for the log
+    LineReadings readLines_;           // those of this chunk, each with its reading
     TypeWhat way_ = TypeWhat::AsSent;  // the way the last chunk was typed
     bool toldLinesLeftOut_ = false;
     // Under "stable readings only", a weight line that waits for its status line (NCI).

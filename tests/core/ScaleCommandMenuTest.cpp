@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "MainWindowWorld.h"
+#include "RecordingKeys.h"
+#include "keys/TypeReceivedData.h"
 
 namespace vantrel::test {
 namespace {
@@ -16,11 +18,21 @@ using namespace std::chrono_literals;
 
 class ScaleCommandMenuTest : public ::testing::Test, public MainWindowWorld {
   protected:
+    // The way of a reading tells the window of the family, as the program's own does.
+    ScaleCommandMenuTest() { InstallKeySink(keys); }
+    ~ScaleCommandMenuTest() override {
+        dlg.reset();
+        (void)UninstallKeySink(std::chrono::seconds(10));
+    }
+
     void Start(bool portPresent) {
         if (portPresent) lines->present = {3};
         profile.Set(kScaleComPortEntry, 2);
         dlg.emplace(view, profile, area, serial);
         dlg->OnInitDialog();
+        // The scale was printing as the port opened: what comes first up to a line end is the
+        // rest of a line, no reading. The lines after it are read.
+        if (portPresent && dlg->portOpen != 0) Receive("\r\n");
     }
     // What the reader hands on for a chunk the scale sent.
     void Receive(const std::string& bytes) {
@@ -42,6 +54,7 @@ class ScaleCommandMenuTest : public ::testing::Test, public MainWindowWorld {
         return lines->written;
     }
 
+    RecordingKeys keys;
     static constexpr std::int32_t kG = kMenuGrayed;
 };
 
