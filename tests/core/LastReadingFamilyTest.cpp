@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, FamilyOnEveryWayTest,
                                            WayCase{TypeWhat::Reading, false},
                                            WayCase{TypeWhat::Reading, true}));
 
+// The first answer after a port opened may be taken for the rest of a line the scale was
+// printing: it is no reading to type, yet it names the family at once.
+TEST_P(FamilyOnEveryWayTest, TheRestOfALineAtThePortOpenNamesTheFamily) {
+    TypeWhatOf(GetParam().typeWhat);
+    owner.stableOnly = GetParam().stableOnly;
+    typer.StartAtPortOpen();
+    Feed("S S     12.3");
+    EXPECT_FALSE(family.Get());
+    Feed("45 g\r\n");
+    EXPECT_EQ(family.Get(), ReadingFamily::MtSics);
+}
+
 TEST_F(LastReadingFamilyTest, ForgetStartsOverAtALineStart) {
     Feed("ST,+00123.45  g\r\nS S     12.345 g");
     // As a port opens: the way starts at a line start, the family is unknown again.

@@ -30,9 +30,6 @@ class ScaleCommandMenuTest : public ::testing::Test, public MainWindowWorld {
         profile.Set(kScaleComPortEntry, 2);
         dlg.emplace(view, profile, area, serial);
         dlg->OnInitDialog();
-        // The scale was printing as the port opened: what comes first up to a line end is the
-        // rest of a line, no reading. The lines after it are read.
-        if (portPresent && dlg->portOpen != 0) Receive("\r\n");
     }
     // What the reader hands on for a chunk the scale sent.
     void Receive(const std::string& bytes) {
