@@ -2,8 +2,8 @@
 // tracker and the log beside it, in each way of typing: figures, no pass or fail.
 #include <time.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>

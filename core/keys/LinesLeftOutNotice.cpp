@@ -1,8 +1,8 @@
 // The notice names the line with its control bytes spelled out.
 #include "LinesLeftOutNotice.h"
 
-#include "output/ReadingPlatform.h"
 #include "output/LogRow.h"
+#include "output/ReadingPlatform.h"
 
 namespace vantrel {
 

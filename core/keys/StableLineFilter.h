@@ -69,15 +69,15 @@ class StableLineFilter {
     void Type(const std::vector<std::uint8_t>& bytes);
 
     std::vector<std::uint8_t> kept_;
-    std::vector<std::uint8_t> held_;      // the line whose end has not come yet
-    std::vector<std::uint8_t> awaiting_;  // a weight line waiting for its status line
+    std::vector<std::uint8_t> held_;               // the line whose end has not come yet
+    std::vector<std::uint8_t> awaiting_;           // a weight line waiting for its status line
     std::optional<ScaleReading> awaitingReading_;  // its reading
     LineReadings judged_;
-    bool skipping_ = false;               // the rest of an overlong line is left out
-    bool skippingRest_ = false;           // the rest of a line whose start went by is left out
-    std::size_t skipped_ = 0;             // of that rest so far
-    std::uint8_t restLast_ = 0;           // its last byte
-    bool restMayBeFrame_ = false;         // its CR may be followed by a checksum
+    bool skipping_ = false;        // the rest of an overlong line is left out
+    bool skippingRest_ = false;    // the rest of a line whose start went by is left out
+    std::size_t skipped_ = 0;      // of that rest so far
+    std::uint8_t restLast_ = 0;    // its last byte
+    bool restMayBeFrame_ = false;  // its CR may be followed by a checksum
     Fate lastFate_ = Fate::Typed;
     LineEndRest lineEndRest_ = LineEndRest::None;
     bool told_ = false;

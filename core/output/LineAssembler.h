@@ -46,8 +46,8 @@ class LineAssembler {
     bool keepLines_ = true;  // Take, not Follow
     std::string held_;
     bool skipping_ = false;
-    std::size_t skipped_ = 0;      // of the rest so far
-    std::string rest_;             // the rest so far, up to kLongestLine
+    std::size_t skipped_ = 0;  // of the rest so far
+    std::string rest_;         // the rest so far, up to kLongestLine
     bool restEnded_ = false;
     std::uint8_t restLast_ = 0;    // its last byte
     bool restMayBeFrame_ = false;  // its CR may be followed by a checksum
