@@ -76,11 +76,14 @@ TEST_P(FamilyOnEveryWayTest, EveryReadingNamesTheFamily) {
     EXPECT_EQ(family.Get(), ReadingFamily::Hid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FamilyOnEveryWayTest,
-                         ::testing::Values(WayCase{TypeWhat::AsSent, false},
-                                           WayCase{TypeWhat::AsSent, true},
-                                           WayCase{TypeWhat::Reading, false},
-                                           WayCase{TypeWhat::Reading, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FamilyOnEveryWayTest,
+    ::testing::Values(WayCase{TypeWhat::AsSent, false}, WayCase{TypeWhat::AsSent, true},
+                      WayCase{TypeWhat::Reading, false}, WayCase{TypeWhat::Reading, true}),
+    [](const ::testing::TestParamInfo<WayCase>& info) {
+        return std::string(info.param.typeWhat == TypeWhat::AsSent ? "AsSent" : "TheReading") +
+               (info.param.stableOnly ? "StableOnly" : "");
+    });
 
 // The first answer after a port opened may be taken for the rest of a line the scale was
 // printing: it is no reading to type, yet it names the family at once.
