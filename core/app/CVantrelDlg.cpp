@@ -46,6 +46,7 @@ CVantrelDlg::CVantrelDlg(MainWindowView& view, ProfileStore& profile,
       profile_(profile),
       hidScales_(view, profile) {
     trayIcon.grayMenuItems = [this](TrayMenuState& menu) { GrayMenuItems(menu); };
+    readingWatcher = &scaleFamily;
 }
 
 CVantrelDlg::~CVantrelDlg() = default;
@@ -271,7 +272,7 @@ void CVantrelDlg::OpenPort() {
     readingOutput.SetPortName(UseChosenConnection(onNetwork));
 
     // The reader may fail before Open even returns; its report must find the callback.
-    ConnectPortToTranslator(comPort, DataReceived, static_cast<KeystrokeOwner*>(this));
+    ConnectPortToTranslator(comPort, *this);
     scaleFamily.Forget();
     comPort.onError = ReaderFailed;
     int ok = 0;
@@ -496,12 +497,6 @@ void CVantrelDlg::ReaderFailed(void* owner, const CSerialException& error) {
     // Nothing of the window is touched here; the platform carries the text to the UI thread.
     auto* dlg = static_cast<CVantrelDlg*>(static_cast<KeystrokeOwner*>(owner));
     dlg->view_.PostReaderError(error.what());
-}
-
-void CVantrelDlg::DataReceived(void* owner, const std::uint8_t* bytes, std::uint32_t count) {
-    auto* dlg = static_cast<CVantrelDlg*>(static_cast<KeystrokeOwner*>(owner));
-    dlg->scaleFamily.Take(bytes, count);
-    TypeReceivedData(owner, bytes, count);
 }
 
 void CVantrelDlg::OnReaderError(const std::string& message) {

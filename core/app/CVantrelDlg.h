@@ -163,13 +163,10 @@ class CVantrelDlg : public KeystrokeOwner {
     // Routes each opening to a serial port or to the scale on the network; before comPort, which
     // uses it.
     ConnectionPlatform portPlatform;
-    // The receiving port's data callback, on the reader thread: notes the scale's family, then
-    // hands the chunk on to TypeReceivedData.
-    static void DataReceived(void* owner, const std::uint8_t* bytes, std::uint32_t count);
-
     CComPort comPort;
     // Where the commands to the scale go; a connection of another kind takes the port's place.
     CommandTarget* commandTarget = &comPort;
+    // Told of each reading by the way of a reading (the window is its KeystrokeOwner).
     LastReadingFamily scaleFamily;
     CSystemTray trayIcon;
     std::vector<std::string> portNames;

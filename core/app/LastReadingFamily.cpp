@@ -3,13 +3,8 @@
 
 namespace vantrel {
 
-void LastReadingFamily::Take(const std::uint8_t* bytes, std::uint32_t count) {
-    if (restart_.exchange(false, std::memory_order_acq_rel)) lines_.Reset();
-    for (const std::string& line : lines_.Take(bytes, count)) {
-        if (const std::optional<ScaleReading> reading = ParseScaleReading(line)) {
-            family_.store(static_cast<int>(reading->family), std::memory_order_release);
-        }
-    }
+void LastReadingFamily::OnReading(const ScaleReading& reading) {
+    family_.store(static_cast<int>(reading.family), std::memory_order_release);
 }
 
 void LastReadingFamily::Set(ReadingFamily family) {
@@ -17,7 +12,6 @@ void LastReadingFamily::Set(ReadingFamily family) {
 }
 
 void LastReadingFamily::Forget() {
-    restart_.store(true, std::memory_order_release);
     family_.store(kUnknown, std::memory_order_release);
 }
 

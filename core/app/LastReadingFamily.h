@@ -1,25 +1,24 @@
-// Which family the scale on the open connection is: that of the last line the parser read.
+// Which family the scale on the open connection is: that of the last reading the way read.
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <optional>
 
-#include "output/LineAssembler.h"
+#include "readings/ReadingWatcher.h"
 #include "readings/ScaleReading.h"
 
 namespace vantrel {
 
 // Commands to the scale (zero, tare, print) are the family's own, so they wait until the family
-// is known: from a reading, or from what the search found.
-class LastReadingFamily {
+// is known: from a reading, or from what the search found. The way of a reading tells it of each
+// reading it read, so no line is read a second time for it.
+class LastReadingFamily : public ReadingWatcher {
   public:
-    // Reader thread: every line of the chunk the parser reads names the family.
-    void Take(const std::uint8_t* bytes, std::uint32_t count);
+    // Reader thread: every reading names the family.
+    void OnReading(const ScaleReading& reading) override;
     // UI thread: the family the search found on the port now opened.
     void Set(ReadingFamily family);
-    // UI thread, as a connection opens or closes: unknown again; the reader's next chunk
-    // starts at a line start.
+    // UI thread, as a connection opens or closes: unknown again.
     void Forget();
     // Any thread; nothing while unknown.
     std::optional<ReadingFamily> Get() const;
@@ -27,8 +26,6 @@ class LastReadingFamily {
   private:
     static constexpr int kUnknown = -1;
     std::atomic<int> family_{kUnknown};
-    std::atomic<bool> restart_{false};
-    LineAssembler lines_;  // reader thread only
 };
 
 }  // namespace vantrel

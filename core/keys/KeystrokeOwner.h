@@ -6,6 +6,7 @@
 
 #include "KeySink.h"
 #include "output/ReadingOutput.h"
+#include "readings/ReadingWatcher.h"
 
 namespace vantrel {
 
@@ -31,6 +32,8 @@ struct KeystrokeOwner {
     std::atomic<std::int32_t> typingMethod{TypeByLayout};
     // What is typed of a line (as sent or the reading's template), the log, the port's name.
     SharedReadingOutput readingOutput;
+    // Told of every reading on the way (the family tracker); null: nobody.
+    std::atomic<ReadingWatcher*> readingWatcher{nullptr};
 };
 
 }  // namespace vantrel

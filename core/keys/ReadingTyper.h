@@ -1,55 +1,58 @@
-// Types each received chunk: as the scale sent it (stable-readings filter, translator, the key
-// after a reading) or each reading in the template's form; every reading goes to the log.
+// The way of a reading from its two entries to the keys: chunks of bytes (serial, TCP) and whole
+// readings (HID), each typed as the scale sent it or in the template's form, and logged.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
 
+#include "AsSentTyper.h"
 #include "KeyCounter.h"
 #include "KeySink.h"
 #include "KeystrokeOwner.h"
-#include "StableLineFilter.h"
+#include "LinesLeftOutNotice.h"
+#include "TemplateTyper.h"
 #include "TextTyper.h"
 #include "Translator.h"
-#include "output/LineAssembler.h"
+#include "readings/ScaleReading.h"
 
 namespace vantrel {
 
+// Chooses the way of typing for each chunk, by the user's choice at that moment, and hands the
+// line under way from one way to the other when the choice changes.
 class ReadingTyper {
   public:
     explicit ReadingTyper(KeySink& keys)
-        : counter_(keys), translator_(counter_), textTyper_(counter_) {}
+        : counter_(keys),
+          translator_(counter_),
+          textTyper_(counter_),
+          asSent_(counter_, translator_, notice_),
+          template_(textTyper_, translator_, notice_) {}
 
-    // Types one chunk for `owner` under its choices. As the scale sent it, the key after the
-    // reading is pressed once, only when the chunk typed at least one key; Enter is not pressed
-    // again when the chunk's last key already was Enter, nor by a line's CR that comes in the
-    // chunk after the one whose reading got its Enter.
+    // The entry of bytes. Types one chunk for `owner` under its choices. As the scale sent it,
+    // the key after the reading is pressed once, only when the chunk typed at least one key;
+    // Enter is not pressed again when the chunk's last key already was Enter, nor by a line's
+    // CR that comes in the chunk after the one whose reading got its Enter.
     void TypeChunk(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
 
-    // Types a reading the scale gave whole, not as a line (a HID scale's report), under the same
-    // choices as a parsed line: "stable readings only", the template and its decimal mark, the
-    // key after the reading, the log. Typed as the scale sends it, it is its value and unit as a
-    // printout shows them ("2.5 oz", "-10 g") and no line end: the key after it is the user's.
+    // The entry of readings: a reading the scale gave whole, not as a line (a HID scale's
+    // report), under the same choices as a parsed line: "stable readings only", the template and
+    // its decimal mark, the key after the reading, the log. Typed as the scale sends it, it is
+    // its value and unit as a printout shows them ("2.5 oz", "-10 g") and no line end: the key
+    // after it is the user's.
     void TypeReading(const KeystrokeOwner& owner, const ScaleReading& reading);
 
     // Forgets a line in progress: the next chunk comes from a port opened anew and starts a line.
     void StartAtLineStart() {
         counter_.dropLeadingEnter = false;
-        filter_.Reset();
-        readingLines_.Reset();
-        loggedLines_.Reset();
-        awaitingWeight_.reset();
+        asSent_.StartAtLineStart();
+        template_.StartAtLineStart();
     }
     // The same for a port opened while the scale was printing: what comes before the next
     // chunk's first line end is never taken as a reading (as the scale sends it, without the
     // stable-readings filter, it is typed like every byte).
     void StartAtPortOpen() {
         counter_.dropLeadingEnter = false;
-        filter_.StartInLine();
-        readingLines_.StartInLine();
-        loggedLines_.StartInLine();
+        asSent_.StartInLine();
+        template_.StartInLine();
     }
 
     const Translator& translator() const { return translator_; }
@@ -60,37 +63,14 @@ class ReadingTyper {
     // reading here.
     void StartReadings();
     void StartAsSent();
-    void TypeAsSent(const KeystrokeOwner& owner, const ReadingOutput* output,
-                    const std::uint8_t* bytes, std::uint32_t count);
-    // The translator and the key after the reading, for the bytes the filter let through.
-    void TypeBytes(const KeystrokeOwner& owner, const std::uint8_t* bytes, std::uint32_t count);
-    void PressKeyAfterReading(const KeystrokeOwner& owner);
-    void TypeReadings(const KeystrokeOwner& owner, const ReadingOutput& output,
-                      const std::uint8_t* bytes, std::uint32_t count);
-    void TypeLine(const KeystrokeOwner& owner, const ReadingOutput& output,
-                  const std::string& line);
-    // The reading in the template's form, and its row in the log.
-    void RenderReading(const KeystrokeOwner& owner, const ReadingOutput& output,
-                       const ScaleReading& reading, const std::string& line);
-    // Tells the user once that "stable readings only" leaves out lines it cannot judge, with
-    // `line`, the first of them.
-    void TellLinesLeftOut(const ReadingOutput* output, const std::string& line);
-    // Rows for the readings a chunk typed as sent completes; the chunk's typed text goes on
-    // the first of them.
-    void LogAsSent(const KeystrokeOwner& owner, const ReadingOutput& output,
-                   const std::vector<std::string>& lines);
 
     KeyCounter counter_;
     Translator translator_;
     TextTyper textTyper_;
-    StableLineFilter filter_;
-    LineAssembler readingLines_;       // the lines typed as readings
-    LineAssembler loggedLines_;        // the lines of chunks typed as sent, for the log
+    LinesLeftOutNotice notice_;
+    AsSentTyper asSent_;
+    TemplateTyper template_;
     TypeWhat way_ = TypeWhat::AsSent;  // the way the last chunk was typed
-    bool toldLinesLeftOut_ = false;
-    // Under "stable readings only", a weight line that waits for its status line (NCI).
-    std::optional<ScaleReading> awaitingWeight_;
-    std::string awaitingLine_;
 };
 
 }  // namespace vantrel

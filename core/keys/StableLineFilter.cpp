@@ -24,6 +24,7 @@ void StableLineFilter::Reset() {
     lineEndRest_ = LineEndRest::None;
     held_.clear();
     awaiting_.clear();
+    awaitingReading_.reset();
 }
 
 // The first byte of a chunk may end the line the last chunk ended; it then shares its fate.
@@ -37,7 +38,7 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
         // The frame held for its checksum is judged with it, or alone when the next frame starts.
         const bool checksum = BelongsToFrame(chunk[0]);
         if (checksum) held_.push_back(chunk[0]);
-        lastFate_ = Judge();
+        lastFate_ = Judge(ParseScaleReading(AsText(held_)));
         held_.clear();
         return checksum ? 1 : 0;
     }
@@ -51,6 +52,7 @@ std::size_t StableLineFilter::TakeLineEndRest(const std::uint8_t* chunk, std::si
 const std::vector<std::uint8_t>& StableLineFilter::Filter(const std::uint8_t* chunk,
                                                           std::size_t count) {
     kept_.clear();
+    judged_.Clear();
     std::size_t at = TakeLineEndRest(chunk, count);
     if (skippingRest_) at += SkipRest(chunk + at, count - at);
     while (at < count) {
@@ -104,8 +106,7 @@ std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t co
         // No printout is this long: the line is text, left out to its end. It is no status
         // line either, so a weight waiting for one is left out as if the line had ended.
         if (held_.size() > kLongestReadingLine + 3) {
-            if (!awaiting_.empty()) NoteNotJudged(awaiting_);
-            awaiting_.clear();
+            if (!awaiting_.empty()) LeaveOutAwaiting();
             NoteNotJudged(held_);
             held_.clear();
             skipping_ = true;
@@ -123,16 +124,15 @@ std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t co
         return length;
     }
     if (crAtEnd && frame && BelongsToFrame(bytes[length])) held_.push_back(bytes[length++]);
-    const bool sma = !frame && [&] {
-        const auto reading = ParseScaleReading(AsText(held_));
-        return reading && reading->family == ReadingFamily::Sma;
-    }();
+    // Read once: an SMA line reads the same with the LF after its CR as without it.
+    const std::optional<ScaleReading> reading = ParseScaleReading(AsText(held_));
+    const bool sma = !frame && reading && reading->family == ReadingFamily::Sma;
     if (sma && held_.size() >= 2 && held_.back() == '\n' && held_[held_.size() - 2] == '\r') {
         // An SMA line ends at its CR; the LF after it starts the next line.
         held_.pop_back();
         --length;
     }
-    lastFate_ = Judge();
+    lastFate_ = Judge(reading);
     held_.clear();
     if (crAtEnd && !frame && !sma && length == count) lineEndRest_ = LineEndRest::AfterCr;
     return length;
@@ -140,33 +140,47 @@ std::size_t StableLineFilter::TakeLine(const std::uint8_t* bytes, std::size_t co
 
 // A frame is judged with its checksum, which it waited for when the chunk ended at its CR: so its
 // fate is the same wherever the chunks were cut, and a wrong checksum leaves it out.
-StableLineFilter::Fate StableLineFilter::Judge() {
+StableLineFilter::Fate StableLineFilter::Judge(const std::optional<ScaleReading>& reading) {
     const std::string_view line = AsText(held_);
     if (!awaiting_.empty()) {
-        if (const auto status = StatusLineAfterWeight(line)) return JudgeAfterWeight(status);
-        NoteNotJudged(awaiting_);
-        awaiting_.clear();
+        if (const auto status = StatusLineAfterWeight(line)) {
+            JudgeAfterWeight(*status);
+            // A status line of motion or range is a reading of its own, without a weight.
+            if (reading) judged_.Add(line, reading);
+            return Fate::LeftOut;
+        }
+        LeaveOutAwaiting();
     }
-    const auto reading = ParseScaleReading(line);
+    // A blank line has nothing to judge; typed, it would press keys for moving frames too.
+    if (!reading && IsBlankLine(line)) return Fate::LeftOut;
+    if (reading && AwaitsStatusLine(*reading)) {
+        awaiting_ = held_;
+        awaitingReading_ = reading;
+        return Fate::Awaiting;
+    }
+    judged_.Add(line, reading);
     if (reading && reading->IsStable()) {
         Type(held_);
         return Fate::Typed;
-    }
-    // A blank line has nothing to judge; typed, it would press keys for moving frames too.
-    if (!reading && IsBlankLine(AsText(held_))) return Fate::LeftOut;
-    if (reading && AwaitsStatusLine(*reading)) {
-        awaiting_ = held_;
-        return Fate::Awaiting;
     }
     if (!reading) NoteNotJudged(held_);
     return Fate::LeftOut;
 }
 
 // The status line itself is never typed: it carries no weight.
-StableLineFilter::Fate StableLineFilter::JudgeAfterWeight(std::optional<ReadingStatus> status) {
+void StableLineFilter::JudgeAfterWeight(ReadingStatus status) {
+    awaitingReading_->status = status;
+    judged_.Add(AsText(awaiting_), awaitingReading_);
     if (status == ReadingStatus::Stable) Type(awaiting_);
     awaiting_.clear();
-    return Fate::LeftOut;
+    awaitingReading_.reset();
+}
+
+void StableLineFilter::LeaveOutAwaiting() {
+    judged_.Add(AsText(awaiting_), awaitingReading_);
+    NoteNotJudged(awaiting_);
+    awaiting_.clear();
+    awaitingReading_.reset();
 }
 
 void StableLineFilter::NoteNotJudged(const std::vector<std::uint8_t>& line) {

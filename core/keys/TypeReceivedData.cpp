@@ -1,5 +1,6 @@
-// One translator, and so one escape-command state, for the whole process; in front of it the
-// stable-readings filter, behind it the key after each reading.
+// The door to the way of a reading: one ReadingTyper, and so one translator and one
+// escape-command state, for the whole process, reached by both entries (chunks and whole
+// readings).
 //
 // A reader left running after its port closed may still be inside the translator when the port
 // opens again; the translator's pending keys and escape state belong to one reader at a time, so

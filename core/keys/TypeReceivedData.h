@@ -1,4 +1,5 @@
-// The receiving port's data callback that types every chunk through the process's translator.
+// The door to the way of a reading for the platforms: the receiving port's data callback (the
+// entry of bytes) and the HID reader's (the entry of readings), one reader at a time.
 #pragma once
 
 #include <chrono>

@@ -89,12 +89,26 @@ std::size_t LineAssembler::SkipRest(const std::uint8_t* bytes, std::size_t count
     const LineRest rest = FindLineRest(bytes, count, restLast_);
     skipped_ += rest.length;
     restLast_ = rest.last;
-    if (rest.ended || skipped_ >= kLongestLine) skipping_ = false;
+    if (skipped_ < kLongestLine) rest_.append(reinterpret_cast<const char*>(bytes), rest.length);
+    if (rest.ended || skipped_ >= kLongestLine) {
+        skipping_ = false;
+        // A rest longer than any line is text.
+        restEnded_ = skipped_ < kLongestLine;
+        if (!restEnded_) rest_.clear();
+    }
     if (rest.crLast) {
         afterCr_ = AfterCr::Rest;
         restMayBeFrame_ = rest.mayBeFrame;
     }
     return rest.length;
+}
+
+bool LineAssembler::TakeEndedRest(std::string& rest) {
+    if (!restEnded_) return false;
+    restEnded_ = false;
+    rest.swap(rest_);
+    rest_.clear();
+    return true;
 }
 
 std::string LineAssembler::TakeHeld() {
@@ -109,6 +123,8 @@ void LineAssembler::Reset() {
     skipping_ = false;
     skipped_ = 0;
     restLast_ = 0;
+    rest_.clear();
+    restEnded_ = false;
 }
 
 void LineAssembler::StartInLine() {
@@ -132,6 +148,7 @@ void LineAssembler::TakeOver(LineAssembler& other) {
     } else if (other.skipping_ || !other.held_.empty()) {
         skipping_ = true;
         skipped_ = other.skipped_ + other.held_.size();
+        rest_ = other.rest_ + other.held_;
         restLast_ =
             other.held_.empty() ? other.restLast_ : static_cast<std::uint8_t>(other.held_.back());
     } else {

@@ -27,6 +27,9 @@ class LineAssembler {
     void StartInLine();
     // The rest of a line whose start was not seen is being left out.
     bool skipping() const { return skipping_; }
+    // True, with `rest` the rest left out, when the rest ended in the last chunk: no line to
+    // type, yet a sign of which scale sends (the family tracker reads it). Once.
+    bool TakeEndedRest(std::string& rest);
     // Starts afresh with `start`, the start of a line without its end.
     void StartWith(std::string_view start);
     // Goes on where `other`, fed the same bytes up to now, stands: a line it had begun is a rest
@@ -43,7 +46,9 @@ class LineAssembler {
     bool keepLines_ = true;  // Take, not Follow
     std::string held_;
     bool skipping_ = false;
-    std::size_t skipped_ = 0;      // of the rest so far
+    std::size_t skipped_ = 0;  // of the rest so far
+    std::string rest_;         // the rest so far, up to kLongestLine
+    bool restEnded_ = false;
     std::uint8_t restLast_ = 0;    // its last byte
     bool restMayBeFrame_ = false;  // its CR may be followed by a checksum
     // The last chunk ended a line with its CR: the LF of a CR LF may open the next one, a

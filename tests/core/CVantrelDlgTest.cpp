@@ -140,7 +140,7 @@ TEST_F(CVantrelDlgTest, SuccessfulOpenAtStartHidesFirstThenOwnsThePort) {
     EXPECT_TRUE(dlg->minimizedToTray());
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(dlg->comPort.owner.load(), static_cast<void*>(static_cast<KeystrokeOwner*>(&*dlg)));
-    EXPECT_EQ(dlg->comPort.onData.load(), &CVantrelDlg::DataReceived);
+    EXPECT_EQ(dlg->comPort.onData.load(), &TypeReceivedData);
     EXPECT_NE(dlg->comPort.onError.load(), nullptr);
     ExpectOpen();
 
@@ -155,7 +155,7 @@ TEST_F(CVantrelDlgTest, SuccessfulOpenAtStartHidesFirstThenOwnsThePort) {
     EXPECT_EQ(lines->log.back(), "close 3");
     ExpectClosed();
     // The links stay set across closes.
-    EXPECT_EQ(dlg->comPort.onData.load(), &CVantrelDlg::DataReceived);
+    EXPECT_EQ(dlg->comPort.onData.load(), &TypeReceivedData);
 }
 
 // A new line reaches an open port by opening it again; other settings leave the port alone.

@@ -292,6 +292,22 @@ TEST_F(TemplateTypingTest, AsSentTheLogGetsTheChunksTypedText) {
     EXPECT_NE(LogText().find(",12.30,g,stable,'+00012.30{enter},"), std::string::npos) << LogText();
 }
 
+// An NCI weight that its status line settles is typed as sent under "stable readings only", and
+// logged as the stable reading it is; one that the status line calls moving is neither.
+TEST_F(TemplateTypingTest, AsSentStableOnlyLogsTheWeightItsStatusLineSettled) {
+    Use("{value}", ",", UnparsedLines::TypedAsSent, true);
+    SwitchToAsSent();
+    owner.stableOnly = true;
+    Chunk("\n01.500LB\r\n\nS10\r\x03");
+    EXPECT_EQ(keys.Typed(), "");
+    Chunk("\n02.000LB\r\n\nS00\r\x03");
+    EXPECT_EQ(keys.Typed(), "02.000LB\n");
+    const std::string text = LogText();
+    EXPECT_NE(text.find(";2,000;LB;stable;02.000LB{enter};\\n02.000LB\\r\\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("1,500"), std::string::npos) << text;
+}
+
 TEST_F(TemplateTypingTest, ReadingsTypedAfterAChunkTypedAsSentKeepNoTextBehind) {
     Use("{value}{enter}", ".", UnparsedLines::TypedAsSent, true);
     const std::shared_ptr<const ReadingOutput> reading = owner.readingOutput.Get();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "MainWindowWorld.h"
+#include "RecordingKeys.h"
+#include "keys/TypeReceivedData.h"
 
 namespace vantrel::test {
 namespace {
@@ -16,6 +18,13 @@ using namespace std::chrono_literals;
 
 class ScaleCommandMenuTest : public ::testing::Test, public MainWindowWorld {
   protected:
+    // The way of a reading tells the window of the family, as the program's own does.
+    ScaleCommandMenuTest() { InstallKeySink(keys); }
+    ~ScaleCommandMenuTest() override {
+        dlg.reset();
+        (void)UninstallKeySink(std::chrono::seconds(10));
+    }
+
     void Start(bool portPresent) {
         if (portPresent) lines->present = {3};
         profile.Set(kScaleComPortEntry, 2);
@@ -42,6 +51,7 @@ class ScaleCommandMenuTest : public ::testing::Test, public MainWindowWorld {
         return lines->written;
     }
 
+    RecordingKeys keys;
     static constexpr std::int32_t kG = kMenuGrayed;
 };
 
