@@ -130,6 +130,23 @@ TEST_F(ScaleSearchTest, OverRawTcpAScaleThatPrintsIsFoundWithoutARequest) {
     EXPECT_TRUE(Writes().empty());
 }
 
+// A HID scale's reports say what it is: the serial ports beside it are not even opened.
+TEST_F(ScaleSearchTest, AHidScaleAmongTheTargetsIsNamedWithoutATry) {
+    bench->scales[1] = Scale(FakeScale::Prints, 9600, "8N1");
+    FakeScalePlatform platform(bench);
+    SearchTargets targets;
+    targets.ports = {1};
+    targets.hidScale = "DYMO M10 Scale (0922:8009)";
+    ScaleSearch search(platform, targets);
+    int steps = 0;
+    const SearchResult result = search.Run([&steps](const SearchStep&) { ++steps; });
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(result.family, ReadingFamily::Hid);
+    EXPECT_EQ(result.hidScale, "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(bench->Log().empty());
+}
+
 struct PrintingCase {
     std::uint32_t baud;
     const char* framing;

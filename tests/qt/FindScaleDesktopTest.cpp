@@ -166,7 +166,7 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguage) {
     found.readingLine = "S S      12.34 g";
     found.onRequest = true;
     found.askIntervalMs = 1000;
-    std::string want = FoundText(c.language, found);
+    std::string want = FoundText(c.language, found, SearchTargets{});
     for (char& ch : want) ch = ch == '\n' ? ' ' : ch;
     EXPECT_EQ(Ui()["findText"], want);
     MaybeScreenshot("linux-find-found-" + shot);
