@@ -70,15 +70,9 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
 TEST_F(FindScaleDesktop, FindsTheScaleAtTheNetworkAddressAndUseItChoosesTheNetworkRow) {
     ASSERT_TRUE(session.StartTrayHost());
     PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
-    session.Start({SCALE_SIM_BINARY, "--format", "and", "--weight", "12.34", "--interval", "400",
-                   "--line", "2400,7E1", "--parity-means-7-bits"},
-                  "sim");
-    std::string device;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = ReadFile(session.output("sim"));
-        device = out.substr(0, out.find('\n'));
-        return out.find('\n') != std::string::npos;
-    }));
+    const std::string device = StartSimDevice({"--format", "and", "--weight", "12.34", "--interval",
+                                                "400", "--line", "2400,7E1", "--parity-means-7-bits"});
+    ASSERT_FALSE(device.empty());
     test::Ser2netRun server(device, true);
     ASSERT_TRUE(server.Start());
     const std::string address = "127.0.0.1:" + std::to_string(server.port());
