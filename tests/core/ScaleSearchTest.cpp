@@ -381,5 +381,27 @@ TEST(FindReadingTest, AnErrorAnswerOrPrintableNoiseIsNoReading) {
     EXPECT_TRUE(FindReading("S\xD4,+00012.34  g\r\n", false, true).has_value());
 }
 
+struct BareLineCase {
+    const char* name;
+    const char* line;
+    bool counts;
+};
+
+class BareNumberTest : public ::testing::TestWithParam<BareLineCase> {};
+
+// Scales that print bare numbers are found by them; a short bare number, as a 7-bit scale heard
+// at half its rate gives, is no reading.
+TEST_P(BareNumberTest, ABareNumberCountsOnlyInAPrintoutsForm) {
+    EXPECT_EQ(FindReading(GetParam().line, false, false).has_value(), GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BareNumberTest,
+                         ::testing::Values(BareLineCase{"cas_10_byte", "000013.5\r\n", true},
+                                           BareLineCase{"shimadzu_no_mark", "-  186.65g \r", true},
+                                           BareLineCase{"short_digit", "8\r", false},
+                                           BareLineCase{"two_digits", "12\r\n", false},
+                                           BareLineCase{"status_said", "ST,+00000.08  g\r\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vantrel::test
