@@ -34,8 +34,8 @@ std::string PortName(int port, const SearchTargets& targets) {
 
 std::string AsksText(UiLanguage language, const SearchResult& result) {
     if (!result.onRequest) return "";
-    return "\n" + Fill(Text(language, TextId::FindAsks),
-                       {{"ms", std::to_string(result.askIntervalMs)}});
+    return "\n" +
+           Fill(Text(language, TextId::FindAsks), {{"ms", std::to_string(result.askIntervalMs)}});
 }
 
 }  // namespace
@@ -71,11 +71,12 @@ std::string FoundText(UiLanguage language, const SearchResult& result,
                      {"reading", result.readingLine}}) +
                AsksText(language, result);
     }
-    return Fill(Text(language, TextId::FindFound), {{"family", FoundFamilyName(result.family)},
-                                                    {"port", port},
-                                                    {"baud", std::to_string(result.setting.baudRate)},
-                                                    {"framing", result.setting.line.Text()},
-                                                    {"reading", result.readingLine}}) +
+    return Fill(Text(language, TextId::FindFound),
+                {{"family", FoundFamilyName(result.family)},
+                 {"port", port},
+                 {"baud", std::to_string(result.setting.baudRate)},
+                 {"framing", result.setting.line.Text()},
+                 {"reading", result.readingLine}}) +
            AsksText(language, result);
 }
 

@@ -227,10 +227,9 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
         "它還會搜尋位於 {address} 的網路秤，不會嘗試其他位址。使用原始 TCP "
         "時由裝置伺服器設定線路，因此只嘗試秤的類型和請求；使用 COM "
         "連接埠控制時會嘗試每種鮑率和框架格式，並傳送給裝置伺服器。"};
-    t[TextId::FindTryingAddress] = {"FindTryingAddress",
-                                    "Trying {address}, its line as the device server sets it",
-                                    "正在尝试 {address}，线路由设备服务器设置",
-                                    "正在嘗試 {address}，線路由裝置伺服器設定"};
+    t[TextId::FindTryingAddress] = {
+        "FindTryingAddress", "Trying {address}, its line as the device server sets it",
+        "正在尝试 {address}，线路由设备服务器设置", "正在嘗試 {address}，線路由裝置伺服器設定"};
     t[TextId::FindFoundAddress] = {"FindFoundAddress",
                                    "{family} at {address}, its line as the device server sets it: "
                                    "{reading}",

@@ -31,9 +31,9 @@ ScaleSearch::ScaleSearch(SerialPlatform& platform, const SearchTargets& targets,
         // Over raw TCP the device server sets the line on its own and passes the bytes as
         // they are: one listen and one round of requests is all there is to try.
         const bool lineOnServer = targets.network->kind == NetKind::RawTcp;
-        places_.push_back({kNetworkSearchPort, network_.get(),
-                           lineOnServer ? SearchScope::FixedLine(targets.networkBaudRate)
-                                        : SearchScope{}});
+        places_.push_back(
+            {kNetworkSearchPort, network_.get(),
+             lineOnServer ? SearchScope::FixedLine(targets.networkBaudRate) : SearchScope{}});
     }
     for (const int port : targets.ports) places_.push_back({port, &platform, SearchScope{}});
 }
@@ -73,8 +73,8 @@ SearchResult ScaleSearch::Run(const Progress& progress) {
     if (hidScale_) return HidScaleFound(*hidScale_);
     unitsDone_.assign(places_.size(), 0);
     result_.ports.assign(places_.size(), {});
-    const std::size_t workers = std::clamp<std::size_t>(timing_.parallelPorts, 1,
-                                                        std::max<std::size_t>(places_.size(), 1));
+    const std::size_t workers =
+        std::clamp<std::size_t>(timing_.parallelPorts, 1, std::max<std::size_t>(places_.size(), 1));
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(&ScaleSearch::SearchPorts, this);
     for (std::thread& t : threads) t.join();

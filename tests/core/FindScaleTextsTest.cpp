@@ -82,7 +82,8 @@ TEST(FindScaleTextsTest, NothingAtTheAddressSaysWhatToCheckThere) {
     SearchResult nothing;
     nothing.ports = {{kNetworkSearchPort, "Connecting to 10.0.0.5:4001: refused", false, 0, 0},
                      {1, "", false, 1, 24}};
-    const std::string both = NothingFoundText(UiLanguage::English, nothing, AtAddress(NetKind::RawTcp));
+    const std::string both =
+        NothingFoundText(UiLanguage::English, nothing, AtAddress(NetKind::RawTcp));
     EXPECT_EQ(both.rfind("No scale was found. Tried COM1: ", 0), 0u) << both;
     EXPECT_NE(both.find("\nNo scale answered at 10.0.0.5:4001. Check the host"), std::string::npos)
         << both;

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, BareNumberTest,
                                            BareLineCase{"shimadzu_no_mark", "-  186.65g \r", true},
                                            BareLineCase{"short_digit", "8\r", false},
                                            BareLineCase{"two_digits", "12\r\n", false},
-                                           BareLineCase{"status_said", "ST,+00000.08  g\r\n", true}),
+                                           BareLineCase{"status_said", "ST,+00000.08  g\r\n",
+                                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

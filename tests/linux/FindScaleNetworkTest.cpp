@@ -53,10 +53,10 @@ TEST_P(FindScaleNetworkTest, TheSearchAtTheAddressFindsTheScaleBehindTheDeviceSe
         if (step.outcome != SearchStep::Running) tried.push_back(step.setting.Text());
     });
     const auto took = std::chrono::steady_clock::now() - start;
-    std::printf("search at %s: %lld ms, %zu tries\n", server.Uri().c_str(),
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
-                tried.size());
+    std::printf(
+        "search at %s: %lld ms, %zu tries\n", server.Uri().c_str(),
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
+        tried.size());
     ASSERT_TRUE(result.found) << ::testing::PrintToString(tried);
     EXPECT_EQ(result.port, kNetworkSearchPort);
     EXPECT_EQ(std::string(FoundFamilyName(result.family)) + " " + result.setting.Text(), c.found);
@@ -70,19 +70,24 @@ TEST_P(FindScaleNetworkTest, TheSearchAtTheAddressFindsTheScaleBehindTheDeviceSe
 
 INSTANTIATE_TEST_SUITE_P(
     DeviceServers, FindScaleNetworkTest,
-    ::testing::Values(
-        NetworkFindCase{"raw_tcp_prints", false, {"--format", "and", "--interval", "200"},
-                        "A&D 9600 8N1", false},
-        NetworkFindCase{"raw_tcp_on_request", false, {"--format", "sics", "--on-request"},
-                        "MT-SICS 9600 8N1", true},
-        // ser2net sets CS7 and parity, which a pseudo-terminal forgets: the simulator is told
-        // what the line was asked for.
-        NetworkFindCase{"com_port_control_2400_7E1",
-                        true,
-                        {"--format", "and", "--interval", "200", "--line", "2400,7E1",
-                         "--parity-means-7-bits"},
-                        "A&D 2400 7E1",
-                        false}),
+    ::testing::Values(NetworkFindCase{"raw_tcp_prints",
+                                      false,
+                                      {"--format", "and", "--interval", "200"},
+                                      "A&D 9600 8N1",
+                                      false},
+                      NetworkFindCase{"raw_tcp_on_request",
+                                      false,
+                                      {"--format", "sics", "--on-request"},
+                                      "MT-SICS 9600 8N1",
+                                      true},
+                      // ser2net sets CS7 and parity, which a pseudo-terminal forgets: the simulator
+                      // is told what the line was asked for.
+                      NetworkFindCase{"com_port_control_2400_7E1",
+                                      true,
+                                      {"--format", "and", "--interval", "200", "--line", "2400,7E1",
+                                       "--parity-means-7-bits"},
+                                      "A&D 2400 7E1",
+                                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

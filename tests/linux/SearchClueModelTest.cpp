@@ -14,9 +14,9 @@ namespace vantrel::scalesim {
 namespace {
 
 struct Heard {
-    int pairs = 0;    // scale and receiver at different rates
-    int found = 0;    // ... where a reading was read anyway
-    int unsaid = 0;   // ... one that says no status
+    int pairs = 0;   // scale and receiver at different rates
+    int found = 0;   // ... where a reading was read anyway
+    int unsaid = 0;  // ... one that says no status
 };
 
 void Count(const std::string& printout, const LineEnd& scale, const LineEnd& heard, Heard& h) {
@@ -45,10 +45,13 @@ void Count(const std::string& printout, const LineEnd& scale, const LineEnd& hea
 // any bare number counted, a 7E1 MT-SICS scale heard at half its rate read as "8" CR.)
 TEST(SearchClueModelTest, AtAWrongRateNothingReadsAsAReading) {
     Heard heard;
-    const std::vector<std::string> printouts = {
-        FormatReading("and", {12.34, 0, true}), FormatReading("sics", {12.34, 0, true}),
-        FormatReading("sbi", {12.34, 0, true}), FormatReading("ohaus", {12.34, 0, true}),
-        FormatReading("toledo", {12.34, 0, true}), "000013.5\r\n", "-  186.65g \r\n"};
+    const std::vector<std::string> printouts = {FormatReading("and", {12.34, 0, true}),
+                                                FormatReading("sics", {12.34, 0, true}),
+                                                FormatReading("sbi", {12.34, 0, true}),
+                                                FormatReading("ohaus", {12.34, 0, true}),
+                                                FormatReading("toledo", {12.34, 0, true}),
+                                                "000013.5\r\n",
+                                                "-  186.65g \r\n"};
     for (const std::string& printout : printouts) {
         for (const std::uint32_t scaleRate : SearchBaudRates()) {
             for (const LineSettings& scaleLine : SearchFramings()) {
@@ -60,8 +63,8 @@ TEST(SearchClueModelTest, AtAWrongRateNothingReadsAsAReading) {
             }
         }
     }
-    std::printf("%d wrong rates: %d read as a reading, %d of them as a bare number\n",
-                heard.pairs, heard.found, heard.unsaid);
+    std::printf("%d wrong rates: %d read as a reading, %d of them as a bare number\n", heard.pairs,
+                heard.found, heard.unsaid);
     EXPECT_EQ(heard.found, 0);
 }
 

@@ -70,22 +70,23 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
 TEST_F(FindScaleDesktop, FindsTheScaleAtTheNetworkAddressAndUseItChoosesTheNetworkRow) {
     ASSERT_TRUE(session.StartTrayHost());
     PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
-    const std::string device = StartSimDevice({"--format", "and", "--weight", "12.34", "--interval",
-                                                "400", "--line", "2400,7E1", "--parity-means-7-bits"});
+    const std::string device =
+        StartSimDevice({"--format", "and", "--weight", "12.34", "--interval", "400", "--line",
+                        "2400,7E1", "--parity-means-7-bits"});
     ASSERT_FALSE(device.empty());
     test::Ser2netRun server(device, true);
     ASSERT_TRUE(server.Start());
     const std::string address = "127.0.0.1:" + std::to_string(server.port());
-    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\nNetworkHost=127.0.0.1\nNetworkPort=" +
-                 std::to_string(server.port()) + "\nNetworkComPortControl=1\n");
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
+                 "\nNetworkHost=127.0.0.1\nNetworkPort=" + std::to_string(server.port()) +
+                 "\nNetworkComPortControl=1\n");
     StartTextWindow();
     StartVantrel();
     ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
 
     ChooseTrayMenuItem(6);  // "Find the scale..."
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
-    EXPECT_NE(Ui()["findText"].find("at " + address + ", and no other address"),
-              std::string::npos)
+    EXPECT_NE(Ui()["findText"].find("at " + address + ", and no other address"), std::string::npos)
         << Ui()["findText"];
     ASSERT_TRUE(session.Xdotool("key Return"));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());

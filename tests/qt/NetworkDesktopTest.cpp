@@ -61,7 +61,8 @@ TEST_F(NetworkDesktop, TypesReadingsFromTheNetworkAndSurvivesAServerRestart) {
 // The simulator in its request mode behind a raw TCP server: the timer's requests reach it
 // over the network and every answer is typed once, a line at a time.
 TEST_F(NetworkDesktop, TheTimerAsksTheScaleOverTheNetwork) {
-    const std::string device = StartSimDevice({"--format", "and", "--weight", "100", "--on-request"});
+    const std::string device =
+        StartSimDevice({"--format", "and", "--weight", "100", "--on-request"});
     ASSERT_FALSE(device.empty());
     test::Ser2netRun server(device, false);
     ASSERT_TRUE(server.Start());
