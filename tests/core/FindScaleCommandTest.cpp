@@ -208,6 +208,17 @@ TEST_F(FindScaleTargetsTest, UseItForTheScaleOnTheNetworkChoosesItsRowAndStoresT
     EXPECT_EQ(dlg.readingOutput.PortName(), "10.0.0.5:4001");
 }
 
+// The list made anew for the port found keeps the network's row after the serial ports.
+TEST_F(FindScaleTargetsTest, UseItForASerialPortKeepsTheNetworkRow) {
+    finder.answer = SartoriusOnCom5();
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(view.portSelection, 4);
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.rows.back(), "tcp://10.0.0.5:4001");
+    EXPECT_EQ(dlg.networkRow, 20);
+    EXPECT_EQ(profile.Get(kScaleOnNetworkEntry), 0);
+}
+
 const HidScaleListing kDymo = {"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"};
 
 class FindHidScaleTest : public FindScaleCommandTest {
