@@ -200,6 +200,11 @@ class Harness(WineHarness):
             sim.terminate()
             sim.wait(5)
 
+    def check_unclipped(self, what):
+        result = self.wine.run(self.args.probe, "layout", FIND_CAPTION)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        check(result.returncode == 0, f"{what}: no control or text is clipped: {lines!r}")
+
     def search_at_a_raw_tcp_address(self, ser2net_binary):
         sim = subprocess.Popen([self.args.sim, "--format", "and", "--weight", "12.34",
                                 "--interval", "300"],
@@ -216,6 +221,7 @@ class Harness(WineHarness):
                               lambda: self.window(FIND_CAPTION, visible=True), 30)
             check(any(f"at {address}, and no other address" in t for t in self.texts(window)),
                   f"the search window names the one address it searches: {self.texts(window)!r}")
+            self.check_unclipped("the note with the address")
             started = time.monotonic()
             self.probe("click", FIND_CAPTION, "1")  # Start
             found_text = (f"A&D at {address}, its line as the device server sets it: "
@@ -233,6 +239,7 @@ class Harness(WineHarness):
                 self.probe("click", FIND_CAPTION, "2")
                 return
             check(True, f"the search finds {found_text!r} in {time.monotonic() - started:.1f} s")
+            self.check_unclipped("the scale found at the address")
             self.probe("click", FIND_CAPTION, "1")  # Use it
             wait_for("the search window to close", lambda: not self.window(FIND_CAPTION, True), 20)
             wait_for("the connection open", lambda: self.button() == "Close", 30)
