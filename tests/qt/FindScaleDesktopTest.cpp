@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "HidOunceReport.h"
+#include "HidScaleDesktop.h"
 #include "Ser2netRun.h"
 #include "TerminalLine.h"
 #include "VantrelDesktop.h"
@@ -101,6 +103,39 @@ TEST_F(FindScaleDesktop, FindsTheScaleAtTheNetworkAddressAndUseItChoosesTheNetwo
     EXPECT_TRUE(WaitFor([&] {
         return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
     })) << Typed();
+}
+
+// Its reports say what it is: the search names it at once and Use it chooses its row.
+// A USB HID scale plugged in beside the stored serial port.
+class FindHidScaleDesktop : public HidScaleDesktop {};
+
+TEST_F(FindHidScaleDesktop, TheHidScaleIsNamedAtOnceAndUseItChoosesIt) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
+    ASSERT_TRUE(scale.Serve({{1000, test::HidOunceReport(test::kHidStable, 25)}}, 20));
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+    const int hidRow = std::stoi(Ui()["ports"]) - 1;
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForUi({{"findWindow", "0"}})) << ReadFile(dumpFile());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForUi({{"findWindow", "2"}})) << ReadFile(dumpFile());
+    std::printf("the HID scale named %lld ms after Start, as the test sees it\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started)
+                                           .count()));
+    EXPECT_EQ(Ui()["findText"],
+              "DYMO M10 Scale (0922:8009): a USB scale. Its reports say what it weighs, so there "
+              "is nothing to try.");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi(
+        {{"findWindow", "-1"}, {"portOpen", "1"}, {"portSelected", std::to_string(hidRow)}}))
+        << ReadFile(dumpFile());
+    EXPECT_NE(ReadFile(dumpFile()).find("\nport=DYMO M10 Scale (0922:8009)\n"), std::string::npos)
+        << ReadFile(dumpFile());
 }
 
 // An adapter plugged in after the start is COM33, past the 20 rows the list had: "Use it"
