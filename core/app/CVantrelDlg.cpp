@@ -107,7 +107,10 @@ SearchTargets CVantrelDlg::FindScaleTargets(const std::vector<std::string>& name
         if (number >= 1) targets.ports.push_back(number);
     }
     targets.network = network_;
-    targets.networkBaudRate = BaudRateFromText(view_.BaudListText());
+    // With no rate chosen in the list the search's own default stays.
+    if (const std::uint32_t rate = BaudRateFromText(view_.BaudListText()); rate != 0) {
+        targets.networkBaudRate = rate;
+    }
     if (const std::int32_t row = hidScales_.FirstRow(); row >= 0) {
         targets.hidScale = hidScales_.Scale(hidScales_.ScaleOfRow(row)).name;
     }

@@ -208,6 +208,13 @@ TEST_F(FindScaleTargetsTest, UseItForTheScaleOnTheNetworkChoosesItsRowAndStoresT
     EXPECT_EQ(dlg.readingOutput.PortName(), "10.0.0.5:4001");
 }
 
+// Over raw TCP the rate only times the requests' answers: with none chosen it is no 0.
+TEST_F(FindScaleTargetsTest, WithNoRateChosenTheSearchKeepsItsOwn) {
+    view.SelectBaudListEntry(-1);
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.targets.networkBaudRate, 9600u);
+}
+
 // The list made anew for the port found keeps the network's row after the serial ports.
 TEST_F(FindScaleTargetsTest, UseItForASerialPortKeepsTheNetworkRow) {
     finder.answer = SartoriusOnCom5();
