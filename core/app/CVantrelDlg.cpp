@@ -90,16 +90,13 @@ void CVantrelDlg::OnFindScale() {
     }
     // The ports as the system lists them now: an adapter plugged in since the start counts.
     const std::vector<std::string> names = view_.EnumerateSerialPorts();
-    std::vector<int> ports;
-    for (const std::int32_t number : PortNumbersFromNames(names)) {
-        if (number >= 1) ports.push_back(number);
-    }
-    const std::optional<SearchResult> chosen = findScale_->FindScale(ports);
+    const std::optional<SearchResult> chosen = findScale_->FindScale(FindScaleTargets(names));
     // Ended while the window was open (a logout, a signal, Exit from the tray): nothing is
     // opened on the way out.
     if (ending_) return;
     if (chosen && SelectFound(*chosen, names)) {
-        settings_->UseFoundScale(*chosen);
+        // A HID scale's reports need none of the line settings.
+        if (chosen->hidScale.empty()) settings_->UseFoundScale(*chosen);
         OpenPort();
         if (portOpen != 0) scaleFamily.Set(chosen->family);
     } else if (wasOpen) {
@@ -107,14 +104,35 @@ void CVantrelDlg::OnFindScale() {
     }
 }
 
+SearchTargets CVantrelDlg::FindScaleTargets(const std::vector<std::string>& names) {
+    SearchTargets targets;
+    for (const std::int32_t number : PortNumbersFromNames(names)) {
+        if (number >= 1) targets.ports.push_back(number);
+    }
+    targets.network = network_;
+    // With no rate chosen in the list the search's own default stays.
+    if (const std::uint32_t rate = BaudRateFromText(view_.BaudListText()); rate != 0) {
+        targets.networkBaudRate = rate;
+    }
+    if (const std::int32_t row = hidScales_.FirstRow(); row >= 0) {
+        targets.hidScale = hidScales_.Scale(hidScales_.ScaleOfRow(row)).name;
+    }
+    return targets;
+}
+
 bool CVantrelDlg::SelectFound(const SearchResult& found, const std::vector<std::string>& names) {
+    if (!found.hidScale.empty()) {
+        view_.SelectPortListEntry(hidScales_.FirstRow());
+        return true;
+    }
     for (std::size_t i = 0; i < kBaudEntryCount; ++i) {
         if (BaudRateFromText(Text(UiLanguage::English, BaudRateText(i))) !=
             found.setting.baudRate) {
             continue;
         }
-        ListPorts(names, found.port);
-        view_.SelectPortListEntry(found.port - 1);
+        const bool onNetwork = found.port == kNetworkSearchPort;
+        ListPorts(names, onNetwork ? 0 : found.port);
+        view_.SelectPortListEntry(onNetwork ? networkRow : found.port - 1);
         view_.SelectBaudListEntry(static_cast<std::int32_t>(i));
         return true;
     }
@@ -124,11 +142,7 @@ bool CVantrelDlg::SelectFound(const SearchResult& found, const std::vector<std::
 void CVantrelDlg::ListPorts(const std::vector<std::string>& names, int reaching) {
     portNames = names;
     portNumbers = PortNumbersFromNames(names);
-    // The list runs to its last entry's number: one more entry, without a name of its own,
-    // makes it run to `reaching` too when the system listed that port before others.
-    std::vector<std::int32_t> numbers = portNumbers;
-    numbers.push_back(reaching);
-    view_.SetPortListRows(FillPortList(portNames, numbers));
+    view_.SetPortListRows(PortListRows(reaching));
 }
 
 bool CVantrelDlg::OnInitDialog() {
@@ -204,8 +218,12 @@ void CVantrelDlg::OnOpenClose() {
     }
 }
 
-std::vector<std::string> CVantrelDlg::PortListRows() {
-    std::vector<std::string> rows = FillPortList(portNames, portNumbers);
+std::vector<std::string> CVantrelDlg::PortListRows(std::int32_t reaching) {
+    // The list runs to its last entry's number: one more entry, without a name of its own,
+    // makes it run to `reaching` too when the system listed that port before others.
+    std::vector<std::int32_t> numbers = portNumbers;
+    if (reaching > 0) numbers.push_back(reaching);
+    std::vector<std::string> rows = FillPortList(portNames, numbers);
     hidScales_.AppendRows(rows);
     network_ = LoadNetworkScale(profile_).Address();
     networkRow = network_ ? static_cast<std::int32_t>(rows.size()) : -1;

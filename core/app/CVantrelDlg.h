@@ -181,8 +181,9 @@ class CVantrelDlg : public KeystrokeOwner {
   private:
     // The receiving port's error callback, on the reader thread.
     static void ReaderFailed(void* owner, const CSerialException& error);
-    // The serial ports' rows and, last, the scale on the network as the profile has it.
-    std::vector<std::string> PortListRows();
+    // The serial ports' rows (as far as port `reaching`, when given), the HID scales' and, last,
+    // the scale on the network as the profile has it.
+    std::vector<std::string> PortListRows(std::int32_t reaching = 0);
     // After the settings window: the list shows the network scale as it is now set up.
     void RefreshNetworkRow();
     // Points the port at the network scale when its row is chosen, at the serial ports
@@ -206,8 +207,12 @@ class CVantrelDlg : public KeystrokeOwner {
     void ChooseLanguage(std::int32_t language);
     // Ends the modal loop with `result`; the program is ending from then on.
     void End(std::int32_t result);
-    // Lists `names`, the ports the search was given, and selects the port and the baud-list
-    // entry of what it found; false when the rate is not in the list.
+    // What the search looks at: the serial ports of `names`, the scale on the network the list
+    // shows, and the first HID scale listed.
+    SearchTargets FindScaleTargets(const std::vector<std::string>& names);
+    // Lists `names`, the ports the search was given, and selects the row (serial port, the scale
+    // on the network or the HID scale) and the baud-list entry of what it found; false when the
+    // rate is not in the list.
     bool SelectFound(const SearchResult& found, const std::vector<std::string>& names);
     // Fills the port list anew from `names`, far enough to hold port `reaching`.
     void ListPorts(const std::vector<std::string>& names, int reaching);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "search/ScaleSearch.h"
+#include "search/SearchTargets.h"
 
 namespace vantrel {
 
@@ -12,9 +13,9 @@ class FindScalePlatform {
   public:
     virtual ~FindScalePlatform() = default;
     // The search window, modal over the main window, on the UI thread: the note of what it
-    // writes, then the search over `ports` with its progress and Cancel, then the result with
+    // writes, then the search of `targets` with its progress and Cancel, then the result with
     // "Use it" and "Cancel" (or what was tried). The result when the user chose "Use it".
-    virtual std::optional<SearchResult> FindScale(const std::vector<int>& ports) = 0;
+    virtual std::optional<SearchResult> FindScale(const SearchTargets& targets) = 0;
 };
 
 }  // namespace vantrel

@@ -34,6 +34,8 @@ class HidScaleChoice {
     // The row of the scale the profile remembers; -1 when none is remembered or it is not
     // plugged in.
     std::int32_t RememberedRow() const;
+    // The row of the first scale listed; -1 when none is.
+    std::int32_t FirstRow() const { return scales_.empty() ? -1 : firstRow_; }
     // The profile's choice from now on: `scale`, or (-1) no HID scale.
     void Remember(std::int32_t scale);
     const HidScaleListing& Scale(std::int32_t scale) const { return scales_[scale]; }

@@ -251,6 +251,41 @@ void AddSettingsTexts(std::map<TextId, TextRow>& t) {
         "秤是否已开启，以及秤的打印设置（自动打印或按请求打印、波特率和帧格式）。",
         "未找到秤。已嘗試 {ports}：以每種鮑率監聽，並以 8N1、7E1 和 7O1 詢問。請檢查纜線和轉接器、"
         "秤是否已開啟，以及秤的列印設定（自動列印或依請求列印、鮑率和框架格式）。"};
+    t[TextId::FindNoteNetwork] = {
+        "FindNoteNetwork",
+        "It also searches the scale on the network at {address}, and no other address. Over raw "
+        "TCP the device server sets the line, so only the scale's kind and request are tried; "
+        "with COM port control every baud rate and framing is tried, sent to the device server.",
+        "它还会搜索位于 {address} 的网络秤，不会尝试其他地址。使用原始 TCP "
+        "时由设备服务器设置线路，因此只尝试秤的类型和请求；使用 COM "
+        "端口控制时会尝试每种波特率和帧格式，并发送给设备服务器。",
+        "它還會搜尋位於 {address} 的網路秤，不會嘗試其他位址。使用原始 TCP "
+        "時由裝置伺服器設定線路，因此只嘗試秤的類型和請求；使用 COM "
+        "連接埠控制時會嘗試每種鮑率和框架格式，並傳送給裝置伺服器。"};
+    t[TextId::FindTryingAddress] = {
+        "FindTryingAddress", "Trying {address}, its line as the device server sets it",
+        "正在尝试 {address}，线路由设备服务器设置", "正在嘗試 {address}，線路由裝置伺服器設定"};
+    t[TextId::FindFoundAddress] = {"FindFoundAddress",
+                                   "{family} at {address}, its line as the device server sets it: "
+                                   "{reading}",
+                                   "{address} 上的 {family}，线路由设备服务器设置：{reading}",
+                                   "{address} 上的 {family}，線路由裝置伺服器設定：{reading}"};
+    t[TextId::FindNothingAddress] = {
+        "FindNothingAddress",
+        "No scale answered at {address}. Check the host and the TCP port, that the device server "
+        "is on and its serial side is connected to the scale, and (over raw TCP) the line "
+        "settings on the device server.",
+        "{address} 上没有秤应答。请检查主机和 TCP "
+        "端口、设备服务器是否已开启且其串口一侧已连接到秤，以及（使用原始 TCP "
+        "时）设备服务器上的线路设置。",
+        "{address} 上沒有秤應答。請檢查主機和 TCP "
+        "連接埠、裝置伺服器是否已開啟且其序列埠一側已連接到秤，以及（使用原始 TCP "
+        "時）裝置伺服器上的線路設定。"};
+    t[TextId::FindFoundHid] = {
+        "FindFoundHid",
+        "{name}: a USB scale. Its reports say what it weighs, so there is nothing to try.",
+        "{name}：USB 秤。它的报告会说明所称的重量，因此无需尝试。",
+        "{name}：USB 秤。它的報告會說明所稱的重量，因此無需嘗試。"};
 }
 
 const std::map<TextId, TextRow>& Table() {
@@ -333,7 +368,7 @@ const TextRow& Row(TextId id) {
 
 }  // namespace
 
-const std::array<TextId, 143> kAllTextIds = {
+const std::array<TextId, 148> kAllTextIds = {
     TextId::AboutItem,
     TextId::OpenCaption,
     TextId::CloseCaption,
@@ -445,6 +480,11 @@ const std::array<TextId, 143> kAllTextIds = {
     TextId::FindAsks,
     TextId::FindUse,
     TextId::FindNothing,
+    TextId::FindNoteNetwork,
+    TextId::FindTryingAddress,
+    TextId::FindFoundAddress,
+    TextId::FindNothingAddress,
+    TextId::FindFoundHid,
     TextId::MenuZero,
     TextId::MenuTare,
     TextId::MenuPrint,

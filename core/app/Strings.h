@@ -131,6 +131,12 @@ enum class TextId : std::uint16_t {
     FindAsks,     // {ms}: the scale answered only a request
     FindUse,      // "Use it"
     FindNothing,  // {ports}: nothing found, what was tried and what to check
+    // The scale on the network in the search, named by its {address}; a HID scale by its {name}.
+    FindNoteNetwork = 1750,  // {address}: how the one address is searched
+    FindTryingAddress,       // {address}: the try there over raw TCP
+    FindFoundAddress,        // {family}, {address}, {reading}: found there over raw TCP
+    FindNothingAddress,      // {address}: nothing there, what to check
+    FindFoundHid,            // {name}: the HID scale, named without a try
 
     MenuZero = 1800,  // tray-menu items that send the command to the scale
     MenuTare,
@@ -172,7 +178,7 @@ enum class TextId : std::uint16_t {
 };
 
 // Every id above, for checks that walk the whole table.
-extern const std::array<TextId, 143> kAllTextIds;
+extern const std::array<TextId, 148> kAllTextIds;
 
 // The baud list's entries; index 3 ("9600") is the default.
 inline constexpr std::size_t kBaudEntryCount = 8;

@@ -12,9 +12,30 @@ bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool CountsAsReading(const ScaleReading& reading) {
-    return reading.HasValue() || reading.status == ReadingStatus::Overload ||
-           reading.status == ReadingStatus::Underload;
+// A bare number printed by a scale (CAS's 10-byte form "000013.5", Shimadzu's "-  186.65g")
+// is padded to its width or names its unit; a 7-bit scale heard at half its rate gives lines
+// such as "8" CR, which are neither.
+constexpr int kBareNumberDigits = 5;
+
+int Digits(std::string_view line) {
+    int digits = 0;
+    for (const char c : line) digits += c >= '0' && c <= '9' ? 1 : 0;
+    return digits;
+}
+
+// A line that says its status or is of a known family; a bare number only in a printout's form.
+bool SaysItIsAReading(const ScaleReading& reading, std::string_view line) {
+    if (reading.status != ReadingStatus::Unsaid || reading.family != ReadingFamily::Generic) {
+        return true;
+    }
+    return !reading.unit.empty() || Digits(line) >= kBareNumberDigits;
+}
+
+bool CountsAsReading(const ScaleReading& reading, std::string_view line) {
+    if (reading.status == ReadingStatus::Overload || reading.status == ReadingStatus::Underload) {
+        return true;
+    }
+    return reading.HasValue() && SaysItIsAReading(reading, line);
 }
 
 std::string ClearBitSeven(std::string_view bytes) {
@@ -41,7 +62,7 @@ std::optional<HeardReading> FindReading(std::string_view bytes, bool skipFirst, 
         if (!whole) break;
         if (!(first && skipFirst)) {
             const auto reading = ParseScaleReading(line);
-            if (reading && CountsAsReading(*reading)) {
+            if (reading && CountsAsReading(*reading, line)) {
                 return HeardReading{*reading, std::string(line),
                                     std::string(bytes.substr(at, length))};
             }

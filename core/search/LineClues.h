@@ -18,11 +18,12 @@ struct HeardReading {
     std::string raw;   // the same bytes as received
 };
 
-// The first whole line among `bytes` that reads as a reading of a known family: one with a
-// value, or an overload or underload mark (an error answer, such as MT-SICS "ES" to another
-// family's request, is no reading). With `skipFirst`, the bytes before the first line end are
-// left out: a listen may begin in the middle of a line. With `sevenBits`, bit 7 of every byte
-// is cleared first.
+// The first whole line among `bytes` that reads as a reading: one with a value, or an overload
+// or underload mark (an error answer, such as MT-SICS "ES" to another family's request, is no
+// reading). A line that says no status and is of no known family counts only in the form of a
+// scale that prints bare numbers: with its unit, or padded to five digits or more. With
+// `skipFirst`, the bytes before the first line end are left out: a listen may begin in the middle
+// of a line. With `sevenBits`, bit 7 of every byte is cleared first.
 std::optional<HeardReading> FindReading(std::string_view bytes, bool skipFirst, bool sevenBits);
 
 // The framing whose parity bit shows as bit 7 when a 7-bit scale is heard at 8N1 (start bit,

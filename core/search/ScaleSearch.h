@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SearchLine.h"
 #include "SearchSetting.h"
+#include "SearchTargets.h"
+#include "net/ConnectionPlatform.h"
 #include "readings/ScaleReading.h"
 #include "serial/ScaleRequest.h"
 #include "serial/SerialPlatform.h"
@@ -75,6 +79,8 @@ struct SearchResult {
     bool onRequest = false;
     RequestPreset request = RequestPreset::AandD;
     std::int32_t askIntervalMs = 0;
+    // Named at once, without a try: the HID scale of the targets (the family is Hid).
+    std::string hidScale;
     std::vector<PortSearchReport> ports;
 };
 
@@ -86,11 +92,13 @@ class ScaleSearch {
   public:
     using Progress = std::function<void(const SearchStep&)>;
 
-    // `ports` are the numbers to try, in order; the caller has closed its own port among them.
-    // A scale on the network is one port of `platform` (a ConnectionPlatform pointed at it): the
-    // search listens and asks at that one address and never looks for others.
+    // `ports` are the numbers to try, in order, each in `scope`; the caller has closed its own
+    // port among them.
     ScaleSearch(SerialPlatform& platform, std::vector<int> ports, SearchTiming timing = {},
                 SearchScope scope = {});
+    // The scale on the network first (at the one address given, in the scope its kind allows),
+    // then the serial ports; a HID scale among the targets ends the search at once.
+    ScaleSearch(SerialPlatform& platform, const SearchTargets& targets, SearchTiming timing = {});
     // Searches until a scale is found, every setting of every port is tried, or Cancel. Blocks;
     // `progress` is called before and after each try, one call at a time, from the search's
     // threads. Once only.
@@ -99,14 +107,23 @@ class ScaleSearch {
     void Cancel();
 
   private:
+    // One port to search, with the platform that reaches it and what may be tried there.
+    struct Place {
+        int port = 0;
+        SerialPlatform* platform = nullptr;
+        SearchScope scope;
+    };
+
+    int AllUnits() const;
+    static SearchResult HidScaleFound(const std::string& name);
     void SearchPorts();
     void Report(SearchStep step, std::size_t portIndex, int unitsDone);
     void Stop();
 
-    SerialPlatform& platform_;
-    std::vector<int> ports_;
+    std::unique_ptr<ConnectionPlatform> network_;  // reaches the scale on the network
+    std::vector<Place> places_;
+    std::optional<std::string> hidScale_;
     SearchTiming timing_;
-    SearchScope scope_;
     SearchSignal signal_;
     std::mutex reportMutex_;  // one progress call at a time; guards the fields below
     Progress progress_;

@@ -11,7 +11,9 @@
 #include "RecordingMainView.h"
 #include "RecordingNotificationArea.h"
 #include "app/CVantrelDlg.h"
+#include "app/HidScaleChoice.h"
 #include "app/SettingsController.h"
+#include "net/NetworkScale.h"
 #include "tray/TrayMenu.h"
 
 namespace vantrel::test {
@@ -30,20 +32,22 @@ class SettingsPlatformStub : public SettingsPlatform {
 // Answers the search window with `answer`, noting what the port was while it was shown.
 class FindScaleStub : public FindScalePlatform {
   public:
-    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override {
+    std::optional<SearchResult> FindScale(const SearchTargets& targets) override {
         ++windows;
         if (chooseAgain) {
             chooseAgain = false;
             dlg->OnCommand(kCmdFindScale);  // from the tray, while the window is open
         }
         if (exitMeanwhile) dlg->OnCommand(kCmdExit);  // the window then closes as cancelled
-        searched = ports;
+        searched = targets.ports;
+        this->targets = targets;
         portOpenWhileSearching = dlg->comPort.IsOpen();
         return answer;
     }
     CVantrelDlg* dlg = nullptr;
     std::optional<SearchResult> answer;
     std::vector<int> searched;
+    SearchTargets targets;
     bool portOpenWhileSearching = true;
     bool chooseAgain = false;
     bool exitMeanwhile = false;
@@ -52,7 +56,8 @@ class FindScaleStub : public FindScalePlatform {
 
 class FindScaleCommandTest : public ::testing::Test {
   protected:
-    FindScaleCommandTest() {
+    // In SetUp, so that a fixture of its own can set up the profile and the view before.
+    void SetUp() override {
         lines->present = {3, 5};
         view.discovered = {"Adapter (COM3)", "USB serial (COM5)"};
         profile.Set(kScaleComPortEntry, 2);  // COM3, at 9600 8N1
@@ -163,6 +168,90 @@ TEST_F(FindScaleCommandTest, UseItForAPortPastTheListListsItOpensItAndStoresIt) 
     ASSERT_EQ(view.rows.size(), 33u);
     EXPECT_EQ(view.rows[2], "Adapter (COM3)");
     EXPECT_EQ(view.rows[32], "USB adapter (COM33)");
+}
+
+// A scale on the network set up (raw TCP here), and a HID scale plugged in.
+class FindScaleTargetsTest : public FindScaleCommandTest {
+  protected:
+    void SetUp() override {
+        profile.SetText(kNetworkHostEntry, "10.0.0.5");
+        profile.Set(kNetworkPortEntry, 4001);
+        FindScaleCommandTest::SetUp();
+    }
+};
+
+TEST_F(FindScaleTargetsTest, TheSearchIsGivenTheOneAddressAndTheBaudListsRate) {
+    finder.answer = std::nullopt;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    ASSERT_TRUE(finder.targets.network.has_value());
+    EXPECT_EQ(finder.targets.network->Uri(), "tcp://10.0.0.5:4001");
+    EXPECT_EQ(finder.targets.networkBaudRate, 9600u);
+    EXPECT_EQ(finder.targets.ports, (std::vector<int>{3, 5}));
+    EXPECT_FALSE(finder.targets.hidScale.has_value());
+}
+
+TEST_F(FindScaleTargetsTest, UseItForTheScaleOnTheNetworkChoosesItsRowAndStoresTheResult) {
+    SearchResult found = SartoriusOnCom5();
+    found.port = kNetworkSearchPort;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    ASSERT_EQ(dlg.networkRow, 20);
+    EXPECT_EQ(view.rows.back(), "tcp://10.0.0.5:4001");
+    EXPECT_EQ(view.portSelection, 20);
+    EXPECT_EQ(view.baudSelection, 1);  // 2400
+    EXPECT_EQ(profile.Get(kScaleOnNetworkEntry), 1);
+    // The serial port chosen before stays remembered.
+    EXPECT_EQ(profile.Get(kScaleComPortEntry), 2);
+    EXPECT_EQ(profile.Get(kLineParityEntry), static_cast<int>(Parity::Odd));
+    EXPECT_EQ(profile.Get(kRequestPresetEntry), static_cast<int>(RequestPreset::Sartorius));
+    EXPECT_EQ(profile.Get(kAskScaleEntry), static_cast<int>(AskScale::Timer));
+    EXPECT_EQ(dlg.readingOutput.PortName(), "10.0.0.5:4001");
+}
+
+// Over raw TCP the rate only times the requests' answers: with none chosen it is no 0.
+TEST_F(FindScaleTargetsTest, WithNoRateChosenTheSearchKeepsItsOwn) {
+    view.SelectBaudListEntry(-1);
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.targets.networkBaudRate, 9600u);
+}
+
+// The list made anew for the port found keeps the network's row after the serial ports.
+TEST_F(FindScaleTargetsTest, UseItForASerialPortKeepsTheNetworkRow) {
+    finder.answer = SartoriusOnCom5();
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(view.portSelection, 4);
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.rows.back(), "tcp://10.0.0.5:4001");
+    EXPECT_EQ(dlg.networkRow, 20);
+    EXPECT_EQ(profile.Get(kScaleOnNetworkEntry), 0);
+}
+
+const HidScaleListing kDymo = {"/dev/hidraw5", "DYMO M10 Scale (0922:8009)", 0x0922, 0x8009, "S1"};
+
+class FindHidScaleTest : public FindScaleCommandTest {
+  protected:
+    void SetUp() override {
+        view.hidScales = {kDymo};
+        FindScaleCommandTest::SetUp();
+    }
+};
+
+TEST_F(FindHidScaleTest, TheHidScaleIsNamedAndUseItOpensItLeavingTheLineAsItWas) {
+    profile.Set(kLineParityEntry, static_cast<int>(Parity::Even));
+    dlg.settings()->Load();
+    SearchResult found;
+    found.found = true;
+    found.family = ReadingFamily::Hid;
+    found.hidScale = kDymo.name;
+    finder.answer = found;
+    EXPECT_TRUE(dlg.OnCommand(kCmdFindScale));
+    EXPECT_EQ(finder.targets.hidScale, kDymo.name);
+    EXPECT_EQ(view.portSelection, 20);
+    EXPECT_EQ(dlg.portOpen, 1);
+    EXPECT_EQ(dlg.readingOutput.PortName(), kDymo.name);
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, ""), "0922:8009:S1");
+    EXPECT_EQ(profile.Get(kLineParityEntry), static_cast<int>(Parity::Even));
+    EXPECT_EQ(view.hid.events.back(), "open /dev/hidraw5 DYMO M10 Scale (0922:8009)");
 }
 
 TEST_F(FindScaleCommandTest, CancelReopensThePortOfBeforeAndStoresNothing) {

@@ -130,6 +130,23 @@ TEST_F(ScaleSearchTest, OverRawTcpAScaleThatPrintsIsFoundWithoutARequest) {
     EXPECT_TRUE(Writes().empty());
 }
 
+// A HID scale's reports say what it is: the serial ports beside it are not even opened.
+TEST_F(ScaleSearchTest, AHidScaleAmongTheTargetsIsNamedWithoutATry) {
+    bench->scales[1] = Scale(FakeScale::Prints, 9600, "8N1");
+    FakeScalePlatform platform(bench);
+    SearchTargets targets;
+    targets.ports = {1};
+    targets.hidScale = "DYMO M10 Scale (0922:8009)";
+    ScaleSearch search(platform, targets);
+    int steps = 0;
+    const SearchResult result = search.Run([&steps](const SearchStep&) { ++steps; });
+    ASSERT_TRUE(result.found);
+    EXPECT_EQ(result.family, ReadingFamily::Hid);
+    EXPECT_EQ(result.hidScale, "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(bench->Log().empty());
+}
+
 struct PrintingCase {
     std::uint32_t baud;
     const char* framing;
@@ -363,6 +380,29 @@ TEST(FindReadingTest, AnErrorAnswerOrPrintableNoiseIsNoReading) {
     EXPECT_FALSE(FindReading("ST,+00012.34  g", false, false).has_value());  // no line end yet
     EXPECT_TRUE(FindReading("S\xD4,+00012.34  g\r\n", false, true).has_value());
 }
+
+struct BareLineCase {
+    const char* name;
+    const char* line;
+    bool counts;
+};
+
+class BareNumberTest : public ::testing::TestWithParam<BareLineCase> {};
+
+// Scales that print bare numbers are found by them; a short bare number, as a 7-bit scale heard
+// at half its rate gives, is no reading.
+TEST_P(BareNumberTest, ABareNumberCountsOnlyInAPrintoutsForm) {
+    EXPECT_EQ(FindReading(GetParam().line, false, false).has_value(), GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BareNumberTest,
+                         ::testing::Values(BareLineCase{"cas_10_byte", "000013.5\r\n", true},
+                                           BareLineCase{"shimadzu_no_mark", "-  186.65g \r", true},
+                                           BareLineCase{"short_digit", "8\r", false},
+                                           BareLineCase{"two_digits", "12\r\n", false},
+                                           BareLineCase{"status_said", "ST,+00000.08  g\r\n",
+                                                        true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel::test

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "HidOunceReport.h"
+#include "HidScaleDesktop.h"
+#include "Ser2netRun.h"
 #include "TerminalLine.h"
 #include "VantrelDesktop.h"
 #include "app/FindScaleTexts.h"
@@ -61,6 +64,78 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
     for (std::size_t at = 0; at + reading.size() <= whole.size(); at += reading.size()) {
         ASSERT_EQ(whole.substr(at, reading.size()), reading) << typed;
     }
+}
+
+// The scale on the network set up in the settings window, a serial port chosen: the search
+// asks the device server (ser2net, COM port control) for each rate and framing, finds the
+// simulated 2400 7E1 scale at the address, and "Use it" chooses the network row.
+TEST_F(FindScaleDesktop, FindsTheScaleAtTheNetworkAddressAndUseItChoosesTheNetworkRow) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
+    const std::string device =
+        StartSimDevice({"--format", "and", "--weight", "12.34", "--interval", "400", "--line",
+                        "2400,7E1", "--parity-means-7-bits"});
+    ASSERT_FALSE(device.empty());
+    test::Ser2netRun server(device, true);
+    ASSERT_TRUE(server.Start());
+    const std::string address = "127.0.0.1:" + std::to_string(server.port());
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) +
+                 "\nNetworkHost=127.0.0.1\nNetworkPort=" + std::to_string(server.port()) +
+                 "\nNetworkComPortControl=1\n");
+    StartTextWindow();
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
+    EXPECT_NE(Ui()["findText"].find("at " + address + ", and no other address"), std::string::npos)
+        << Ui()["findText"];
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["findText"], "A&D on " + address + ", 2400 baud, 7E1: ST,+00012.34  g");
+    MaybeScreenshot("linux-find-network.png");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi({{"findWindow", "-1"}, {"portOpen", "1"}, {"portSelected", "20"}}))
+        << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["baudSelected"], "1");  // 2400
+    EXPECT_NE(Ui()["line"].find("7E1"), std::string::npos) << ReadFile(dumpFile());
+    ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Typed().find("ST,+00012.34  g\nST,+00012.34  g\n") != std::string::npos;
+    })) << Typed();
+}
+
+// Its reports say what it is: the search names it at once and Use it chooses its row.
+// A USB HID scale plugged in beside the stored serial port.
+class FindHidScaleDesktop : public HidScaleDesktop {};
+
+TEST_F(FindHidScaleDesktop, TheHidScaleIsNamedAtOnceAndUseItChoosesIt) {
+    ASSERT_TRUE(session.StartTrayHost());
+    PtyPort stored{kPort, session.configHome().string()};  // the stored port, silent
+    ASSERT_TRUE(scale.Serve({{1000, test::HidOunceReport(test::kHidStable, 25)}}, 20));
+    WriteProfile("ScaleComPort=" + std::to_string(kPort - 1) + "\n");
+    StartVantrel();
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+    const int hidRow = std::stoi(Ui()["ports"]) - 1;
+
+    ChooseTrayMenuItem(6);  // "Find the scale..."
+    ASSERT_TRUE(WaitForUi({{"findWindow", "0"}})) << ReadFile(dumpFile());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(WaitForUi({{"findWindow", "2"}})) << ReadFile(dumpFile());
+    std::printf("the HID scale named %lld ms after Start, as the test sees it\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started)
+                                           .count()));
+    EXPECT_EQ(Ui()["findText"],
+              "DYMO M10 Scale (0922:8009): a USB scale. Its reports say what it weighs, so there "
+              "is nothing to try.");
+    ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
+    ASSERT_TRUE(WaitForUi(
+        {{"findWindow", "-1"}, {"portOpen", "1"}, {"portSelected", std::to_string(hidRow)}}))
+        << ReadFile(dumpFile());
+    EXPECT_NE(ReadFile(dumpFile()).find("\nport=DYMO M10 Scale (0922:8009)\n"), std::string::npos)
+        << ReadFile(dumpFile());
 }
 
 // An adapter plugged in after the start is COM33, past the 20 rows the list had: "Use it"
@@ -166,7 +241,7 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguage) {
     found.readingLine = "S S      12.34 g";
     found.onRequest = true;
     found.askIntervalMs = 1000;
-    std::string want = FoundText(c.language, found);
+    std::string want = FoundText(c.language, found, SearchTargets{});
     for (char& ch : want) ch = ch == '\n' ? ' ' : ch;
     EXPECT_EQ(Ui()["findText"], want);
     MaybeScreenshot("linux-find-found-" + shot);

@@ -1,9 +1,7 @@
 // The real program with a USB HID scale served by FUSE: listed by its name, reopened from the
 // profile, each settled parcel typed once into the focused window, and the unplug told.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeHidScaleRun.h"
 #include "HidOunceReport.h"
-#include "VantrelDesktop.h"
+#include "HidScaleDesktop.h"
 #include "tray/TrayMenu.h"
 
 namespace vantrel::desktoptest {
@@ -26,15 +23,8 @@ using test::ScriptStep;
 
 constexpr int kIntervalMs = 20;
 
-class HidDesktop : public VantrelDesktop {
+class HidDesktop : public HidScaleDesktop {
   protected:
-    void SetUp() override {
-        if (access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse to serve a scale";
-        VantrelDesktop::SetUp();
-        setenv("VANTREL_HID_ROOT", scale.root().c_str(), 1);
-    }
-    void TearDown() override { unsetenv("VANTREL_HID_ROOT"); }
-
     // When the server sent report `index` (counted from 1), on the steady clock.
     std::chrono::nanoseconds ReportSent(int index) {
         std::istringstream out(ReadFile(scale.root() + "/server.out"));
@@ -51,8 +41,6 @@ class HidDesktop : public VantrelDesktop {
         clock_gettime(CLOCK_MONOTONIC, &t);
         return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
     }
-
-    test::FakeHidScaleRun scale;
 };
 
 // A stale weight, an empty scale, a parcel of 2.5 oz settling and taken off, one of 6.2 oz.

@@ -61,13 +61,9 @@ TEST_F(NetworkDesktop, TypesReadingsFromTheNetworkAndSurvivesAServerRestart) {
 // The simulator in its request mode behind a raw TCP server: the timer's requests reach it
 // over the network and every answer is typed once, a line at a time.
 TEST_F(NetworkDesktop, TheTimerAsksTheScaleOverTheNetwork) {
-    session.Start({SCALE_SIM_BINARY, "--format", "and", "--weight", "100", "--on-request"}, "sim");
-    std::string device;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = ReadFile(session.output("sim"));
-        device = out.substr(0, out.find('\n'));
-        return out.find('\n') != std::string::npos;
-    }));
+    const std::string device =
+        StartSimDevice({"--format", "and", "--weight", "100", "--on-request"});
+    ASSERT_FALSE(device.empty());
     test::Ser2netRun server(device, false);
     ASSERT_TRUE(server.Start());
     WriteProfile(

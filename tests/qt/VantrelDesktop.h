@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DesktopSession.h"
 #include "PtyPort.h"
@@ -68,6 +69,20 @@ class VantrelDesktop : public ::testing::Test {
         return pid;
     }
     std::string Typed() { return ReadFile(session.output("text")); }
+    // The simulator on a pseudo-terminal of its own, not linked as a port: the terminal's path
+    // (its first line of output), or "" when it does not come.
+    std::string StartSimDevice(const std::vector<std::string>& options) {
+        std::vector<std::string> argv = {SCALE_SIM_BINARY};
+        argv.insert(argv.end(), options.begin(), options.end());
+        session.Start(argv, "sim");
+        std::string device;
+        WaitFor([&] {
+            const std::string out = ReadFile(session.output("sim"));
+            device = out.substr(0, out.find('\n'));
+            return out.find('\n') != std::string::npos;
+        });
+        return device.starts_with("/dev/") ? device : std::string();
+    }
     bool TypedIs(const std::string& want) {
         return WaitFor([&] { return Typed() == want; });
     }

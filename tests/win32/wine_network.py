@@ -6,7 +6,9 @@ numbered readings to behind ser2net: readings before, during and after ser2net i
 started again are each typed once, in order, and the notices of the lost and restored connection
 leave the keyboard with the typing target. Then RFC 2217, with the scale simulator at the A&D
 factory framing (2400 baud, 7E1) behind ser2net: the settings window's tick box makes the program
-send the line settings, and the simulator's printout is typed exactly."""
+send the line settings, and the simulator's printout is typed exactly. Last, "Find the scale..."
+with a raw TCP address set up: the search window finds the simulator there (its line is
+ser2net's) and Use it chooses the network row."""
 import os
 import signal
 import socket
@@ -21,7 +23,9 @@ from tests.kit.wine import (MAIN_CAPTION, PROFILE, TARGET, WineHarness, check,
                             parse_options, report, wait_for)
 
 SYS_SETTINGS = 560
+SYS_FIND_SCALE = 576
 SETTINGS = "Settings"
+FIND_CAPTION = "Find the scale"
 PORT_LIST, OPEN_CLOSE = 1000, 1002
 NET_HOST, NET_PORT, NET_COM_PORT = 1060, 1061, 1062
 NOTICE_TEXT = 1101
@@ -79,6 +83,8 @@ def reading(n):
 
 
 class Harness(WineHarness):
+    com_port_control = False
+
     def start_program(self):
         # As sent, no pause between keys; 2400 baud, 7E1: the A&D factory setting.
         for name, value in (("Language", 1033), ("RDataMode", 0), ("KeyDelay", 0),
@@ -102,8 +108,10 @@ class Harness(WineHarness):
         check(self.probe("settext", SETTINGS, str(NET_PORT), str(port)) == 0, "port typed in")
         box = self.child(self.window(SETTINGS), NET_COM_PORT)
         check(box is not None, f"the settings window has the RFC 2217 tick box: {box!r}")
-        if rfc2217:
+        # The tick box keeps what the last OK stored.
+        if rfc2217 != self.com_port_control:
             self.probe("click", SETTINGS, str(NET_COM_PORT))
+            self.com_port_control = rfc2217
         self.probe("click", SETTINGS, "1")
         wait_for("the settings window to close", lambda: not self.window(SETTINGS), 20)
 
@@ -192,6 +200,61 @@ class Harness(WineHarness):
             sim.terminate()
             sim.wait(5)
 
+    def check_unclipped(self, what):
+        result = self.wine.run(self.args.probe, "layout", FIND_CAPTION)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        check(result.returncode == 0, f"{what}: no control or text is clipped: {lines!r}")
+
+    def search_at_a_raw_tcp_address(self, ser2net_binary):
+        sim = subprocess.Popen([self.args.sim, "--format", "and", "--weight", "12.34",
+                                "--interval", "300"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        server = None
+        try:
+            device = sim.stdout.readline().decode().split()[0]
+            server = Ser2net(ser2net_binary, device, rfc2217=False)
+            server.start()
+            self.set_network(server.port, rfc2217=False)
+            address = f"127.0.0.1:{server.port}"
+            self.probe("syscommand", MAIN_CAPTION, str(SYS_FIND_SCALE))
+            window = wait_for("the search window",
+                              lambda: self.window(FIND_CAPTION, visible=True), 30)
+            check(any(f"at {address}, and no other address" in t for t in self.texts(window)),
+                  f"the search window names the one address it searches: {self.texts(window)!r}")
+            self.check_unclipped("the note with the address")
+            started = time.monotonic()
+            self.probe("click", FIND_CAPTION, "1")  # Start
+            found_text = (f"A&D at {address}, its line as the device server sets it: "
+                          f"{SIM_LINE.strip()}")
+
+            def found():
+                w = self.window(FIND_CAPTION, visible=True)
+                return w if w and any(t.startswith(found_text) for t in self.texts(w)) else None
+
+            try:
+                wait_for("the scale found at the address", found, 60)
+            except AssertionError:
+                w = self.window(FIND_CAPTION)
+                check(False, f"found at {address}: the window shows {self.texts(w) if w else None!r}")
+                self.probe("click", FIND_CAPTION, "2")
+                return
+            check(True, f"the search finds {found_text!r} in {time.monotonic() - started:.1f} s")
+            self.check_unclipped("the scale found at the address")
+            self.probe("click", FIND_CAPTION, "1")  # Use it
+            wait_for("the search window to close", lambda: not self.window(FIND_CAPTION, True), 20)
+            wait_for("the connection open", lambda: self.button() == "Close", 30)
+            row = f"tcp://{address}"
+            check(self.port_row() == row, f"Use it chooses {row}: {self.port_row()!r}")
+            stored = self.wine.reg_query_dword(PROFILE, "ScaleOnNetwork")
+            check(stored == 1, f"Use it stores the network row as chosen: {stored!r}")
+            self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
+            wait_for("the connection closed", lambda: self.button() == "Open", 20)
+        finally:
+            if server is not None:
+                server.stop()
+            sim.terminate()
+            sim.wait(5)
+
 
 def main():
     args = parse_options("--program", "--target", "--probe", "--shots", "--sim", "--ser2net")
@@ -202,6 +265,7 @@ def main():
         try:
             typed = harness.raw_tcp_across_a_restart(args.ser2net)
             harness.rfc2217_at_the_factory_framing(args.ser2net, typed)
+            harness.search_at_a_raw_tcp_address(args.ser2net)
         except AssertionError as e:
             check(False, f"{e}; the windows: {harness.windows()!r}")
         finally:

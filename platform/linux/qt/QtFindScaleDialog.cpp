@@ -17,11 +17,11 @@ constexpr int kBarSteps = 1000;
 }  // namespace
 
 QtFindScaleDialog::QtFindScaleDialog(QWidget* parent, UiLanguage language, SerialPlatform& serial,
-                                     std::vector<int> ports)
+                                     SearchTargets targets)
     : QDialog(parent),
       language_(language),
       serial_(serial),
-      ports_(std::move(ports)),
+      targets_(std::move(targets)),
       text_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       primary_(new QPushButton(this)),
@@ -31,7 +31,7 @@ QtFindScaleDialog::QtFindScaleDialog(QWidget* parent, UiLanguage language, Seria
     text_->setObjectName("vantrel-find-text");
     text_->setWordWrap(true);
     text_->setMinimumWidth(420);
-    text_->setText(QString::fromUtf8(Text(language, TextId::FindNote)));
+    text_->setText(QString::fromUtf8(NoteText(language, targets_)));
     bar_->setObjectName("vantrel-find-progress");
     bar_->setRange(0, kBarSteps);
     bar_->setValue(0);
@@ -77,7 +77,7 @@ void QtFindScaleDialog::Start() {
     cancel_->setDefault(true);
     cancel_->setFocus();
     text_->setText(QString());
-    search_ = std::make_unique<ScaleSearch>(serial_, ports_);
+    search_ = std::make_unique<ScaleSearch>(serial_, targets_);
     worker_ = std::thread([this] {
         const SearchResult result = search_->Run([this](const SearchStep& step) {
             QMetaObject::invokeMethod(
@@ -92,7 +92,7 @@ void QtFindScaleDialog::Start() {
 void QtFindScaleDialog::ShowStep(const SearchStep& step) {
     if (stage_ != Stage::Searching) return;
     if (step.outcome == SearchStep::Running) {
-        text_->setText(QString::fromUtf8(TryingText(language_, step)));
+        text_->setText(QString::fromUtf8(TryingText(language_, step, targets_)));
     }
     bar_->setValue(static_cast<int>(step.fraction * kBarSteps));
     Changed();
@@ -105,14 +105,14 @@ void QtFindScaleDialog::Finish(const SearchResult& result) {
     bar_->setValue(kBarSteps);
     if (result.found) {
         stage_ = Stage::Found;
-        text_->setText(QString::fromUtf8(FoundText(language_, result)));
+        text_->setText(QString::fromUtf8(FoundText(language_, result, targets_)));
         primary_->setText(QString::fromUtf8(Text(language_, TextId::FindUse)));
         primary_->setVisible(true);
         primary_->setDefault(true);
         primary_->setFocus();
     } else {
         stage_ = Stage::Nothing;
-        text_->setText(QString::fromUtf8(NothingFoundText(language_, result)));
+        text_->setText(QString::fromUtf8(NothingFoundText(language_, result, targets_)));
         cancel_->setFocus();
     }
     adjustSize();

@@ -13,6 +13,7 @@
 
 #include "app/UiLanguage.h"
 #include "search/ScaleSearch.h"
+#include "search/SearchTargets.h"
 
 namespace vantrel {
 
@@ -22,7 +23,7 @@ class QtFindScaleDialog : public QDialog {
     enum class Stage { Note, Searching, Found, Nothing };
 
     QtFindScaleDialog(QWidget* parent, UiLanguage language, SerialPlatform& serial,
-                      std::vector<int> ports);
+                      SearchTargets targets);
     ~QtFindScaleDialog() override;
 
     // The scale found, once the user chose "Use it".
@@ -44,7 +45,7 @@ class QtFindScaleDialog : public QDialog {
 
     UiLanguage language_;
     SerialPlatform& serial_;
-    std::vector<int> ports_;
+    SearchTargets targets_;
     QLabel* text_;
     QProgressBar* bar_;
     QPushButton* primary_;  // Start, then Use it

@@ -385,8 +385,8 @@ std::optional<UserSettings> QtMainWindowView::EditSettings(const UserSettings& c
     return dialog.Values();
 }
 
-std::optional<SearchResult> QtMainWindowView::FindScale(const std::vector<int>& ports) {
-    QtFindScaleDialog dialog(this, language_, serial_, ports);
+std::optional<SearchResult> QtMainWindowView::FindScale(const SearchTargets& targets) {
+    QtFindScaleDialog dialog(this, language_, serial_, targets);
     findDialog_ = &dialog;
     dialog.onChange = [this] { DumpUi(); };
     QMetaObject::invokeMethod(this, &QtMainWindowView::DumpUi, Qt::QueuedConnection);

@@ -96,7 +96,7 @@ class QtMainWindowView : public QWidget,
     void PostNotice(std::string message) override;
 
     // FindScalePlatform
-    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override;
+    std::optional<SearchResult> FindScale(const SearchTargets& targets) override;
 
     // SettingsPlatform
     std::optional<UserSettings> EditSettings(const UserSettings& current) override;

@@ -25,8 +25,8 @@ const MessageEntry<Win32FindScaleDialog> Win32FindScaleDialog::messageMap[3] = {
 };
 
 Win32FindScaleDialog::Win32FindScaleDialog(HWND parent, SerialPlatform& serial,
-                                           std::vector<int> ports)
-    : CDialog(IDD_FIND_SCALE, parent), serial_(serial), ports_(std::move(ports)) {}
+                                           SearchTargets targets)
+    : CDialog(IDD_FIND_SCALE, parent), serial_(serial), targets_(std::move(targets)) {}
 
 Win32FindScaleDialog::~Win32FindScaleDialog() {
     StopSearch();
@@ -38,7 +38,7 @@ UiLanguage Win32FindScaleDialog::Language() const {
 
 BOOL Win32FindScaleDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    ShowText(Text(Language(), TextId::FindNote));
+    ShowText(NoteText(Language(), targets_));
     SendDlgItemMessageW(m_hWnd, IDC_FIND_PROGRESS, PBM_SETRANGE32, 0, kBarSteps);
     ShowWindow(GetDlgItem(m_hWnd, IDC_FIND_PROGRESS), SW_HIDE);
     return TRUE;
@@ -75,7 +75,7 @@ void Win32FindScaleDialog::Start() {
     ShowWindow(GetDlgItem(m_hWnd, IDC_FIND_PROGRESS), SW_SHOW);
     SetFocus(GetDlgItem(m_hWnd, IDCANCEL));
     ShowText("");
-    search_ = std::make_unique<ScaleSearch>(serial_, ports_);
+    search_ = std::make_unique<ScaleSearch>(serial_, targets_);
     const HWND window = m_hWnd;
     worker_ = std::thread([this, window] {
         const SearchResult result = search_->Run([this, window](const SearchStep& step) {
@@ -103,7 +103,7 @@ bool Win32FindScaleDialog::OnSearchNews(WPARAM, LPARAM, LRESULT&) {
         finished.swap(finished_);
     }
     if (step) {
-        if (step->outcome == SearchStep::Running) ShowText(TryingText(Language(), *step));
+        if (step->outcome == SearchStep::Running) ShowText(TryingText(Language(), *step, targets_));
         SendDlgItemMessageW(m_hWnd, IDC_FIND_PROGRESS, PBM_SETPOS,
                             static_cast<WPARAM>(step->fraction * kBarSteps), 0);
     }
@@ -113,14 +113,14 @@ bool Win32FindScaleDialog::OnSearchNews(WPARAM, LPARAM, LRESULT&) {
     SendDlgItemMessageW(m_hWnd, IDC_FIND_PROGRESS, PBM_SETPOS, kBarSteps, 0);
     if (result_.found) {
         stage_ = Stage::Found;
-        ShowText(FoundText(Language(), result_));
+        ShowText(FoundText(Language(), result_, targets_));
         SetDlgItemTextW(m_hWnd, IDOK,
                         App().resources.String(static_cast<UINT>(TextId::FindUse)).c_str());
         ShowWindow(GetDlgItem(m_hWnd, IDOK), SW_SHOW);
         SetFocus(GetDlgItem(m_hWnd, IDOK));
     } else {
         stage_ = Stage::Nothing;
-        ShowText(NothingFoundText(Language(), result_));
+        ShowText(NothingFoundText(Language(), result_, targets_));
     }
     return true;
 }

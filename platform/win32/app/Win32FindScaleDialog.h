@@ -12,12 +12,13 @@
 #include "MessageTable.h"
 #include "app/UiLanguage.h"
 #include "search/ScaleSearch.h"
+#include "search/SearchTargets.h"
 
 namespace vantrel::win32 {
 
 class Win32FindScaleDialog : public CDialog {
   public:
-    Win32FindScaleDialog(HWND parent, SerialPlatform& serial, std::vector<int> ports);
+    Win32FindScaleDialog(HWND parent, SerialPlatform& serial, SearchTargets targets);
     ~Win32FindScaleDialog() override;
 
     // The scale found, once the user chose "Use it".
@@ -41,7 +42,7 @@ class Win32FindScaleDialog : public CDialog {
     static const MessageEntry<Win32FindScaleDialog> messageMap[3];
 
     SerialPlatform& serial_;
-    std::vector<int> ports_;
+    SearchTargets targets_;
     Stage stage_ = Stage::Note;
     std::unique_ptr<ScaleSearch> search_;
     std::thread worker_;

@@ -289,8 +289,8 @@ bool Win32MainWindowView::OnHotKey(WPARAM wParam, LPARAM, LRESULT& result) {
     return true;
 }
 
-std::optional<SearchResult> Win32MainWindowView::FindScale(const std::vector<int>& ports) {
-    Win32FindScaleDialog dialog(m_hWnd, serial_, ports);
+std::optional<SearchResult> Win32MainWindowView::FindScale(const SearchTargets& targets) {
+    Win32FindScaleDialog dialog(m_hWnd, serial_, targets);
     dialog.DoModal();
     return dialog.chosen();
 }

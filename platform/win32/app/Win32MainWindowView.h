@@ -26,7 +26,7 @@ class Win32MainWindowView : public CDialog,
     ~Win32MainWindowView() override;
 
     // FindScalePlatform
-    std::optional<SearchResult> FindScale(const std::vector<int>& ports) override;
+    std::optional<SearchResult> FindScale(const SearchTargets& targets) override;
 
     // MainWindowView
     std::string LoadText(TextId id) override;
