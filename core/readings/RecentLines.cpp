@@ -1,5 +1,8 @@
-// The ring of received lines: cut at CR, LF and ETX, copied in and out under a short lock.
+// The ring of received lines: cut where the reader cuts them, copied in and out under a short
+// lock.
 #include "RecentLines.h"
+
+#include <string_view>
 
 #include "ReadingLine.h"
 
@@ -7,9 +10,9 @@ namespace vantrel {
 
 void RecentLines::Feed(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
+        if (afterCr_ && EndsLastLine(bytes[i])) continue;
         const bool end = IsLineEndByte(bytes[i]);
-        // Line ends at a line start open the next line (SMA and NCI begin theirs with LF); the
-        // LF of a CR LF thus goes in front of the next line, where every reader skips it.
+        // Line ends at a line start open the next line: SMA and NCI begin theirs with LF.
         currentHasText_ = currentHasText_ || !end;
         if (current_.length < kLongest)
             current_.bytes[current_.length++] = static_cast<char>(bytes[i]);
@@ -17,7 +20,24 @@ void RecentLines::Feed(const std::uint8_t* bytes, std::size_t count) {
     }
 }
 
+bool RecentLines::EndsLastLine(std::uint8_t byte) {
+    afterCr_ = false;
+    const bool ends = afterFrame_ ? BelongsToFrame(byte) : byte == '\n' || byte == kEtx;
+    if (!ends) return false;
+    const std::lock_guard<std::mutex> hold(lock_);
+    // Cleared meanwhile, the line is gone: the byte goes with it.
+    if (count_ == 0) return true;
+    Line& last = kept_[(next_ + kKept - 1) % kKept];
+    if (last.length < kLongest) last.bytes[last.length++] = static_cast<char>(byte);
+    return true;
+}
+
 void RecentLines::Finish() {
+    const std::string_view line(current_.bytes.data(), current_.length);
+    // A line is kept at its CR, not when the next byte comes: a scale that ends its lines with
+    // CR alone shows each line at once.
+    afterCr_ = line.back() == '\r';
+    afterFrame_ = IsToledoFrame(line);
     {
         const std::lock_guard<std::mutex> hold(lock_);
         kept_[next_] = current_;
