@@ -1,7 +1,7 @@
 // Looks at and drives the windows of a Wine session from a test: lists top-level windows with
 // their children's texts, clicks a dialog's button, fills an edit, picks a combo box row, sends a
 // system command, focuses a window, checks that a window's controls and their texts fit, tells
-// which window has the keyboard and where a window lies on the screen.
+// which window has the keyboard and where a window lies on the screen, and lists a list box's rows.
 //   window_probe list
 //   window_probe active                       (the foreground window's title)
 //   window_probe layout TITLE                 (exit 3 when a control or its text is clipped)
@@ -11,6 +11,7 @@
 //   window_probe syscommand TITLE COMMAND-ID  (posts WM_SYSCOMMAND)
 //   window_probe foreground TITLE
 //   window_probe where TITLE                  (its screen rectangle, then the screen's size)
+//   window_probe rows TITLE CONTROL-ID        (a list box's rows, one a line, escaped as texts)
 // TITLE matches the window's whole caption. Output is UTF-8, one window per line:
 //   <visible 0|1> <class> "<title>" [<control id>:"<text>" ...]
 #include <cstdio>
@@ -195,6 +196,25 @@ int SetText(HWND control, const wchar_t* text) {
     return sent != 0 && done == TRUE ? 0 : 1;
 }
 
+// LB_GETTEXT, as WM_GETTEXT, has its string carried back from the other process.
+int PrintRows(HWND control) {
+    DWORD_PTR count = 0;
+    if (SendMessageTimeoutW(control, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) == 0 ||
+        static_cast<LRESULT>(count) == LB_ERR) {
+        return 1;
+    }
+    for (DWORD_PTR row = 0; row < count; ++row) {
+        wchar_t text[1024] = {};
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(control, LB_GETTEXTLEN, row, 0, SMTO_ABORTIFHUNG, 2000, &length);
+        if (length >= 1024) return 1;
+        SendMessageTimeoutW(control, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 2000, nullptr);
+        std::printf("%s\n", Escaped(text).c_str());
+    }
+    return 0;
+}
+
 // CB_SETCURSEL tells the owner nothing, so the notification a user's choice sends follows it.
 int SelectRow(HWND window, HWND control, int id, const wchar_t* row) {
     DWORD_PTR chosen = 0;
@@ -225,7 +245,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(
             stderr,
             "usage: window_probe list | active | "
-            "layout|click|settext|select|syscommand|foreground|where TITLE [ID [TEXT|ROW]]\n");
+            "layout|click|settext|select|syscommand|foreground|where|rows TITLE [ID [TEXT|ROW]]\n");
         return 2;
     }
     const HWND window = FindByTitle(argv[2]);
@@ -255,6 +275,10 @@ int wmain(int argc, wchar_t** argv) {
         if (control == nullptr) return 1;
         PostMessageW(control, BM_CLICK, 0, 0);
         return 0;
+    }
+    if (command == L"rows") {
+        const HWND control = GetDlgItem(window, id);
+        return control == nullptr ? 1 : PrintRows(control);
     }
     if (command == L"settext" || command == L"select") {
         const HWND control = GetDlgItem(window, id);
