@@ -1,6 +1,8 @@
 // Win32OwnFormatDialog: the core reads the lines and judges the pattern; this window polls the
-// ring of received lines and shows what the core says, in a list box with a tab between the two.
+// ring of received lines and shows what the core says, in a list of two columns.
 #include "Win32OwnFormatDialog.h"
+
+#include <commctrl.h>
 
 #include <utility>
 
@@ -16,8 +18,8 @@ namespace {
 constexpr UINT_PTR kPollTimer = 1;
 // Often enough that a line shows while the user looks at the scale, rare enough to cost nothing.
 constexpr UINT kPollMs = 250;
-// Where "reads as" starts, in dialog units: room for a printed line of about 30 characters.
-constexpr int kReadsAsColumn = 130;
+// The printed line's share of the list's width, in percent: room for about 30 characters.
+constexpr int kLineColumnShare = 42;
 // The fault stands out from the hint.
 constexpr COLORREF kFaultColour = RGB(0xC0, 0, 0);
 
@@ -35,9 +37,7 @@ Win32OwnFormatDialog::Win32OwnFormatDialog(HWND parent, std::string pattern)
 
 BOOL Win32OwnFormatDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    const int column = kReadsAsColumn;
-    SendDlgItemMessageW(m_hWnd, IDC_OWN_LINES, LB_SETTABSTOPS, 1,
-                        reinterpret_cast<LPARAM>(&column));
+    AddColumns();
     SetDlgItemTextW(m_hWnd, IDC_OWN_PATTERN, Widen(pattern_).c_str());
     ShowCheck();
     ShowLines(true);
@@ -64,21 +64,46 @@ bool Win32OwnFormatDialog::ShowCheck() {
     return check.reads;
 }
 
+void Win32OwnFormatDialog::AddColumns() {
+    const HWND list = GetDlgItem(m_hWnd, IDC_OWN_LINES);
+    RECT client{};
+    GetClientRect(list, &client);
+    const int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    const int lineWidth = width * kLineColumnShare / 100;
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH | LVCF_SUBITEM;
+    for (int i : {0, 1}) {
+        column.iSubItem = i;
+        column.cx = i == 0 ? lineWidth : width - lineWidth;
+        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+}
+
 void Win32OwnFormatDialog::ShowLines(bool always) {
     std::vector<std::string> lines = ReceivedLines().Lines();
     if (!always && lines == shown_) return;
     shown_ = std::move(lines);
     const HWND list = GetDlgItem(m_hWnd, IDC_OWN_LINES);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    LRESULT last = 0;
-    for (const LineReadsAs& row : LinesReadUnder(shown_, ItemText(IDC_OWN_PATTERN), Texts())) {
-        const std::wstring text = Widen(row.line + "\t" + row.readsAs);
-        last = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (const LineReadsAs& shown : LinesReadUnder(shown_, ItemText(IDC_OWN_PATTERN), Texts())) {
+        std::wstring line = Widen(shown.line);
+        std::wstring readsAs = Widen(shown.readsAs);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = line.data();
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        item.iSubItem = 1;
+        item.pszText = readsAs.data();
+        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row++),
+                     reinterpret_cast<LPARAM>(&item));
     }
-    // The newest line is the one the user waits for.
-    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(last), 0);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    // The newest line is the one the user waits for; a list not drawn does not scroll.
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row - 1), FALSE);
     InvalidateRect(list, nullptr, TRUE);
 }
 

@@ -29,6 +29,8 @@ class Win32OwnFormatDialog : public CDialog {
     bool OnCheckColour(WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Says under the field whether the pattern reads; true when it does.
     bool ShowCheck();
+    // The printed line and what it reads as, side by side.
+    void AddColumns();
     // Reads the last lines anew under the pattern; only when they changed unless `always`.
     void ShowLines(bool always);
     TextOf Texts() const;
