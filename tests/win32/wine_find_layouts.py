@@ -115,19 +115,15 @@ def main():
     start = time.monotonic()
     # A 150% desktop is a large one: the settings window at 150% is taller than 768 pixels.
     harness = Harness(args, screen="1920x1080")
-    sim = subprocess.Popen([args.sim, "--format", "sics", "--weight", "12.34", "--line",
-                            "9600,8N1", "--on-request", "--parity-means-7-bits"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        harness.wine.link_com(3, sim.stdout.readline().decode().split()[0])
+        harness.sim_on_com3("--format", "sics", "--weight", "12.34", "--line", "9600,8N1",
+                            "--on-request", "--parity-means-7-bits")
         harness.list_com3()
         for scale, dpi in ((100, 96), (150, 144)):
             harness.wine.reg_add(DESKTOP, "LogPixels", dpi)
             for language in LANGUAGES:
                 harness.run_language(*language, scale)
     finally:
-        sim.terminate()
-        sim.wait(5)
         harness.wine.close()
     return report("search and settings windows' layouts under Wine", start)
 

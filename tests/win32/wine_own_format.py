@@ -6,7 +6,6 @@ pattern is typed in, says the fault of a half-typed pattern in words and its OK 
 settings window's OK stores the pattern, and with "stable readings only" on the typing target
 takes the stable lines and no others. The native simulator comes from --sim."""
 import os
-import subprocess
 import sys
 import time
 
@@ -114,14 +113,10 @@ def main():
     args = parse_options("--program", "--target", "--probe", "--shots", "--sim")
     start = time.monotonic()
     harness = Harness(args)
-    sim = subprocess.Popen([args.sim, "--format", "and", "--interval", "250"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        harness.wine.link_com(3, sim.stdout.readline().decode().split()[0])
+        harness.sim_on_com3("--format", "and", "--interval", "250")
         harness.run()
     finally:
-        sim.terminate()
-        sim.wait(5)
         harness.wine.close()
     return report("the own format in the Windows settings under Wine", start)
 
