@@ -34,6 +34,7 @@ class RecentLines {
     };
 
     void Finish();
+    void Append(std::uint8_t byte);
     // The byte after a CR: true when it ends the line kept last (the LF of a CR LF, the ETX of
     // a CR ETX, a Toledo frame's checksum) and went to it.
     bool EndsLastLine(std::uint8_t byte);
