@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The user's own format in the Windows settings window, under Wine on Xvfb: the simulated A&D
-scale behind COM3 prints a settling load (two moving lines, then two stable ones); the window of
-the scale's last lines shows each line with what it reads as, reads them as "own" once the
-pattern is typed in, says the fault of a half-typed pattern in words and its OK refuses it; the
-settings window's OK stores the pattern, and with "stable readings only" on the typing target
+"""The user's own format in the Windows settings window, under Wine on Xvfb: the simulated scale
+behind COM3 prints a settling load (two moving lines, then two stable ones) in a format no reader
+knows ("W: 123.45 g ST"); the window of the scale's last lines shows each line with what it reads
+as (no reading), reads them as "own" once the pattern is typed in, says the fault of a
+half-typed pattern in words and its OK refuses it; the settings window's OK stores the pattern,
+and with "stable readings only" on (which leaves out lines it cannot judge) the typing target
 takes the stable lines and no others. The native simulator comes from --sim."""
 import os
 import sys
@@ -22,7 +23,7 @@ IDC_SET_OWN_LINES = 1064
 IDC_OWN_LINES = 1110
 IDC_OWN_PATTERN = 1111
 IDC_OWN_CHECK = 1112
-PATTERN = "{status:ST=stable,US=moving},{value} {unit}"
+PATTERN = "W: {value} {unit} {status:ST=stable,MO=moving}"
 UNCLOSED = "A '{' without its '}':"  # the fault's text in English
 
 
@@ -50,16 +51,16 @@ class Harness(WineHarness):
     def edit_in_view(self):
         self.probe("click", SETTINGS, str(IDC_SET_OWN_LINES))
         wait_for("the window of the last lines", lambda: self.window(LAST_LINES, visible=True), 20)
-        wait_for("moving and stable lines read by the program",
-                 self.rows_show("US,+00124.75  g\\r\\n\tA&D, moving, 124.75 g",
-                                "ST,+00123.45  g\\r\\n\tA&D, stable, 123.45 g"), 30)
+        wait_for("moving and stable lines, no reading to the program",
+                 self.rows_show("W: 124.75 g MO\\r\\n\tno reading",
+                                "W: 123.45 g ST\\r\\n\tno reading"), 30)
         check(True, "the view lists the simulator's lines whole, each with what it reads as")
 
         self.probe("settext", LAST_LINES, str(IDC_OWN_PATTERN), PATTERN[:20])
         said = wait_for("the half-typed pattern's fault",
                         lambda: (self.field(LAST_LINES, IDC_OWN_CHECK) or "").startswith(UNCLOSED)
                         and self.field(LAST_LINES, IDC_OWN_CHECK), 15)
-        check(said == UNCLOSED + " " + PATTERN[:20],
+        check(said == UNCLOSED + " " + PATTERN[PATTERN.rindex("{", 0, 20):20],
               f"the fault is said in words with the piece at fault: {said!r}")
         self.probe("click", LAST_LINES, str(IDOK))
         time.sleep(1)
@@ -68,8 +69,8 @@ class Harness(WineHarness):
 
         self.probe("settext", LAST_LINES, str(IDC_OWN_PATTERN), PATTERN)
         wait_for("the lines read under the pattern",
-                 self.rows_show("US,+00124.75  g\\r\\n\town, moving, 124.75 g",
-                                "ST,+00123.45  g\\r\\n\town, stable, 123.45 g"), 20)
+                 self.rows_show("W: 124.75 g MO\\r\\n\town, moving, 124.75 g",
+                                "W: 123.45 g ST\\r\\n\town, stable, 123.45 g"), 20)
         check(True, "re-read as the pattern is typed, the lines read as own")
         self.shot_of(LAST_LINES, os.path.join(self.args.shots, "win32-own-format.png"))
         self.probe("click", LAST_LINES, str(IDOK))
@@ -98,10 +99,10 @@ class Harness(WineHarness):
             before = self.typed()
             # Two rounds of the simulator's cycle: four stable lines among eight.
             typed = wait_for("four stable lines typed", lambda: (
-                self.typed()[len(before):] if self.typed()[len(before):].count("ST,") >= 4
+                self.typed()[len(before):] if self.typed()[len(before):].count(" ST") >= 4
                 else None), 40)
             lines = [line for line in typed.replace("\r", "\n").split("\n") if line]
-            check(lines and all(line.startswith("ST,") for line in lines),
+            check(lines and all(line.startswith("W: ") and line.endswith(" ST") for line in lines),
                   f"with the filter on only stable lines are typed: {typed!r}")
         except AssertionError as e:
             check(False, str(e))
@@ -114,7 +115,7 @@ def main():
     start = time.monotonic()
     harness = Harness(args)
     try:
-        harness.sim_on_com3("--format", "and", "--interval", "250")
+        harness.sim_on_com3("--format", "own", "--interval", "250")
         harness.run()
     finally:
         harness.wine.close()
