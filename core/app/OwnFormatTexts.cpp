@@ -1,6 +1,8 @@
 // The own format's texts for the settings window, from the core table.
 #include "OwnFormatTexts.h"
 
+#include "output/LogRow.h"
+
 namespace vantrel {
 namespace {
 
@@ -48,6 +50,35 @@ std::string ReadsAsText(const std::optional<ScaleReading>& reading, const TextOf
     if (!reading->unit.empty()) said += " " + reading->unit;
     if (!reading->error.empty()) said += " (" + reading->error + ")";
     return said;
+}
+
+OwnFormatCheck CheckOwnFormat(const std::string& pattern, const TextOf& text) {
+    OwnFormatError error;
+    if (pattern.empty() || OwnFormat::Parse(pattern, error)) {
+        return {true, text(TextId::OwnPatternHint)};
+    }
+    return {false, OwnFormatFaultText(error, text)};
+}
+
+std::string OwnFormatRefusal(const std::string& pattern, const TextOf& text) {
+    const OwnFormatCheck check = CheckOwnFormat(pattern, text);
+    if (check.reads) return "";
+    return text(TextId::OwnPattern) + "\n" + pattern + "\n" + check.said;
+}
+
+std::vector<LineReadsAs> LinesReadUnder(const std::vector<std::string>& lines,
+                                        const std::string& pattern, const TextOf& text) {
+    if (lines.empty()) return {{text(TextId::OwnNoLines), ""}};
+    OwnFormatError error;
+    const std::optional<OwnFormat> own =
+        pattern.empty() ? std::nullopt : OwnFormat::Parse(pattern, error);
+    std::vector<LineReadsAs> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines) {
+        rows.push_back({EscapedRawLine(line),
+                        ReadsAsText(ParseScaleReading(line, own ? &*own : nullptr), text)});
+    }
+    return rows;
 }
 
 }  // namespace vantrel

@@ -22,7 +22,8 @@ class RecentLines {
     static constexpr std::size_t kLongest = kLongestReadingLine + 4;
 
     void Feed(const std::uint8_t* bytes, std::size_t count);
-    // Oldest first, each with its line ends as received.
+    // Oldest first, each whole as the reader takes it: with its line end and a Toledo frame's
+    // checksum.
     std::vector<std::string> Lines() const;
     void Clear();
 
@@ -33,9 +34,17 @@ class RecentLines {
     };
 
     void Finish();
+    void Append(std::uint8_t byte);
+    // The byte after a CR: true when it ends the line kept last (the LF of a CR LF, the ETX of
+    // a CR ETX, a Toledo frame's checksum) and went to it.
+    bool EndsLastLine(std::uint8_t byte);
 
     Line current_;  // the feeder's own, not under the lock
     bool currentHasText_ = false;
+    // The line kept last ended with a CR, after a Toledo frame when `afterFrame_`: the next
+    // byte may still belong to it. The feeder's own.
+    bool afterCr_ = false;
+    bool afterFrame_ = false;
     mutable std::mutex lock_;
     std::array<Line, kKept> kept_{};
     std::size_t next_ = 0;   // the slot the next finished line goes to

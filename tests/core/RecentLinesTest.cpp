@@ -18,12 +18,35 @@ std::vector<std::string> FedInChunksOf(std::size_t size, const std::string& byte
     return ring.Lines();
 }
 
-TEST(RecentLinesTest, KeepsEachLineWithItsEndsWhereverTheChunksWereCut) {
-    const std::string bytes = "ST,+00012.30  g\r\n\n00.000LB\r\nW: 1 kg ST\x03half";
-    const std::vector<std::string> lines{"ST,+00012.30  g\r", "\n\n00.000LB\r", "\nW: 1 kg ST\x03"};
-    for (std::size_t size : {1u, 2u, 5u, 100u})
-        EXPECT_EQ(FedInChunksOf(size, bytes), lines) << size;
+struct CutCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+class RecentLinesCutTest : public ::testing::TestWithParam<CutCase> {};
+
+// The line end (CR LF, CR ETX) and a Toledo frame's checksum go with the line they end, however
+// the chunks were cut; a line end at a line start opens the next line (SMA and NCI begin so).
+TEST_P(RecentLinesCutTest, KeepsEachLineWholeWithItsEndsWhereverTheChunksWereCut) {
+    for (std::size_t size : {1u, 2u, 5u, 16u, 17u, 100u})
+        EXPECT_EQ(FedInChunksOf(size, GetParam().bytes), GetParam().lines) << size;
 }
+
+const std::string kToledo =
+    "\x02"
+    "4\x30 000123000000\r";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RecentLinesCutTest,
+    ::testing::Values(CutCase{"ST,+00012.30  g\r\n\n00.000LB\r\nW: 1 kg ST\x03half",
+                              {"ST,+00012.30  g\r\n", "\n00.000LB\r\n", "W: 1 kg ST\x03"}},
+                      CutCase{"\x02?A\r\x03"
+                              "12.5 g\r"
+                              "7 g\n",
+                              {"\x02?A\r\x03", "12.5 g\r", "7 g\n"}},
+                      CutCase{kToledo + "\x5e" + kToledo + "\x5e",
+                              {kToledo + "\x5e", kToledo + "\x5e"}},
+                      CutCase{kToledo + kToledo, {kToledo, kToledo}}));
 
 TEST(RecentLinesTest, KeepsTheLastTwentyOldestFirst) {
     std::string bytes;

@@ -279,6 +279,15 @@ class WineHarness:
                                     max(0, int(g["X"]) - margin), max(0, int(g["Y"]) - margin))
         self.wine.screenshot(path, crop)
 
+    def sim_on_com3(self, *options):
+        """The native simulator (--sim) with `options`, its pseudo-terminal linked as COM3; it
+        ends with the session."""
+        sim = subprocess.Popen([self.args.sim, *options], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+        self.wine.processes.append(sim)
+        self.wine.link_com(3, sim.stdout.readline().decode().split()[0])
+        return sim
+
     def list_com3(self):
         """COM3 in the system's list of serial ports, as a USB adapter's port."""
         enum = r"HKLM\SYSTEM\CurrentControlSet\Services\serenum\Enum"

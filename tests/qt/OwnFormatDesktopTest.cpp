@@ -69,7 +69,8 @@ TEST_F(OwnFormatDesktop, ThePatternTypedReadsTheLastLinesAndTheFilterUsesItOnceS
         opened = WaitFor([&] { return !Ui()["lastLines"].empty(); }, std::chrono::seconds(3));
     }
     ASSERT_TRUE(opened) << ReadFile(dumpFile());
-    EXPECT_TRUE(LastLinesShow("W: 1.5 kg MO\\r => no reading", "W: 2.5 kg ST\\r => no reading"))
+    EXPECT_TRUE(
+        LastLinesShow("W: 1.5 kg MO\\r\\n => no reading", "W: 2.5 kg ST\\r\\n => no reading"))
         << ReadFile(dumpFile());
 
     // The pattern's field has the focus. Half typed, the pattern is at fault and says so in words.
@@ -78,8 +79,8 @@ TEST_F(OwnFormatDesktop, ThePatternTypedReadsTheLastLinesAndTheFilterUsesItOnceS
     EXPECT_TRUE(WaitFor([&] { return Ui()["ownFormatCheck"].starts_with(unclosed); }))
         << ReadFile(dumpFile());
     ASSERT_TRUE(session.Xdotool("type --delay 40 '=moving}'"));
-    EXPECT_TRUE(LastLinesShow("W: 1.5 kg MO\\r => own, moving, 1.5 kg",
-                              "W: 2.5 kg ST\\r => own, stable, 2.5 kg"))
+    EXPECT_TRUE(LastLinesShow("W: 1.5 kg MO\\r\\n => own, moving, 1.5 kg",
+                              "W: 2.5 kg ST\\r\\n => own, stable, 2.5 kg"))
         << ReadFile(dumpFile());
     MaybeScreenshot("linux-settings-own-format.png");
     // Its OK puts the pattern in the settings window, whose OK stores it.

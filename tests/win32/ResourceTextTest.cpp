@@ -150,27 +150,46 @@ TEST_P(ResourceTextTest, SettingsDialogCarriesTheTableTexts) {
     ASSERT_NE(dialogTemplate, nullptr);
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::SettingsCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
-    EXPECT_EQ(texts.size(), 67u);
+    EXPECT_EQ(texts.size(), 70u);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), Expected(TextId::SettingsTyping)) << "the typing group comes first";
-    for (TextId id : {TextId::SettingsTyping,      TextId::SettingsKeyDelay,
-                      TextId::SettingsTypeMethod,  TextId::SettingsAfterReading,
-                      TextId::SettingsAsk,         TextId::SettingsAskOff,
-                      TextId::SettingsAskTimer,    TextId::SettingsAskHotKey,
-                      TextId::SettingsRequest,     TextId::SettingsRequestOwn,
-                      TextId::SettingsRequestHint, TextId::SettingsStableOnly,
-                      TextId::SettingsLineEnd,     TextId::SettingsStartWithSession,
-                      TextId::SettingsOk,          TextId::SettingsCancel,
-                      TextId::SettingsLine,        TextId::SettingsDataBits,
-                      TextId::SettingsParity,      TextId::SettingsStopBits,
-                      TextId::SettingsFlow,        TextId::SettingsRaiseDtrRts,
-                      TextId::ReadingGroup,        TextId::ReadingAsSent,
-                      TextId::ReadingTemplate,     TextId::ReadingDecimalMark,
-                      TextId::ReadingUnparsed,     TextId::ReadingLogFolder,
-                      TextId::ReadingLogChoose,    TextId::SettingsZeroHotKey,
-                      TextId::SettingsTareHotKey,  TextId::SettingsNetwork,
-                      TextId::SettingsNetworkHost, TextId::SettingsNetworkPort,
-                      TextId::SettingsNetworkComPort}) {
+    for (TextId id : {TextId::SettingsTyping,
+                      TextId::SettingsKeyDelay,
+                      TextId::SettingsTypeMethod,
+                      TextId::SettingsAfterReading,
+                      TextId::SettingsAsk,
+                      TextId::SettingsAskOff,
+                      TextId::SettingsAskTimer,
+                      TextId::SettingsAskHotKey,
+                      TextId::SettingsRequest,
+                      TextId::SettingsRequestOwn,
+                      TextId::SettingsRequestHint,
+                      TextId::SettingsStableOnly,
+                      TextId::SettingsLineEnd,
+                      TextId::SettingsStartWithSession,
+                      TextId::SettingsOk,
+                      TextId::SettingsCancel,
+                      TextId::SettingsLine,
+                      TextId::SettingsDataBits,
+                      TextId::SettingsParity,
+                      TextId::SettingsStopBits,
+                      TextId::SettingsFlow,
+                      TextId::SettingsRaiseDtrRts,
+                      TextId::ReadingGroup,
+                      TextId::ReadingAsSent,
+                      TextId::ReadingTemplate,
+                      TextId::ReadingDecimalMark,
+                      TextId::ReadingUnparsed,
+                      TextId::ReadingLogFolder,
+                      TextId::ReadingLogChoose,
+                      TextId::SettingsZeroHotKey,
+                      TextId::SettingsTareHotKey,
+                      TextId::SettingsNetwork,
+                      TextId::SettingsNetworkHost,
+                      TextId::SettingsNetworkPort,
+                      TextId::SettingsNetworkComPort,
+                      TextId::OwnPattern,
+                      TextId::OwnLinesButton}) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), Expected(id)), texts.end())
             << TextIdName(id);
     }
@@ -182,6 +201,16 @@ TEST_P(ResourceTextTest, SearchWindowCarriesTheTableTexts) {
     EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::FindCaption));
     const std::vector<std::string> texts = ControlTexts(dialogTemplate);
     EXPECT_EQ(texts, (std::vector<std::string>{"", "", Expected(TextId::FindStart),
+                                               Expected(TextId::SettingsCancel)}));
+}
+
+TEST_P(ResourceTextTest, LastLinesWindowCarriesTheTableTexts) {
+    const DLGTEMPLATE* dialogTemplate = resources.Dialog(IDD_OWN_FORMAT);
+    ASSERT_NE(dialogTemplate, nullptr);
+    EXPECT_EQ(Narrow(ReadDialog(dialogTemplate).caption), Expected(TextId::OwnGroup));
+    const std::vector<std::string> texts = ControlTexts(dialogTemplate);
+    EXPECT_EQ(texts, (std::vector<std::string>{"", Expected(TextId::OwnPattern), "", "",
+                                               Expected(TextId::SettingsOk),
                                                Expected(TextId::SettingsCancel)}));
 }
 

@@ -1,7 +1,8 @@
 // Looks at and drives the windows of a Wine session from a test: lists top-level windows with
 // their children's texts, clicks a dialog's button, fills an edit, picks a combo box row, sends a
 // system command, focuses a window, checks that a window's controls and their texts fit, tells
-// which window has the keyboard and where a window lies on the screen.
+// which window has the keyboard and where a window lies on the screen, and lists a list view's
+// rows.
 //   window_probe list
 //   window_probe active                       (the foreground window's title)
 //   window_probe layout TITLE                 (exit 3 when a control or its text is clipped)
@@ -11,6 +12,8 @@
 //   window_probe syscommand TITLE COMMAND-ID  (posts WM_SYSCOMMAND)
 //   window_probe foreground TITLE
 //   window_probe where TITLE                  (its screen rectangle, then the screen's size)
+//   window_probe rows TITLE CONTROL-ID        (a list view's rows, one a line, a tab between
+//                                              columns, escaped as texts)
 // TITLE matches the window's whole caption. Output is UTF-8, one window per line:
 //   <visible 0|1> <class> "<title>" [<control id>:"<text>" ...]
 #include <cstdio>
@@ -195,6 +198,43 @@ int SetText(HWND control, const wchar_t* text) {
     return sent != 0 && done == TRUE ? 0 : 1;
 }
 
+// A list view's item texts are read and written through memory of the list's own process, as
+// LVM_GETITEMTEXTW carries nothing across.
+std::wstring ListViewText(HWND control, HANDLE process, char* remote, int row, int column) {
+    constexpr std::size_t kChars = 1024;
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof item);
+    item.cchTextMax = kChars;
+    wchar_t text[kChars] = {};
+    if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr)) return L"";
+    SendMessageTimeoutW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                        reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, nullptr);
+    ReadProcessMemory(process, remote + sizeof item, text, sizeof text - sizeof(wchar_t), nullptr);
+    return text;
+}
+
+// A list view's rows, each its columns' texts with a tab between them.
+int PrintRows(HWND control) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(control, &id);
+    const HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process == nullptr) return 1;
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    DWORD_PTR count = 0;
+    const bool counted = remote != nullptr && SendMessageTimeoutW(control, LVM_GETITEMCOUNT, 0, 0,
+                                                                  SMTO_ABORTIFHUNG, 2000, &count);
+    for (int row = 0; counted && row < static_cast<int>(count); ++row) {
+        std::printf("%s\t%s\n", Escaped(ListViewText(control, process, remote, row, 0)).c_str(),
+                    Escaped(ListViewText(control, process, remote, row, 1)).c_str());
+    }
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return counted ? 0 : 1;
+}
+
 // CB_SETCURSEL tells the owner nothing, so the notification a user's choice sends follows it.
 int SelectRow(HWND window, HWND control, int id, const wchar_t* row) {
     DWORD_PTR chosen = 0;
@@ -225,7 +265,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(
             stderr,
             "usage: window_probe list | active | "
-            "layout|click|settext|select|syscommand|foreground|where TITLE [ID [TEXT|ROW]]\n");
+            "layout|click|settext|select|syscommand|foreground|where|rows TITLE [ID [TEXT|ROW]]\n");
         return 2;
     }
     const HWND window = FindByTitle(argv[2]);
@@ -255,6 +295,10 @@ int wmain(int argc, wchar_t** argv) {
         if (control == nullptr) return 1;
         PostMessageW(control, BM_CLICK, 0, 0);
         return 0;
+    }
+    if (command == L"rows") {
+        const HWND control = GetDlgItem(window, id);
+        return control == nullptr ? 1 : PrintRows(control);
     }
     if (command == L"settext" || command == L"select") {
         const HWND control = GetDlgItem(window, id);

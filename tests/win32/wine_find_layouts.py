@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The Windows search window (its note, its progress and the scale found) and the settings window
-in English, Simplified and Traditional Chinese at 100% and 150% (LogPixels 144) under Wine on a
+"""The Windows search window (its note, its progress and the scale found), the settings window and
+the window of the scale's last lines over it in English, Simplified and Traditional Chinese at 100% and 150% (LogPixels 144) under Wine on a
 1920x1080 Xvfb screen: every control and its text inside the window, the window wholly on the
 screen, and no two controls on top of each other (a control is inside a group box or clear of it).
 Screenshots of each go to --shots. The simulated MT-SICS balance behind COM3 is what the search
@@ -18,10 +18,12 @@ DESKTOP = r"HKCU\Control Panel\Desktop"
 SYS_FIND_SCALE = 576
 SYS_SETTINGS = 560
 SC_CLOSE = 0xF060
-# (LANGID, the file names' tag, the search window's caption, the settings window's caption)
-LANGUAGES = [(1033, "en", "Find the scale", "Settings"),
-             (2052, "zh-hans", "查找秤", "设置"),
-             (3076, "zh-hant", "尋找秤", "設定")]
+IDC_SET_OWN_LINES = 1064
+# (LANGID, the file names' tag, the search window's caption, the settings window's caption, the
+# caption of the window of the last lines)
+LANGUAGES = [(1033, "en", "Find the scale", "Settings", "The scale's last lines"),
+             (2052, "zh-hans", "查找秤", "设置", "秤最近发送的行"),
+             (3076, "zh-hant", "尋找秤", "設定", "秤最近傳送的行")]
 CONTROL = re.compile(r"^(-?\d+) (\S+) (-?\d+),(-?\d+) (\d+)x(\d+)((?: [A-Z-]+)*) \"")
 
 
@@ -59,7 +61,7 @@ class Harness(WineHarness):
         inside, where = self.on_screen(title)
         check(inside, f"{what}: the window lies wholly on the screen: {where!r}")
 
-    def run_language(self, language, tag, find_caption, settings_caption, scale):
+    def run_language(self, language, tag, find_caption, settings_caption, lines_caption, scale):
         self.wine.reg_add(PROFILE, "Language", language)
         self.wine.reg_add(PROFILE, "ScaleComPort", 2)
         self.wine.reg_add(PROFILE, "ScaleComBaud", 3)
@@ -73,6 +75,14 @@ class Harness(WineHarness):
             wait_for("the settings window", lambda: self.window(settings_caption, visible=True), 15)
             self.check_window(settings_caption, f"the settings window, {where}",
                               f"win32-settings-{tag}{suffix}.png")
+            self.probe("click", settings_caption, str(IDC_SET_OWN_LINES))
+            wait_for("the window of the last lines",
+                     lambda: self.window(lines_caption, visible=True), 15)
+            self.check_window(lines_caption, f"the window of the last lines, {where}",
+                              f"win32-own-format-{tag}{suffix}.png")
+            self.probe("click", lines_caption, "2")
+            wait_for("the window of the last lines to close",
+                     lambda: not self.window(lines_caption), 15)
             self.probe("click", settings_caption, "2")
             wait_for("the settings window to close", lambda: not self.window(settings_caption), 15)
 
@@ -105,19 +115,15 @@ def main():
     start = time.monotonic()
     # A 150% desktop is a large one: the settings window at 150% is taller than 768 pixels.
     harness = Harness(args, screen="1920x1080")
-    sim = subprocess.Popen([args.sim, "--format", "sics", "--weight", "12.34", "--line",
-                            "9600,8N1", "--on-request", "--parity-means-7-bits"],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        harness.wine.link_com(3, sim.stdout.readline().decode().split()[0])
+        harness.sim_on_com3("--format", "sics", "--weight", "12.34", "--line", "9600,8N1",
+                            "--on-request", "--parity-means-7-bits")
         harness.list_com3()
         for scale, dpi in ((100, 96), (150, 144)):
             harness.wine.reg_add(DESKTOP, "LogPixels", dpi)
             for language in LANGUAGES:
                 harness.run_language(*language, scale)
     finally:
-        sim.terminate()
-        sim.wait(5)
         harness.wine.close()
     return report("search and settings windows' layouts under Wine", start)
 

@@ -1,4 +1,5 @@
-// Printing a reading the way A&D, Mettler Toledo, Sartorius and Ohaus scales print it.
+// Printing a reading the way A&D, Mettler Toledo, Sartorius and Ohaus scales print it, and in a
+// format no reader knows.
 #include "ScaleFormats.h"
 
 #include <cmath>
@@ -67,10 +68,17 @@ std::string Toledo(const Reading& r) {
     return frame;
 }
 
+// A printout no reader of the program knows, for the user's own format: a label, the value, the
+// unit and ST or MO.
+std::string Own(const Reading& r) {
+    return "W: " + Printf("%.2f", r.weight) + " g " + (r.stable ? "ST" : "MO") + "\r\n";
+}
+
 }  // namespace
 
 const std::vector<std::string>& FormatNames() {
-    static const std::vector<std::string> names{"and", "and-gs", "sics", "sbi", "ohaus", "toledo"};
+    static const std::vector<std::string> names{"and",   "and-gs", "sics", "sbi",
+                                                "ohaus", "toledo", "own"};
     return names;
 }
 
@@ -139,6 +147,7 @@ std::string FormatReading(const std::string& format, const Reading& r) {
     if (format == "sbi") return Sbi(r);
     if (format == "ohaus") return Ohaus(r);
     if (format == "toledo") return Toledo(r);
+    if (format == "own") return Own(r);
     return {};
 }
 

@@ -16,7 +16,8 @@ struct Reading {
 // What a program may ask of the scale.
 enum class Command { Print, Zero, Tare };
 
-// Format names accepted by FormatReading: "and", "and-gs", "sics", "sbi", "ohaus", "toledo".
+// Format names accepted by FormatReading: "and", "and-gs", "sics", "sbi", "ohaus", "toledo", and
+// "own" (a printout no reader knows).
 const std::vector<std::string>& FormatNames();
 
 // The bytes a scale of that kind sends for one reading; empty for an unknown format name.

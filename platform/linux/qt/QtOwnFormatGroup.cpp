@@ -4,11 +4,9 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "app/OwnFormatTexts.h"
 #include "app/Strings.h"
-#include "output/LogRow.h"
 #include "readings/RecentLines.h"
 
 namespace vantrel {
@@ -57,16 +55,14 @@ std::string QtOwnFormatGroup::pattern() const {
 }
 
 bool QtOwnFormatGroup::Reads() {
-    const std::string typed = pattern();
-    OwnFormatError error;
-    const bool reads = typed.empty() || OwnFormat::Parse(typed, error).has_value();
-    fault_ = QString::fromStdString(
-        OwnFormatFaultText(error, [this](TextId id) { return std::string(Text(language_, id)); }));
-    check_->setText(reads ? QString::fromUtf8(Text(language_, TextId::OwnPatternHint)) : fault_);
+    const OwnFormatCheck check =
+        CheckOwnFormat(pattern(), [this](TextId id) { return std::string(Text(language_, id)); });
+    fault_ = check.reads ? QString() : QString::fromStdString(check.said);
+    check_->setText(QString::fromStdString(check.said));
     // The fault stands out from the hint.
-    check_->setStyleSheet(reads ? QString() : "color: #c00000;");
+    check_->setStyleSheet(check.reads ? QString() : "color: #c00000;");
     emit changed();
-    return reads;
+    return check.reads;
 }
 
 QString QtOwnFormatGroup::shownRows() const {
@@ -82,24 +78,11 @@ void QtOwnFormatGroup::Refresh() {
     std::vector<std::string> lines = ReceivedLines().Lines();
     if (lines == shown_ && lines_->topLevelItemCount() > 0) return;
     shown_ = lines;
-    OwnFormatError error;
-    const std::string typed = pattern();
-    // A pattern with a fault reads nothing: the lines show as the program reads them without it.
-    const std::optional<OwnFormat> own =
-        typed.empty() ? std::nullopt : OwnFormat::Parse(typed, error);
-    const TextOf text = [this](TextId id) { return std::string(Text(language_, id)); };
     lines_->clear();
-    if (lines.empty()) {
-        lines_->addTopLevelItem(
-            new QTreeWidgetItem({QString::fromUtf8(Text(language_, TextId::OwnNoLines)), ""}));
-        emit changed();
-        return;
-    }
-    for (const std::string& line : lines) {
-        const auto reading = ParseScaleReading(line, own ? &*own : nullptr);
-        lines_->addTopLevelItem(
-            new QTreeWidgetItem({QString::fromStdString(EscapedRawLine(line)),
-                                 QString::fromStdString(ReadsAsText(reading, text))}));
+    const TextOf text = [this](TextId id) { return std::string(Text(language_, id)); };
+    for (const LineReadsAs& row : LinesReadUnder(lines, pattern(), text)) {
+        lines_->addTopLevelItem(new QTreeWidgetItem(
+            {QString::fromStdString(row.line), QString::fromStdString(row.readsAs)}));
     }
     lines_->scrollToBottom();
     emit changed();

@@ -464,17 +464,13 @@ bool QtSettingsDialog::Check() {
     if (!s.network.host.empty() && !IsNetworkHost(s.network.host)) {
         problem = TextId::SettingsNetworkBadHost;
     }
-    OwnFormatError ownFault;
-    if (!s.ownFormat.empty() && !OwnFormat::Parse(s.ownFormat, ownFault)) {
-        problem = TextId::OwnPattern;
-        detail = QString::fromStdString(OwnFormatFaultText(
-            ownFault, [this](TextId id) { return std::string(Text(language_, id)); }));
-    }
+    const std::string ownRefusal = OwnFormatRefusal(
+        s.ownFormat, [this](TextId id) { return std::string(Text(language_, id)); });
+    if (!ownRefusal.empty()) problem = TextId::OwnPattern;
     if (problem == TextId{}) return true;
     QString say = QString::fromUtf8(Text(language_, problem));
     if (problem == TextId::ReadingGroup) say += ":\n" + template_->text() + "\n" + detail;
-    if (problem == TextId::OwnPattern)
-        say += "\n" + QString::fromStdString(s.ownFormat) + "\n" + detail;
+    if (problem == TextId::OwnPattern) say = QString::fromStdString(ownRefusal);
     QMessageBox::warning(this, windowTitle(), say);
     return false;
 }

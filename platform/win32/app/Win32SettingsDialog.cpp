@@ -8,9 +8,11 @@
 #include "AppContext.h"
 #include "Utf8.h"
 #include "Win32Api.h"
+#include "Win32OwnFormatDialog.h"
 // clang-format off
 #include <shlobj.h>
 // clang-format on
+#include "app/OwnFormatTexts.h"
 #include "app/Profile.h"
 #include "app/Strings.h"
 #include "net/NetAddress.h"
@@ -51,7 +53,7 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[11] = {
+const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[12] = {
     {WM_COMMAND, nullptr, IDC_SET_ZERO_ON, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_TARE_ON, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_AS_SENT, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
@@ -63,6 +65,7 @@ const MessageEntry<Win32SettingsDialog> Win32SettingsDialog::messageMap[11] = {
     {WM_COMMAND, nullptr, IDC_SET_ASK_TIMER, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_ASK_HOTKEY, BN_CLICKED, &Win32SettingsDialog::OnChoiceChanged},
     {WM_COMMAND, nullptr, IDC_SET_REQUEST, CBN_SELCHANGE, &Win32SettingsDialog::OnChoiceChanged},
+    {WM_COMMAND, nullptr, IDC_SET_OWN_LINES, BN_CLICKED, &Win32SettingsDialog::OnShowLastLines},
 };
 
 Win32SettingsDialog::Win32SettingsDialog(HWND parent, const UserSettings& current,
@@ -159,6 +162,7 @@ void Win32SettingsDialog::ShowValues() {
     SendDlgItemMessageW(m_hWnd, IDC_SET_UNPARSED, CB_SETCURSEL,
                         static_cast<WPARAM>(s.unparsedLines), 0);
     SetDlgItemTextW(m_hWnd, IDC_SET_LOG_FOLDER, Widen(s.logFolder).c_str());
+    SetDlgItemTextW(m_hWnd, IDC_SET_OWN_FORMAT, Widen(s.ownFormat).c_str());
     CheckTemplate();
 }
 
@@ -238,7 +242,7 @@ void Win32SettingsDialog::ShowNetwork(const NetworkScale& network) {
 }
 
 bool Win32SettingsDialog::ReadNetwork(NetworkScale& network) {
-    const std::string host = Trimmed(ControlText(IDC_SET_NET_HOST));
+    const std::string host = Trimmed(ItemText(IDC_SET_NET_HOST));
     if (!host.empty() && !IsNetworkHost(host)) {
         return Refuse(TextId::SettingsNetworkBadHost, IDC_SET_NET_HOST);
     }
@@ -273,7 +277,7 @@ bool Win32SettingsDialog::OnTemplateChanged(WPARAM, LPARAM, LRESULT& result) {
 }
 
 bool Win32SettingsDialog::CheckTemplate() {
-    const std::string typed = ControlText(IDC_SET_TEMPLATE);
+    const std::string typed = ItemText(IDC_SET_TEMPLATE);
     ReadingTemplate::Problem problem;
     const bool reads = !typed.empty() && ReadingTemplate::Parse(typed, &problem).has_value();
     std::wstring say = ResourceText(TextId::ReadingTemplateHint);
@@ -301,17 +305,32 @@ bool Win32SettingsDialog::OnChooseLogFolder(WPARAM, LPARAM, LRESULT& result) {
     return true;
 }
 
-std::string Win32SettingsDialog::ControlText(int control) const {
-    const HWND item = GetDlgItem(m_hWnd, control);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+bool Win32SettingsDialog::OnShowLastLines(WPARAM, LPARAM, LRESULT& result) {
+    result = 0;
+    Win32OwnFormatDialog view(m_hWnd, ItemText(IDC_SET_OWN_FORMAT));
+    if (view.DoModal() == IDOK) {
+        SetDlgItemTextW(m_hWnd, IDC_SET_OWN_FORMAT, Widen(view.pattern()).c_str());
+    }
+    return true;
+}
+
+bool Win32SettingsDialog::ReadOwnFormat(std::string& pattern) {
+    const std::string typed = ItemText(IDC_SET_OWN_FORMAT);
+    const UiLanguage language = TextSetFor(App().resources.Language());
+    const std::string refusal =
+        OwnFormatRefusal(typed, [language](TextId id) { return std::string(Text(language, id)); });
+    if (!refusal.empty()) {
+        MessageBoxW(m_hWnd, Widen(refusal).c_str(), App().name.c_str(), MB_OK | MB_ICONWARNING);
+        SetFocus(GetDlgItem(m_hWnd, IDC_SET_OWN_FORMAT));
+        return false;
+    }
+    pattern = typed;
+    return true;
 }
 
 bool Win32SettingsDialog::ReadReadingValues(UserSettings& s) {
     s.typeWhat = Checked(IDC_SET_READING) ? TypeWhat::Reading : TypeWhat::AsSent;
-    const std::string typed = ControlText(IDC_SET_TEMPLATE);
+    const std::string typed = ItemText(IDC_SET_TEMPLATE);
     // A template not in use may stay as it was, but only one that reads is stored.
     if (!typed.empty() && ReadingTemplate::Parse(typed)) {
         s.readingTemplate = typed;
@@ -323,7 +342,7 @@ bool Win32SettingsDialog::ReadReadingValues(UserSettings& s) {
     if (mark >= 0 && mark <= 2) s.decimalMark = static_cast<DecimalMarkChoice>(mark);
     const auto unparsed = SendDlgItemMessageW(m_hWnd, IDC_SET_UNPARSED, CB_GETCURSEL, 0, 0);
     if (unparsed >= 0 && unparsed <= 1) s.unparsedLines = static_cast<UnparsedLines>(unparsed);
-    const std::string folder = Trimmed(ControlText(IDC_SET_LOG_FOLDER));
+    const std::string folder = Trimmed(ItemText(IDC_SET_LOG_FOLDER));
     if (!folder.empty() && !IsAbsoluteFolder(folder)) {
         return Refuse(TextId::ReadingLogRelative, IDC_SET_LOG_FOLDER);
     }
@@ -391,7 +410,7 @@ bool Win32SettingsDialog::ReadValues(UserSettings& s) {
     s.typeAtLineEnd = Checked(IDC_SET_LINE_END);
     s.startWithSession = Checked(IDC_SET_SESSION);
     ReadLine(s.line);
-    return ReadReadingValues(s) && ReadNetwork(s.network);
+    return ReadReadingValues(s) && ReadNetwork(s.network) && ReadOwnFormat(s.ownFormat);
 }
 
 // Out-of-range numbers are brought into range, as a spin box would; text that is no number keeps

@@ -41,11 +41,14 @@ class Win32SettingsDialog : public CDialog {
     bool OnChoiceChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnTemplateChanged(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnChooseLogFolder(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Opens the window of the last lines over this one, with the own format as it is typed.
+    bool OnShowLastLines(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The own format's field; false, after telling why, when the pattern does not read.
+    bool ReadOwnFormat(std::string& pattern);
     // Says under the template whether it reads; true when it does.
     bool CheckTemplate();
     // The "What to type" group's values; false, after telling why, when they make none.
     bool ReadReadingValues(UserSettings& settings);
-    std::string ControlText(int control) const;
     void FillLists();
     void ShowValues();
     void ShowLine(const LineSettings& line);
@@ -70,7 +73,7 @@ class Win32SettingsDialog : public CDialog {
     // Warns, puts the keyboard in `control` for the fix, and returns false.
     bool Refuse(TextId text, int control);
 
-    static const MessageEntry<Win32SettingsDialog> messageMap[11];
+    static const MessageEntry<Win32SettingsDialog> messageMap[12];
 
     UserSettings current_;
     std::string desktopMark_;

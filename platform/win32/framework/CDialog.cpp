@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "AppContext.h"
+#include "Utf8.h"
 
 namespace vantrel::win32 {
 
@@ -73,6 +74,14 @@ bool CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT&) {
         return true;
     }
     return false;
+}
+
+std::string CDialog::ItemText(int control) const {
+    const HWND item = GetDlgItem(m_hWnd, control);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
 }
 
 BOOL CDialog::PreTranslateMessage(MSG*) {

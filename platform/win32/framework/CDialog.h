@@ -2,6 +2,8 @@
 // and the catching of exceptions that escape a handler.
 #pragma once
 
+#include <string>
+
 #include "CWnd.h"
 #include "Win32Api.h"
 
@@ -23,6 +25,8 @@ class CDialog : public CWnd {
     virtual BOOL OnInitDialog();
     // The class's message table; true when handled, with `result` as the dialog's answer.
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The text of the dialog's control, in UTF-8.
+    std::string ItemText(int control) const;
     // Messages seen before they are dispatched; true when the message is used up.
     virtual BOOL PreTranslateMessage(MSG* msg);
 
