@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ImKeyWatch.h"
+#include "ImTrace.h"
 
 namespace vantrel {
 namespace {
@@ -13,7 +14,13 @@ namespace {
 constexpr auto kAnswerBound = std::chrono::milliseconds(150);
 // The window's call after it has taken a character comes about a millisecond after the answer;
 // a window that makes none is known after two characters.
-constexpr auto kFollowUpBound = std::chrono::milliseconds(20);
+constexpr auto kFirstFollowUpBound = std::chrono::milliseconds(20);
+// Once a window has made that call, the answer alone does not say it has taken the character:
+// GTK 4 with IBus, eight copies of its tests side by side, took 78 times more than 20 ms, and 14 of
+// 48 runs had a character typed after such a wait overtake the one before it (`ST,GS` arriving as
+// `S,TGS`, the key log in order). So the wait ends by time only for a window that stopped
+// answering.
+constexpr auto kFollowUpBound = std::chrono::seconds(2);
 constexpr int kFollowUpsMissedForGood = 2;
 // Firefox with IBus, each key event sent once the one before was answered, nine copies running
 // side by side: 3 of 192 readings lost a repeated key with no pause, none with this one (with
@@ -44,6 +51,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
     missed_ = 0;
     seenAnswer_ = false;
     active_ = true;
+    ImTrace::Line("gate: begin, window 0x%lx, %llu answered so far", focus,
+                  static_cast<unsigned long long>(base_));
     return true;
 }
 
@@ -60,6 +69,10 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
     const bool answered =
         watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
     const std::uint64_t now = watch_->Answered();
+    ImTrace::Line("gate: after %llu sent, %llu of %llu answered%s",
+                  static_cast<unsigned long long>(sent),
+                  static_cast<unsigned long long>(now - base_),
+                  static_cast<unsigned long long>(wanted - base_), answered ? "" : ": timed out");
     seenAnswer_ |= now > base_;
     if (answered) return;
     if (!seenAnswer_) {
@@ -73,13 +86,16 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
 }
 
 void ImKeyGate::AfterCharacter() {
-    if (active_ && withoutFollowUps_.count(focus_) == 0) {
-        const auto deadline = std::chrono::steady_clock::now() + kFollowUpBound;
-        if (watch_->WaitForFollowUps(1, deadline)) {
-            followUpSeen_ = true;
-        } else if (!followUpSeen_ && ++followUpsMissed_ >= kFollowUpsMissedForGood) {
-            withoutFollowUps_.insert(focus_);
-        }
+    if (!active_ || withoutFollowUps_.count(focus_) != 0) return;
+    const bool known = withFollowUps_.count(focus_) != 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (known ? kFollowUpBound : kFirstFollowUpBound);
+    const bool seen = watch_->WaitForFollowUps(1, deadline);
+    ImTrace::Line("gate: follow-up %s", seen ? "seen" : "timed out");
+    if (seen) {
+        withFollowUps_.insert(focus_);
+    } else if (!known && ++followUpsMissed_[focus_] >= kFollowUpsMissedForGood) {
+        withoutFollowUps_.insert(focus_);
     }
 }
 
@@ -89,6 +105,7 @@ bool ImKeyGate::WaitsForEachKeyEvent() const {
 
 void ImKeyGate::BeforeRepeatedPress() {
     if (WaitsForEachKeyEvent()) {
+        ImTrace::Line("gate: pause before a repeated press");
         std::this_thread::sleep_for(kRepeatedPressPause);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -77,8 +78,8 @@ class ImKeyGate {
     bool seenAnswer_ = false;
     unsigned long focus_ = 0;
     std::set<unsigned long> unserved_;
-    int followUpsMissed_ = 0;
-    bool followUpSeen_ = false;
+    std::map<unsigned long, int> followUpsMissed_;
+    std::set<unsigned long> withFollowUps_;
     std::set<unsigned long> withoutFollowUps_;
 };
 
