@@ -12,14 +12,15 @@ namespace {
 // An answer takes well under a millisecond on an idle machine; a window that does not pass its
 // keys to the input method (xterm, an application started before it) never gives one.
 constexpr auto kAnswerBound = std::chrono::milliseconds(150);
-// The window's call after it has taken a character comes about a millisecond after the answer;
-// a window that makes none is known after two characters.
-constexpr auto kFirstFollowUpBound = std::chrono::milliseconds(20);
+// The window's call after it has taken a character comes about a millisecond after the answer on
+// an idle machine, but tens of milliseconds late on a busy one, also for a window's first
+// characters; a window that makes none is known after two characters, once.
+constexpr auto kFirstFollowUpBound = std::chrono::milliseconds(150);
 // Once a window has made that call, the answer alone does not say it has taken the character:
-// GTK 4 with IBus, eight copies of its tests side by side, took 78 times more than 20 ms, and 14 of
-// 48 runs had a character typed after such a wait overtake the one before it (`ST,GS` arriving as
-// `S,TGS`, the key log in order). So the wait ends by time only for a window that stopped
-// answering.
+// GTK 4 with IBus, eight copies of its tests side by side, made it more than 20 ms after the
+// answer 78 times, and in 14 of 48 runs the character typed after such a wait overtook the one
+// before it (`ST,GS` arriving as `S,TGS`, its key log in order). So the wait ends by time only for
+// a window that has stopped answering.
 constexpr auto kFollowUpBound = std::chrono::seconds(2);
 constexpr int kFollowUpsMissedForGood = 2;
 // Firefox with IBus, each key event sent once the one before was answered, nine copies running

@@ -37,7 +37,8 @@ class ImKeyGate {
     // it none of a batch's keys is typed into without waiting from then on.
     void AfterSent(std::uint64_t sent);
     // After a character's keys were answered: waits for the window's next call to the input
-    // method, the sign that it has taken the character, where the window makes such calls.
+    // method, the sign that it has taken the character, where the window makes such calls (in
+    // one known to make them, however long the machine's load makes it take).
     void AfterCharacter();
 
     // A window that gives no sign of having taken a character gets each key event (press,
