@@ -21,8 +21,11 @@ constexpr auto kFirstFollowUpBound = std::chrono::milliseconds(150);
 // answer 78 times, and in 14 of 48 runs the character typed after such a wait overtook the one
 // before it (`ST,GS` arriving as `S,TGS`, its key log in order). So the wait ends by time only for
 // a window that has stopped answering.
-constexpr auto kFollowUpBound = std::chrono::seconds(2);
+constexpr auto kStalledBound = std::chrono::seconds(2);
 constexpr int kFollowUpsMissedForGood = 2;
+// Two readings in a row, not one, whose keys the window did not hand over: a window that does, but
+// read the first keys late on a busy machine, would have none of its keys waited for.
+constexpr int kUnansweredBatchesForGood = 2;
 // Firefox with IBus, each key event sent once the one before was answered, nine copies running
 // side by side: 3 of 192 readings lost a repeated key with no pause, none with this one (with
 // the events of a character sent together: one in 128 with 4 ms, none in 192 with 8 ms). With
@@ -67,8 +70,9 @@ void ImKeyGate::End() {
 void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
-    const bool answered =
-        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
+    const auto start = std::chrono::steady_clock::now();
+    bool answered = watch_->WaitForAnswered(wanted, start + kAnswerBound);
+    if (!answered) answered = WaitForLateAnswers(wanted, start);
     const std::uint64_t now = watch_->Answered();
     ImTrace::Line("gate: after %llu sent, %llu of %llu answered%s",
                   static_cast<unsigned long long>(sent),
@@ -78,19 +82,32 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (answered) return;
     if (!seenAnswer_) {
         // Not one key of this batch reached the input method: the window takes its keys
-        // directly.
-        unserved_.insert(focus_);
+        // directly, or, on a busy machine, had not read them yet.
+        if (++batchesUnanswered_[focus_] >= kUnansweredBatchesForGood) unserved_.insert(focus_);
         active_ = false;
         return;
     }
     missed_ = base_ + sent - now;  // keys the window kept from the input method
 }
 
+// On a busy machine a window reads its keys and the input method answers them long after the
+// bound (GTK 4 with IBus, 32 copies of its tests side by side: 138 ms from one character taken to
+// the next one's first key handed over). A window known to hand over every key is waited for,
+// and any window for the keys it has handed over: those are always answered. Counting a late key
+// as kept back would let the rest of the batch run ahead of the answers.
+bool ImKeyGate::WaitForLateAnswers(std::uint64_t wanted,
+                                   std::chrono::steady_clock::time_point start) {
+    const auto deadline = start + kStalledBound;
+    if (withFollowUps_.count(focus_) != 0) return watch_->WaitForAnswered(wanted, deadline);
+    const std::uint64_t handed = watch_->Answered() + watch_->Unanswered();
+    return watch_->WaitForAnswered(handed, deadline) && watch_->Answered() >= wanted;
+}
+
 void ImKeyGate::AfterCharacter() {
     if (!active_ || withoutFollowUps_.count(focus_) != 0) return;
     const bool known = withFollowUps_.count(focus_) != 0;
     const auto deadline =
-        std::chrono::steady_clock::now() + (known ? kFollowUpBound : kFirstFollowUpBound);
+        std::chrono::steady_clock::now() + (known ? kStalledBound : kFirstFollowUpBound);
     const bool seen = watch_->WaitForFollowUps(1, deadline);
     ImTrace::Line("gate: follow-up %s", seen ? "seen" : "timed out");
     if (seen) {

@@ -125,6 +125,11 @@ std::uint64_t ImKeyWatch::Answered() {
     return answered_;
 }
 
+std::uint64_t ImKeyWatch::Unanswered() {
+    Take(0);
+    return pending_.size();
+}
+
 std::uint64_t ImKeyWatch::FollowUps() {
     Take(0);
     return followUps_;

@@ -33,6 +33,8 @@ class ImKeyWatch {
 
     // Takes what has come so far; returns the count of answered key events since the start.
     std::uint64_t Answered();
+    // Takes what has come so far; returns the count of key events handed over and not answered.
+    std::uint64_t Unanswered();
     // Waits until `count` key events have been answered, or until `deadline`; false then.
     bool WaitForAnswered(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
     // The count of other calls the applications made to the input method since the answer to the
