@@ -135,11 +135,26 @@ def focused_app(kind, app_name, keep=False):
             print(f"the desktop's folder (logs, profile): {folder}")
 
 
-def run(program, kind, state, app_name, repeat, keep=False, settings="", key_after=False):
+def crowd(display, process, count=4):
+    """Puts `process` on one processor with `count` programs that only spin, as on a loaded machine:
+    it runs in turns, so it acts on the input method's answers late and by bursts. The spinners end
+    with the display."""
+    cpus = sorted(os.sched_getaffinity(0))
+    cpu = cpus[os.getpid() % len(cpus)]
+    os.sched_setaffinity(process.pid, {cpu})
+    for _ in range(count):
+        display.start(["taskset", "-c", str(cpu), sys.executable, "-c", "while True: pass"])
+
+
+def run(program, kind, state, app_name, repeat, keep=False, settings="", key_after=False,
+        crowded=False):
     """One desktop, one application: returns (sent, exact, state_before, state_after, results).
     `key_after`: the readings come without a line end and the Enter is the key the program
-    presses after a reading, on its own once the scale has gone silent."""
+    presses after a reading, on its own once the scale has gone silent. `crowded`: the application
+    shares its processor with programs that spin."""
     with focused_app(kind, app_name, keep) as (desktop, app):
+        if crowded:
+            crowd(desktop.display, app.process)
         if key_after:
             settings += "AfterReading=1\n"
         scale = start_program(desktop, os.path.abspath(program), settings,
@@ -330,6 +345,8 @@ def main():
                         help="check that a left-over Fcitx 5 state waits for its own window")
     parser.add_argument("--refused-switch", action="store_true",
                         help="check the notice when the input method stays converting")
+    parser.add_argument("--crowded", action="store_true",
+                        help="the application shares its processor with programs that spin")
     args = parser.parse_args()
     began = time.monotonic()
     if args.refused_switch:
@@ -382,7 +399,7 @@ def main():
                                                  args.repeat, keep=args.keep,
                                                  settings="".join(f"{item}\n" for item in
                                                                   args.settings.split(";") if item),
-                                                 key_after=args.key_after_reading)
+                                                 key_after=args.key_after_reading, crowded=args.crowded)
     for line, got, keys, _ in results:
         if got != line or args.verbose:
             print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")

@@ -5,16 +5,27 @@
 #include <thread>
 
 #include "ImKeyWatch.h"
+#include "ImTrace.h"
 
 namespace vantrel {
 namespace {
 // An answer takes well under a millisecond on an idle machine; a window that does not pass its
 // keys to the input method (xterm, an application started before it) never gives one.
 constexpr auto kAnswerBound = std::chrono::milliseconds(150);
-// The window's call after it has taken a character comes about a millisecond after the answer;
-// a window that makes none is known after two characters.
-constexpr auto kFollowUpBound = std::chrono::milliseconds(20);
+// The window's call after it has taken a character comes about a millisecond after the answer on
+// an idle machine, but tens of milliseconds late on a busy one, also for a window's first
+// characters; a window that makes none is known after two characters, once.
+constexpr auto kFirstFollowUpBound = std::chrono::milliseconds(150);
+// Once a window has made that call, the answer alone does not say it has taken the character:
+// GTK 4 with IBus, eight copies of its tests side by side, made it more than 20 ms after the
+// answer 78 times, and in 14 of 48 runs the character typed after such a wait overtook the one
+// before it (`ST,GS` arriving as `S,TGS`, its key log in order). So the wait ends by time only for
+// a window that has stopped answering.
+constexpr auto kStalledBound = std::chrono::seconds(2);
 constexpr int kFollowUpsMissedForGood = 2;
+// Two readings in a row, not one, whose keys the window did not hand over: a window that does, but
+// read the first keys late on a busy machine, would have none of its keys waited for.
+constexpr int kUnansweredBatchesForGood = 2;
 // Firefox with IBus, each key event sent once the one before was answered, nine copies running
 // side by side: 3 of 192 readings lost a repeated key with no pause, none with this one (with
 // the events of a character sent together: one in 128 with 4 ms, none in 192 with 8 ms). With
@@ -44,6 +55,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
     missed_ = 0;
     seenAnswer_ = false;
     active_ = true;
+    ImTrace::Line("gate: begin, window 0x%lx, %llu answered so far", focus,
+                  static_cast<unsigned long long>(base_));
     return true;
 }
 
@@ -57,29 +70,50 @@ void ImKeyGate::End() {
 void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
-    const bool answered =
-        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
+    const auto start = std::chrono::steady_clock::now();
+    bool answered = watch_->WaitForAnswered(wanted, start + kAnswerBound);
+    if (!answered) answered = WaitForLateAnswers(wanted, start);
     const std::uint64_t now = watch_->Answered();
+    ImTrace::Line("gate: after %llu sent, %llu of %llu answered%s",
+                  static_cast<unsigned long long>(sent),
+                  static_cast<unsigned long long>(now - base_),
+                  static_cast<unsigned long long>(wanted - base_), answered ? "" : ": timed out");
     seenAnswer_ |= now > base_;
     if (answered) return;
     if (!seenAnswer_) {
         // Not one key of this batch reached the input method: the window takes its keys
-        // directly.
-        unserved_.insert(focus_);
+        // directly, or, on a busy machine, had not read them yet.
+        if (++batchesUnanswered_[focus_] >= kUnansweredBatchesForGood) unserved_.insert(focus_);
         active_ = false;
         return;
     }
     missed_ = base_ + sent - now;  // keys the window kept from the input method
 }
 
+// On a busy machine a window reads its keys and the input method answers them long after the
+// bound (GTK 4 with IBus, 32 copies of its tests side by side: 138 ms from one character taken to
+// the next one's first key handed over). A window known to hand over every key is waited for,
+// and any window for the keys it has handed over: those are always answered. Counting a late key
+// as kept back would let the rest of the batch run ahead of the answers.
+bool ImKeyGate::WaitForLateAnswers(std::uint64_t wanted,
+                                   std::chrono::steady_clock::time_point start) {
+    const auto deadline = start + kStalledBound;
+    if (withFollowUps_.count(focus_) != 0) return watch_->WaitForAnswered(wanted, deadline);
+    const std::uint64_t handed = watch_->Answered() + watch_->Unanswered();
+    return watch_->WaitForAnswered(handed, deadline) && watch_->Answered() >= wanted;
+}
+
 void ImKeyGate::AfterCharacter() {
-    if (active_ && withoutFollowUps_.count(focus_) == 0) {
-        const auto deadline = std::chrono::steady_clock::now() + kFollowUpBound;
-        if (watch_->WaitForFollowUps(1, deadline)) {
-            followUpSeen_ = true;
-        } else if (!followUpSeen_ && ++followUpsMissed_ >= kFollowUpsMissedForGood) {
-            withoutFollowUps_.insert(focus_);
-        }
+    if (!active_ || withoutFollowUps_.count(focus_) != 0) return;
+    const bool known = withFollowUps_.count(focus_) != 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + (known ? kStalledBound : kFirstFollowUpBound);
+    const bool seen = watch_->WaitForFollowUps(1, deadline);
+    ImTrace::Line("gate: follow-up %s", seen ? "seen" : "timed out");
+    if (seen) {
+        withFollowUps_.insert(focus_);
+    } else if (!known && ++followUpsMissed_[focus_] >= kFollowUpsMissedForGood) {
+        withoutFollowUps_.insert(focus_);
     }
 }
 
@@ -89,6 +123,7 @@ bool ImKeyGate::WaitsForEachKeyEvent() const {
 
 void ImKeyGate::BeforeRepeatedPress() {
     if (WaitsForEachKeyEvent()) {
+        ImTrace::Line("gate: pause before a repeated press");
         std::this_thread::sleep_for(kRepeatedPressPause);
     }
 }

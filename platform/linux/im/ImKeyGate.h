@@ -1,8 +1,10 @@
 // Holds each typed key until the input method serving the focused window has answered it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,10 +35,11 @@ class ImKeyGate {
     void End();
     // After the batch's first `sent` X key events have gone out to the server: waits until the
     // input method has answered them all, or for a bound when it does not; a window that hands
-    // it none of a batch's keys is typed into without waiting from then on.
+    // it none of two batches' keys is typed into without waiting from then on.
     void AfterSent(std::uint64_t sent);
     // After a character's keys were answered: waits for the window's next call to the input
-    // method, the sign that it has taken the character, where the window makes such calls.
+    // method, the sign that it has taken the character, where the window makes such calls (in
+    // one known to make them, however long the machine's load makes it take).
     void AfterCharacter();
 
     // A window that gives no sign of having taken a character gets each key event (press,
@@ -67,6 +70,8 @@ class ImKeyGate {
     }
 
   private:
+    bool WaitForLateAnswers(std::uint64_t wanted, std::chrono::steady_clock::time_point start);
+
     ImReadingSwitch switch_;
     InputMethodReading reading_;
     std::unique_ptr<ImKeyWatch> watch_;
@@ -76,9 +81,10 @@ class ImKeyGate {
     bool watching_ = false;
     bool seenAnswer_ = false;
     unsigned long focus_ = 0;
+    std::map<unsigned long, int> batchesUnanswered_;
     std::set<unsigned long> unserved_;
-    int followUpsMissed_ = 0;
-    bool followUpSeen_ = false;
+    std::map<unsigned long, int> followUpsMissed_;
+    std::set<unsigned long> withFollowUps_;
     std::set<unsigned long> withoutFollowUps_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DbusConnection.h"
+#include "ImTrace.h"
 
 namespace vantrel {
 namespace {
@@ -23,6 +24,30 @@ bool IsContextCall(DBusMessage* message) {
 bool IsKeyCall(DBusMessage* message) {
     const char* member = dbus_message_get_member(message);
     return member != nullptr && std::strncmp(member, "ProcessKeyEvent", 15) == 0;
+}
+
+// Both take the key symbol, the key code and the modifier state first; IBus marks a release in
+// the state (bit 30), Fcitx 5 in a fourth argument.
+bool IsPress(DBusMessage* message, const char* sender) {
+    dbus_uint32_t keysym = 0, keycode = 0, state = 0;
+    dbus_bool_t release = FALSE;
+    DBusMessageIter args;
+    dbus_uint32_t* fields[] = {&keysym, &keycode, &state};
+    if (dbus_message_iter_init(message, &args)) {
+        for (dbus_uint32_t* field : fields) {
+            if (dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_UINT32) break;
+            dbus_message_iter_get_basic(&args, field);
+            dbus_message_iter_next(&args);
+        }
+        if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_BOOLEAN) {
+            dbus_message_iter_get_basic(&args, &release);
+        }
+    }
+    const bool press = release == FALSE && (state & (1u << 30)) == 0;
+    ImTrace::Line("watch: key call %s #%u keysym 0x%x code %u state 0x%x%s", sender,
+                  dbus_message_get_serial(message), keysym, keycode, state,
+                  press ? "" : " (release)");
+    return press;
 }
 
 // The key calls of both input methods and every answer; only while a reading is typed.
@@ -65,25 +90,44 @@ void ImKeyWatch::Take(int timeoutMs) {
         const char* destination = dbus_message_get_destination(message);
         if (IsContextCall(message) && sender != nullptr) {
             if (IsKeyCall(message)) {
-                pending_.emplace(sender, dbus_message_get_serial(message));
+                pending_.emplace(std::make_pair(sender, dbus_message_get_serial(message)),
+                                 IsPress(message, sender));
                 keySenders_.insert(sender);
-                followUps_ = 0;
             } else if (keySenders_.count(sender) != 0) {
+                ImTrace::Line("watch: follow-up %s from %s", dbus_message_get_member(message),
+                              sender);
                 ++followUps_;
             }
         } else if (destination != nullptr && !pending_.empty()) {
             const int type = dbus_message_get_type(message);
             if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
-                answered_ += pending_.erase({destination, dbus_message_get_reply_serial(message)});
+                TakeAnswer(destination, dbus_message_get_reply_serial(message));
             }
         }
         dbus_message_unref(message);
     }
 }
 
+// The window acts on a press once it has the answer, so only its calls after that answer are signs
+// of having taken that press: one made later for the character before (GTK 4 makes two, the
+// second at times after the next key went out) would otherwise stand for the one just sent.
+void ImKeyWatch::TakeAnswer(const char* destination, std::uint32_t serial) {
+    const auto call = pending_.find({destination, serial});
+    if (call == pending_.end()) return;
+    ImTrace::Line("watch: answer to %s #%u", destination, serial);
+    if (call->second) followUps_ = 0;
+    pending_.erase(call);
+    ++answered_;
+}
+
 std::uint64_t ImKeyWatch::Answered() {
     Take(0);
     return answered_;
+}
+
+std::uint64_t ImKeyWatch::Unanswered() {
+    Take(0);
+    return pending_.size();
 }
 
 std::uint64_t ImKeyWatch::FollowUps() {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,11 +33,13 @@ class ImKeyWatch {
 
     // Takes what has come so far; returns the count of answered key events since the start.
     std::uint64_t Answered();
+    // Takes what has come so far; returns the count of key events handed over and not answered.
+    std::uint64_t Unanswered();
     // Waits until `count` key events have been answered, or until `deadline`; false then.
     bool WaitForAnswered(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
-    // The count of other calls the applications made to the input method since the last key they
-    // handed it (IBus: SetCursorLocation once the entry has taken a character): a sign that an
-    // application has acted on an answer, not just received it.
+    // The count of other calls the applications made to the input method since the answer to the
+    // last press they handed it (IBus: SetCursorLocation once the entry has taken a character): a
+    // sign that an application has acted on an answer, not just received it.
     std::uint64_t FollowUps();
     bool WaitForFollowUps(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
 
@@ -47,8 +50,10 @@ class ImKeyWatch {
 
     std::string address_;
     std::unique_ptr<DbusConnection> bus_;
-    // The calls not answered yet: (sender, serial).
-    std::set<std::pair<std::string, std::uint32_t>> pending_;
+    void TakeAnswer(const char* destination, std::uint32_t serial);
+
+    // The calls not answered yet: (sender, serial) and whether the call is a key's press.
+    std::map<std::pair<std::string, std::uint32_t>, bool> pending_;
     std::set<std::string> keySenders_;
     std::uint64_t answered_ = 0;
     std::uint64_t followUps_ = 0;
