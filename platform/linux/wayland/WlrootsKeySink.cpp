@@ -232,9 +232,9 @@ void WlrootsKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
 // when they were taken: switched back too early, the input method reads the last letter and the
 // Enter in its own language, so the letter waits as pinyin and the Enter only commits it (the
 // entry lost 4 Enters in 40 runs of four side by side on two busy cores). The round trip has the
-// compositor's keys on their way; an input method answers a call after the keys it read with it
-// in the same turn of its loop, so a second turn comes after them. Then the compositor again,
-// for what the input method passed on.
+// compositor's keys on their way; an input method answers a call from its main loop, but Fcitx 5
+// read some of those keys only after one answer (2 of 64 switches, its debug log on), after two
+// never (0 of 190). Then the compositor again, for what the input method passed on.
 void WlrootsKeySink::AwaitInputMethodKeys() {
     for (int turn = 0; turn < 2; ++turn) {
         imSwitch_->AskInputMethod();
