@@ -40,5 +40,12 @@ if command -v kwin_wayland >/dev/null && command -v mutter >/dev/null &&
   /usr/bin/python3 -m bench.im_portal_latency --program "$build"/platform/linux/qt/vantrel \
     --gnome-user "$build"/tests/wayland/vantrel-test-gnome-user --repeat "$((lines / 5))"
 fi
+# Through sway's virtual keyboard with Fcitx 5 as the compositor's input method, headless.
+if command -v sway >/dev/null && command -v fcitx5 >/dev/null; then
+  cmake --build "$build" -j2 --target vantrel >/dev/null
+  echo "== line-end latency through sway's virtual keyboard and an input method"
+  /usr/bin/python3 -m bench.im_sway_latency --program "$build"/platform/linux/qt/vantrel \
+    --repeat "$((lines / 5))"
+fi
 echo "== HID scale, settled parcel to its typed line"
 "$build"/bench/hid_settle_latency --parcels "$((lines / 5))"

@@ -197,7 +197,8 @@ def report(label, before, after, results, began):
     return 0 if exact == len(results) and before == after else 1
 
 
-def run(program, im, state):
+def run(program, im, state, repeat=2):
+    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
     folder = tempfile.mkdtemp(prefix="vantrel-im-sway-")
     desktop = SwayDesktop(folder, im)
     try:
@@ -208,7 +209,7 @@ def run(program, im, state):
             '[app_id="gtk4-entry"] focus') == 0 and entry.ready.wait(0.5), 20)
         desktop.set_state(state)
         before = desktop.state()
-        results = type_readings(master, entry, READINGS * 2)
+        results = type_readings(master, entry, READINGS * repeat)
         return before, state_after(desktop, before), results
     finally:
         desktop.close()
@@ -220,9 +221,10 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--im", choices=("none", "fcitx5"), default="fcitx5")
     parser.add_argument("--state", choices=sorted(FCITX_STATES), default="english")
+    parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
     args = parser.parse_args()
     began = time.monotonic()
-    before, after, results = run(args.program, args.im, args.state)
+    before, after, results = run(args.program, args.im, args.state, args.repeat)
     return report(f"{args.im} {args.state} sway gtk4", before, after, results, began)
 
 

@@ -38,6 +38,8 @@ class ImDirectInput {
     bool Switch(const InputMethodReading& reading);
     // Puts back the state Switch() left, if it switched.
     void Restore();
+    // Whether a Switch() is in force.
+    bool Switched() const { return switched_.has_value(); }
 
     // Asked at a switch of IBus: the layout the keys are typed for, whose own engine is the
     // direct input (else the US one). Unset: the US engine.

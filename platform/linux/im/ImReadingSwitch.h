@@ -23,6 +23,11 @@ class ImReadingSwitch {
     const InputMethodReading& Begin();
     // After the reading, also one cut short: the state the user had.
     void End();
+    // Whether Begin() switched the input method, so that End() will switch it back.
+    bool Switched() const { return directInput_.Switched(); }
+    // One call the input method answers from its main loop: after the keys it had already read
+    // from any of its connections (a Wayland compositor's included) when the call came.
+    void AskInputMethod() { presence_.Read(); }
 
     // Called once in a run, on the typing thread, the first time a converting input method does
     // not switch to direct input: the user is to be told in the window. May be empty.

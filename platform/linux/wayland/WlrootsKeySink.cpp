@@ -224,7 +224,22 @@ void WlrootsKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
                    events[i].virtualKey == Vk::Shift);
     }
     FinishLocked();
+    if (imSwitch_->Switched()) AwaitInputMethodKeys();
     imSwitch_->End();
+}
+
+// The compositor hands the keys to the input method over its own connection, and nothing says
+// when they were taken: switched back too early, the input method reads the last letter and the
+// Enter in its own language, so the letter waits as pinyin and the Enter only commits it (the
+// entry lost 4 Enters in 40 runs of four side by side on two busy cores). The round trip has the
+// compositor's keys on their way; an input method answers a call from its main loop, but Fcitx 5
+// read some of those keys only after one answer (2 of 64 switches, its debug log on), after two
+// never (0 of 190). Then the compositor again, for what the input method passed on.
+void WlrootsKeySink::AwaitInputMethodKeys() {
+    for (int turn = 0; turn < 2; ++turn) {
+        imSwitch_->AskInputMethod();
+        FinishLocked();
+    }
 }
 
 void WlrootsKeySink::OnNoDirectInput(std::function<void()> tell) {

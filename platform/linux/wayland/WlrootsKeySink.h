@@ -54,6 +54,7 @@ class WlrootsKeySink : public KeySink {
     void SendLocked(std::uint32_t evdevCode, bool pressed, bool isShift);
     void SeparateFromLastPress(std::uint32_t evdevCode);
     void FinishLocked();
+    void AwaitInputMethodKeys();
 
     std::mutex mutex_;
     std::string label_;
