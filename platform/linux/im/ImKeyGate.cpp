@@ -11,6 +11,11 @@ namespace {
 // An answer takes well under a millisecond on an idle machine; a window that does not pass its
 // keys to the input method (xterm, an application started before it) never gives one.
 constexpr auto kAnswerBound = std::chrono::milliseconds(150);
+// Until a batch's first answer the wait is far longer: the verdict that a window never passes
+// its keys on holds for good, and a loaded machine (two cores, a build beside it) made Firefox
+// pass its first key about 200 ms after it was sent. Typed without waiting from then on, the
+// keys reached Fcitx 5 only after the way back to pinyin and every reading was converted.
+constexpr auto kFirstAnswerBound = std::chrono::milliseconds(2000);
 // The window's call after it has taken a character comes about a millisecond after the answer;
 // a window that makes none is known after two characters.
 constexpr auto kFollowUpBound = std::chrono::milliseconds(20);
@@ -57,8 +62,9 @@ void ImKeyGate::End() {
 void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
+    const auto bound = seenAnswer_ ? kAnswerBound : kFirstAnswerBound;
     const bool answered =
-        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + kAnswerBound);
+        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + bound);
     const std::uint64_t now = watch_->Answered();
     seenAnswer_ |= now > base_;
     if (answered) return;
