@@ -117,9 +117,16 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
         }
         if (menuWatcher_) menuWatcher_();
     });
+    // A key reaches the menu only once it holds the keyboard, which comes after aboutToShow;
+    // the highlight shows a key arrived.
+    connect(&menu, &QMenu::hovered, this, [this, &menu](QAction* action) {
+        activeMenuItem_ = static_cast<int>(menu.actions().indexOf(action));
+        if (menuWatcher_) menuWatcher_();
+    });
     connect(&menu, &QMenu::aboutToHide, this, [this] {
         menuOpen_ = false;
         openMenuItems_.clear();
+        activeMenuItem_ = -1;
         if (menuWatcher_) menuWatcher_();
     });
     QAction* chosen = menu.exec(QCursor::pos());
