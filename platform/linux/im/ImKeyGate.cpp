@@ -9,12 +9,14 @@
 namespace vantrel {
 namespace {
 // An answer takes well under a millisecond on an idle machine; a window that does not pass its
-// keys to the input method (xterm, an application started before it) never gives one.
-constexpr auto kAnswerBound = std::chrono::milliseconds(150);
-// Until a batch's first answer the wait is far longer: the verdict that a window never passes
-// its keys on holds for good, and a loaded machine (two cores, a build beside it) made Firefox
-// pass its first key about 200 ms after it was sent. Typed without waiting from then on, the
-// keys reached Fcitx 5 only after the way back to pinyin and every reading was converted.
+// keys to the input method (xterm, an application started before it) never gives one. On a
+// loaded machine (two cores, builds beside it) Firefox passed keys to Fcitx 5 200 to 500 ms
+// after they were sent: with a bound of 150 ms the keys it was still to pass were counted as
+// kept from the input method, the next went out unwaited and reached it after the way back
+// to pinyin, which converted them and took the reading's Enter.
+constexpr auto kAnswerBound = std::chrono::milliseconds(1000);
+// Until a batch's first answer the wait is longer still: the verdict that a window never
+// passes its keys on holds for good, and with a bound of 150 ms every reading of a run was lost.
 constexpr auto kFirstAnswerBound = std::chrono::milliseconds(2000);
 // The window's call after it has taken a character comes about a millisecond after the answer;
 // a window that makes none is known after two characters.
