@@ -144,8 +144,11 @@ class Harness(WineHarness):
                 os.write(master, reading(n).encode())
                 expected += reading(n)
             server.start()
+            # The notice of the loss ends in "connecting again": only the news of the
+            # connection back answers this wait.
             back = wait_for("the notice of the connection back",
-                            lambda: next((t for t in self.notices() if "again" in t), None), 60)
+                            lambda: next((t for t in self.notices()
+                                          if t.startswith("Connected again")), None), 60)
             check(True, f"the notice says the scale is back: {back!r}")
             check(self.active() == TARGET, f"the notice left the keyboard: {self.active()!r}")
             for n in range(7, 10):
