@@ -105,9 +105,8 @@ class VantrelDesktop : public ::testing::Test {
                    [&] { return session.FindWindow(Caption(UiLanguage::English), window, true); });
     }
 
-    // Right click on the icon, then the item at `position` of the menu (greyed items counted,
-    // which the keyboard passes over) by keyboard.
-    void ChooseTrayMenuItem(int position) {
+    // Right click on the icon, until the tray menu is open.
+    void OpenTrayMenu() {
         int x = 0, y = 0;
         ASSERT_TRUE(TrayIconCentre(x, y));
         // The host may still be embedding the icon when the first click comes: click again,
@@ -119,15 +118,21 @@ class VantrelDesktop : public ::testing::Test {
             opened = WaitForUi({{"trayMenu", "1"}});
         }
         ASSERT_TRUE(opened) << "the tray menu did not open";
+    }
+
+    // The tray menu, then the item at `position` of it (greyed items counted, which the
+    // keyboard passes over) by keyboard.
+    void ChooseTrayMenuItem(int position) {
+        ASSERT_NO_FATAL_FAILURE(OpenTrayMenu());
         MaybeScreenshot("linux-tray-menu.png");
         ASSERT_TRUE(HighlightTrayMenuItem(position)) << ReadFile(dumpFile());
         ASSERT_TRUE(session.Xdotool("key Return"));
         ASSERT_TRUE(WaitForUi({{"trayMenu", "0"}})) << "the tray menu did not close";
     }
 
-    // The menu says it opens before it holds the keyboard, and a key sent in between is lost
-    // (on a loaded machine all but the last of six were): each key waits for the highlight to
-    // move, and a lost one is sent again.
+    // The dump says the menu is open at aboutToShow, before it is on the screen and holds the
+    // keyboard, and a key sent before that goes elsewhere: each key waits for the highlight to
+    // move, and one that went elsewhere is sent again.
     bool HighlightTrayMenuItem(int position) {
         const std::string wanted = std::to_string(position);
         for (std::size_t key = 0; key < 3 * kTrayMenu.size(); ++key) {

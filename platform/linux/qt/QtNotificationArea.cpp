@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "AppIcon.h"
+#include "OwnMenuOpen.h"
 #include "app/CVantrelDlg.h"
 #include "app/Strings.h"
 #include "tray/TrayMenu.h"
@@ -111,6 +112,7 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
         if (isDefault) menu.setDefaultAction(action);
     }
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
+        OwnMenuOpen::Set(true);
         menuOpen_ = true;
         for (const QAction* action : menu.actions()) {
             openMenuItems_.push_back(action->text().toStdString());
@@ -124,6 +126,7 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
         if (menuWatcher_) menuWatcher_();
     });
     connect(&menu, &QMenu::aboutToHide, this, [this] {
+        OwnMenuOpen::Set(false);
         menuOpen_ = false;
         openMenuItems_.clear();
         activeMenuItem_ = -1;

@@ -20,6 +20,7 @@
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
 #include "X11KeyboardLayout.h"
+#include "OwnMenuOpen.h"
 #include "X11OwnWindows.h"
 #include "X11ServerTimeStep.h"
 
@@ -147,6 +148,7 @@ WindowId X11KeySink::ForegroundWindow() {
 }
 
 bool X11KeySink::OwnWindowInForeground(WindowId ownWindow) {
+    if (OwnMenuOpen::Get()) return true;
     const WindowId foreground = ForegroundWindow();
     return foreground == ownWindow || X11OwnWindows::SameClient(display_, foreground, ownWindow);
 }
