@@ -115,7 +115,8 @@ TEST_F(OwnWindowsDesktop, AReadingWhileTheTrayMenuIsOpenIsNotTypedIntoIt) {
         << ReadFile(dumpFile());
     ASSERT_TRUE(WaitForUi({{"inTray", "1"}}));
     ASSERT_NO_FATAL_FAILURE(OpenTrayMenu());
-    ASSERT_TRUE(HighlightTrayMenuItem(static_cast<int>(TrayMenuPosition(kCmdRecovery)))) << ReadFile(dumpFile());
+    ASSERT_TRUE(HighlightTrayMenuItem(static_cast<int>(TrayMenuPosition(kCmdRecovery))))
+        << ReadFile(dumpFile());
     WaitForTheScalesSilence();
 
     EXPECT_TRUE(ReadingLoggedUntyped(scale, "00001.25"));

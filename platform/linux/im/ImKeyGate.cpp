@@ -65,8 +65,7 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
     const auto bound = seenAnswer_ ? kAnswerBound : kFirstAnswerBound;
-    const bool answered =
-        watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + bound);
+    const bool answered = watch_->WaitForAnswered(wanted, std::chrono::steady_clock::now() + bound);
     const std::uint64_t now = watch_->Answered();
     seenAnswer_ |= now > base_;
     if (answered) return;
