@@ -85,12 +85,17 @@ class Harness(WineHarness):
                             ("ScaleComBaud", 1), ("LineDataBits", 7), ("LineParity", 1),
                             ("LineStopBits", 1)):
             self.wine.reg_add(PROFILE, name, value)
+        # The profile's first port, COM1, opens at the start and is no scale. Wine's own
+        # failed its read on a loaded machine before the click below closed it, and the
+        # error's message box, left open, kept the program from ending: a silent
+        # pseudo-terminal of this script's stands in for it.
+        self.com1 = os.openpty()
+        tty.setraw(self.com1[1], termios.TCSANOW)
+        self.wine.link_com(1, os.ttyname(self.com1[1]))
         program = self.wine.start(self.args.program)
-        wait_for("the main window", lambda: self.button() in ("Open", "Close"), 60)
-        # Wine's own COM1, opened as the profile's first port, is no scale.
-        if self.button() == "Close":
-            self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
-            wait_for("COM1 closed", lambda: self.button() == "Open", 20)
+        wait_for("COM1 open", lambda: self.button() == "Close", 60)
+        self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
+        wait_for("COM1 closed", lambda: self.button() == "Open", 20)
         self.start_target()
         return program
 
