@@ -93,9 +93,10 @@ class Harness(WineHarness):
         tty.setraw(self.com1[1], termios.TCSANOW)
         self.wine.link_com(1, os.ttyname(self.com1[1]))
         program = self.wine.start(self.args.program)
-        wait_for("COM1 open", lambda: self.button() == "Close", 60)
-        self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
-        wait_for("COM1 closed", lambda: self.button() == "Open", 20)
+        wait_for("the main window", lambda: self.button() in ("Open", "Close"), 60)
+        if self.button() == "Close":
+            self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
+            wait_for("COM1 closed", lambda: self.button() == "Open", 20)
         self.start_target()
         return program
 
