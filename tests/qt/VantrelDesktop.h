@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "PtyPort.h"
 #include "UiDump.h"
 #include "app/Strings.h"
+#include "tray/TrayMenu.h"
 
 namespace vantrel::desktoptest {
 
@@ -117,8 +120,8 @@ class VantrelDesktop : public ::testing::Test {
                    [&] { return session.FindWindow(Caption(UiLanguage::English), window, true); });
     }
 
-    // Right click on the icon, then the menu item at `position` by keyboard.
-    void ChooseTrayMenuItem(int position) {
+    // Right click on the icon, until the tray menu is open.
+    void OpenTrayMenu() {
         int x = 0, y = 0;
         ASSERT_TRUE(TrayIconCentre(x, y));
         // The host may still be embedding the icon when the first click comes: click again,
@@ -130,10 +133,31 @@ class VantrelDesktop : public ::testing::Test {
             opened = WaitForUi({{"trayMenu", "1"}});
         }
         ASSERT_TRUE(opened) << "the tray menu did not open";
+    }
+
+    // The tray menu, then the item at `position` of it (greyed items counted, which the
+    // keyboard passes over) by keyboard.
+    void ChooseTrayMenuItem(int position) {
+        ASSERT_NO_FATAL_FAILURE(OpenTrayMenu());
         MaybeScreenshot("linux-tray-menu.png");
-        std::string keys = "key --delay 60";
-        for (int i = 0; i <= position; ++i) keys += " Down";
-        ASSERT_TRUE(session.Xdotool(keys + " Return"));
+        ASSERT_TRUE(HighlightTrayMenuItem(position)) << ReadFile(dumpFile());
+        ASSERT_TRUE(session.Xdotool("key Return"));
+        ASSERT_TRUE(WaitForUi({{"trayMenu", "0"}})) << "the tray menu did not close";
+    }
+
+    // The dump says the menu is open at aboutToShow, before it is on the screen and holds the
+    // keyboard, and a key sent before that goes elsewhere: each key waits for the highlight to
+    // move, and one that went elsewhere is sent again.
+    bool HighlightTrayMenuItem(int position) {
+        const std::string wanted = std::to_string(position);
+        for (std::size_t key = 0; key < 3 * kTrayMenu.size(); ++key) {
+            const std::string active = Ui()["trayMenuActive"];
+            if (active == wanted) return true;
+            const bool below = !active.empty() && std::stoi(active) > position;
+            if (!session.Xdotool(below ? "key Up" : "key Down")) return false;
+            WaitFor([&] { return Ui()["trayMenuActive"] != active; }, std::chrono::seconds(2));
+        }
+        return false;
     }
 
     // The window's menu, opened by a right click into the main window at `main`, then the item

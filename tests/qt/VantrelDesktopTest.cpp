@@ -95,7 +95,7 @@ TEST_F(VantrelDesktop, TrayMenuSetsModeDoubleClickRestoresExitFreesThePort) {
 
     // "Exit": the keyboard passes over "Zero", "Tare" and "Print", greyed while the silent
     // scale has named no family.
-    ChooseTrayMenuItem(8);
+    ChooseTrayMenuItem(static_cast<int>(TrayMenuPosition(kCmdExit)));
     ASSERT_TRUE(WaitFor([&] { return session.Ended(vantrel); }));
     LinuxSerialDevice device;
     EXPECT_TRUE(device.Open(kPort)) << device.OpenFailure();

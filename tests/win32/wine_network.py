@@ -91,9 +91,15 @@ class Harness(WineHarness):
                             ("ScaleComBaud", 1), ("LineDataBits", 7), ("LineParity", 1),
                             ("LineStopBits", 1)):
             self.wine.reg_add(PROFILE, name, value)
+        # The profile's first port, COM1, opens at the start and is no scale. Wine's own
+        # failed its read on a loaded machine before the click below closed it, and the
+        # error's message box, left open, kept the program from ending: a silent
+        # pseudo-terminal of this script's stands in for it.
+        self.com1 = os.openpty()
+        tty.setraw(self.com1[1], termios.TCSANOW)
+        self.wine.link_com(1, os.ttyname(self.com1[1]))
         program = self.wine.start(self.args.program)
         wait_for("the main window", lambda: self.button() in ("Open", "Close"), 60)
-        # Wine's own COM1, opened as the profile's first port, is no scale.
         if self.button() == "Close":
             self.probe("click", MAIN_CAPTION, str(OPEN_CLOSE))
             wait_for("COM1 closed", lambda: self.button() == "Open", 20)
@@ -152,8 +158,11 @@ class Harness(WineHarness):
                 os.write(master, reading(n).encode())
                 expected += reading(n)
             server.start()
+            # The notice of the loss ends in "connecting again": only the news of the
+            # connection back answers this wait.
             back = wait_for("the notice of the connection back",
-                            lambda: next((t for t in self.notices() if "again" in t), None), 60)
+                            lambda: next((t for t in self.notices()
+                                          if t.startswith("Connected again")), None), 60)
             check(True, f"the notice says the scale is back: {back!r}")
             check(self.active() == TARGET, f"the notice left the keyboard: {self.active()!r}")
             for n in range(7, 10):

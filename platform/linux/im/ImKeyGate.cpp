@@ -10,8 +10,15 @@
 namespace vantrel {
 namespace {
 // An answer takes well under a millisecond on an idle machine; a window that does not pass its
-// keys to the input method (xterm, an application started before it) never gives one.
-constexpr auto kAnswerBound = std::chrono::milliseconds(150);
+// keys to the input method (xterm, an application started before it) never gives one. On a
+// loaded machine (two cores, builds beside it) Firefox passed keys to Fcitx 5 200 to 500 ms
+// after they were sent: with a bound of 150 ms the keys it was still to pass were counted as
+// kept from the input method, the next went out unwaited and reached it after the way back
+// to pinyin, which converted them and took the reading's Enter.
+constexpr auto kAnswerBound = std::chrono::milliseconds(1000);
+// Until a batch's first answer the wait is longer still: with a bound of 150 ms a window that read
+// its first keys late was taken for one that never passes them on, and every reading was lost.
+constexpr auto kFirstAnswerBound = std::chrono::milliseconds(2000);
 // The window's call after it has taken a character comes about a millisecond after the answer on
 // an idle machine, but tens of milliseconds late on a busy one, also for a window's first
 // characters; a window that makes none is known after two characters, once.
@@ -71,7 +78,8 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
     if (!active_) return;
     const std::uint64_t wanted = base_ + sent - missed_;
     const auto start = std::chrono::steady_clock::now();
-    bool answered = watch_->WaitForAnswered(wanted, start + kAnswerBound);
+    const auto bound = seenAnswer_ ? kAnswerBound : kFirstAnswerBound;
+    bool answered = watch_->WaitForAnswered(wanted, start + bound);
     if (!answered) answered = WaitForLateAnswers(wanted, start);
     const std::uint64_t now = watch_->Answered();
     ImTrace::Line("gate: after %llu sent, %llu of %llu answered%s",

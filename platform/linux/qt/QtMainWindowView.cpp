@@ -207,6 +207,7 @@ void QtMainWindowView::DumpUi() {
     out << "imNoticesShown=" << imNoticesShown_ << "\n";
     out << "keySink=" << QString::fromStdString(keySink_.description) << "\n";
     out << "trayMenu=" << (area_.menuOpen() ? 1 : 0) << "\n";
+    out << "trayMenuActive=" << area_.activeMenuItem() << "\n";
     for (const std::string& item : area_.openMenuItems()) {
         out << "trayMenuItem=" << QString::fromStdString(item) << "\n";
     }

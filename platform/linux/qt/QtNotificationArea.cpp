@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "AppIcon.h"
+#include "OwnMenuOpen.h"
 #include "app/CVantrelDlg.h"
 #include "app/Strings.h"
 #include "tray/TrayMenu.h"
@@ -111,15 +112,24 @@ bool QtNotificationArea::ShowPopupMenu(const TrayMenuState& state) {
         if (isDefault) menu.setDefaultAction(action);
     }
     connect(&menu, &QMenu::aboutToShow, this, [this, &menu] {
+        OwnMenuOpen::Set(true);
         menuOpen_ = true;
         for (const QAction* action : menu.actions()) {
             openMenuItems_.push_back(action->text().toStdString());
         }
         if (menuWatcher_) menuWatcher_();
     });
+    // A key reaches the menu only once it holds the keyboard, which comes after aboutToShow;
+    // the highlight shows a key arrived.
+    connect(&menu, &QMenu::hovered, this, [this, &menu](QAction* action) {
+        activeMenuItem_ = static_cast<int>(menu.actions().indexOf(action));
+        if (menuWatcher_) menuWatcher_();
+    });
     connect(&menu, &QMenu::aboutToHide, this, [this] {
+        OwnMenuOpen::Set(false);
         menuOpen_ = false;
         openMenuItems_.clear();
+        activeMenuItem_ = -1;
         if (menuWatcher_) menuWatcher_();
     });
     QAction* chosen = menu.exec(QCursor::pos());

@@ -42,7 +42,9 @@ class QtNotificationArea : public QObject, public NotificationArea {
     bool menuOpen() const { return menuOpen_; }
     // The items of the open menu, in order; empty while none is open.
     const std::vector<std::string>& openMenuItems() const { return openMenuItems_; }
-    // Called when the menu opens and when it closes.
+    // The position of the open menu's highlighted item; -1 while none is.
+    int activeMenuItem() const { return activeMenuItem_; }
+    // Called when the menu opens, when its highlight moves and when it closes.
     void SetMenuWatcher(std::function<void()> watcher) { menuWatcher_ = std::move(watcher); }
 
     // Where the icon is on the screen; empty while it is not shown.
@@ -64,6 +66,7 @@ class QtNotificationArea : public QObject, public NotificationArea {
     bool waitingForRightUp_ = false;
     bool menuOpen_ = false;
     std::vector<std::string> openMenuItems_;
+    int activeMenuItem_ = -1;
     std::function<void()> menuWatcher_;
 };
 

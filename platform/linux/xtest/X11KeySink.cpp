@@ -18,6 +18,7 @@
 
 #include "ImKeyGate.h"
 #include "LentKeycodeMarker.h"
+#include "OwnMenuOpen.h"
 #include "VirtualKeySym.h"
 #include "X11CharacterTyper.h"
 #include "X11KeyboardLayout.h"
@@ -152,6 +153,7 @@ WindowId X11KeySink::ForegroundWindow() {
 }
 
 bool X11KeySink::OwnWindowInForeground(WindowId ownWindow) {
+    if (OwnMenuOpen::Get()) return true;
     const WindowId foreground = ForegroundWindow();
     return foreground == ownWindow || X11OwnWindows::SameClient(display_, foreground, ownWindow);
 }

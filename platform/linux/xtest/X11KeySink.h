@@ -30,7 +30,8 @@ class X11KeySink : public KeySink {
     // The top-level window of the X input focus (the client window a window manager framed);
     // 0 when nothing has the focus.
     WindowId ForegroundWindow() override;
-    // The main window, or any other window made by the client that made it.
+    // The main window, or any other window made by the client that made it; also while a menu
+    // of ours holds the keyboard (OwnMenuOpen).
     bool OwnWindowInForeground(WindowId ownWindow) override;
     // The keycode that carries the virtual key's keysym in the live keymap; 0 when none does.
     std::uint8_t ScanCode(std::uint8_t virtualKey) override;
