@@ -126,11 +126,12 @@ class WineSession:
              "200", "--height", "24", "--SetDockType", "true"], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120 * slowness())
         # wineboot returns while the new prefix is still being set up; on a loaded machine a
         # program started then could fail to load ("reg add" exiting 1, c0000135). Waiting for
         # the prefix's processes to end leaves it settled.
-        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=180)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=180 * slowness())
         self._install_fonts()
         # Without a window manager, Wine draws captions and frames itself.
         self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N", "REG_SZ")
@@ -175,7 +176,10 @@ class WineSession:
         self.processes.append(process)
         return process
 
-    def run(self, *args, timeout=60):
+    def run(self, *args, timeout=None):
+        """A Wine program to its end; by default given a minute, more on a loaded machine."""
+        if timeout is None:
+            timeout = 60 * slowness()
         return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
 
     def reg_add(self, key, name, value, kind="REG_DWORD"):
@@ -343,7 +347,7 @@ class WineHarness:
         it to end."""
         self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
         try:
-            program.wait(20)
+            program.wait(20 * slowness())
         except subprocess.TimeoutExpired:
             check(False, "the program ends")
             program.kill()
