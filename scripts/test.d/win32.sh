@@ -43,6 +43,11 @@ unset DISPLAY
 /usr/lib/wine/wine64 wineboot -i > /dev/null 2>&1
 # wineboot returns while the prefix is still being set up; a test started then can fail to load.
 /usr/lib/wine/wineserver -w
+# The server stays up from here to the end, and the core's tests bring up the prefix's services
+# with their output in our log. A server or service that a program run by ctest starts keeps
+# that program's output pipe open, and ctest waits for the pipe: each unit test took the
+# server's 3 s of idle time, and the listing of the core's tests ran out of its 5 s.
+/usr/lib/wine/wineserver -p
 status=0
 # The core's tests run as one program: a Wine start per discovered test would take minutes.
 /usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 || status=1
