@@ -177,20 +177,10 @@ class WineSession:
         return process
 
     def run(self, *args, timeout=None):
-        """A Wine program to its end, and what it wrote; by default given a minute, more on a
-        loaded machine. Its output goes through files, not pipes: the Wine server and services
-        that a program starts keep its output open, and a read to the end of a pipe then waited
-        until the time-out (seen: the window probe's first list after the program's start took
-        90 s, once in most scripts)."""
+        """A Wine program to its end; by default given a minute, more on a loaded machine."""
         if timeout is None:
             timeout = 60 * slowness()
-        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            ended = subprocess.run([WINE, *args], env=self.env, stdout=out, stderr=err,
-                                   timeout=timeout)
-            out.seek(0)
-            err.seek(0)
-            return subprocess.CompletedProcess(ended.args, ended.returncode, out.read(),
-                                               err.read())
+        return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
 
     def reg_add(self, key, name, value, kind="REG_DWORD"):
         self.run("reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f").check_returncode()
