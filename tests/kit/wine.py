@@ -13,8 +13,8 @@ import termios
 import time
 import tty
 
-# The Wine scripts take wait_for from here.
-from tests.kit.script import end_processes, wait_for  # noqa: F401
+from tests.kit import script
+from tests.kit.script import end_processes
 
 WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
@@ -33,6 +33,23 @@ WHERE = re.compile(r"^(-?\d+),(-?\d+) (\d+)x(\d+) screen (\d+)x(\d+)")
 
 
 failures = []
+
+# A loaded machine slows Wine's starts and windows several times over, not without end.
+MOST_SLOWNESS = 3.0
+
+
+def slowness():
+    """How many times longer than on an idle machine a wait may take now: the load per core this
+    process may run on, from 1 up to MOST_SLOWNESS."""
+    load = os.getloadavg()[0] / len(os.sched_getaffinity(0))
+    return min(MOST_SLOWNESS, max(1.0, load))
+
+
+def wait_for(what, check, timeout=30.0, interval=0.2):
+    """The kit's wait_for with the time-out stretched by the load: Wine tests run side by side,
+    and beside builds, and what takes 5 s alone can take 15 s then. Only a wait that ends in a
+    failure gets longer."""
+    return script.wait_for(what, check, timeout * slowness(), interval)
 
 
 def check(condition, what):
@@ -109,11 +126,12 @@ class WineSession:
              "200", "--height", "24", "--SetDockType", "true"], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         subprocess.run([WINE, "wineboot", "-i"], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120 * slowness())
         # wineboot returns while the new prefix is still being set up; on a loaded machine a
         # program started then could fail to load ("reg add" exiting 1, c0000135). Waiting for
         # the prefix's processes to end leaves it settled.
-        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=180)
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=180 * slowness())
         self._install_fonts()
         # Without a window manager, Wine draws captions and frames itself.
         self.reg_add(r"HKCU\Software\Wine\X11 Driver", "Managed", "N", "REG_SZ")
@@ -158,7 +176,10 @@ class WineSession:
         self.processes.append(process)
         return process
 
-    def run(self, *args, timeout=60):
+    def run(self, *args, timeout=None):
+        """A Wine program to its end; by default given a minute, more on a loaded machine."""
+        if timeout is None:
+            timeout = 60 * slowness()
         return subprocess.run([WINE, *args], env=self.env, capture_output=True, timeout=timeout)
 
     def reg_add(self, key, name, value, kind="REG_DWORD"):
@@ -314,8 +335,13 @@ class WineHarness:
         wait_for("the typing target", lambda: self.typed() == "", 30)
 
     def focus_target(self):
+        """The typing target in the foreground; back at once when it is there, whatever the load.
+        Where it does not come, the checks of what it took in say so."""
         self.probe("foreground", TARGET)
-        time.sleep(0.3)
+        try:
+            wait_for("the typing target in the foreground", lambda: self.active() == TARGET, 10)
+        except AssertionError:
+            pass
 
     def expect_typed(self, text, what, timeout=15):
         """A check that the typing target comes to hold exactly `text`."""
@@ -330,7 +356,7 @@ class WineHarness:
         it to end."""
         self.probe("syscommand", MAIN_CAPTION, str(SC_CLOSE))
         try:
-            program.wait(20)
+            program.wait(20 * slowness())
         except subprocess.TimeoutExpired:
             check(False, "the program ends")
             program.kill()
