@@ -226,6 +226,25 @@ TEST_F(HidScaleFuseTest, MonitorSaysWhenNoSuchScaleIsPluggedIn) {
               std::string::npos);
 }
 
+// Its reports say what it weighs: the search names it without opening it or trying a setting.
+TEST_F(HidScaleFuseTest, MonitorFindNamesTheHidScaleAtOnce) {
+    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs));
+    ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", "hid:0922:8009"});
+    EXPECT_EQ(monitor.Wait(10s), 0) << monitor.ErrorOutput();
+    EXPECT_EQ(monitor.RestOfOutput(),
+              "DYMO M10 Scale (0922:8009): a USB scale. Its reports say what it weighs, so there "
+              "is nothing to try.\n"
+              "found: hid:0922:8009 HID\n");
+}
+
+TEST_F(HidScaleFuseTest, MonitorFindSaysWhenNoSuchScaleIsPluggedIn) {
+    ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", "hid:0eb8:f000"});
+    EXPECT_EQ(monitor.Wait(10s), 1);
+    EXPECT_EQ(monitor.RestOfOutput(), "found: nothing\n");
+    EXPECT_NE(monitor.ErrorOutput().find("no HID scale 0eb8:f000 is plugged in"),
+              std::string::npos);
+}
+
 TEST(HidMonitorOptions, RefusesWhatDoesNotGoWithAHidScale) {
     const std::vector<std::vector<std::string>> lines = {
         {"--connect", "hid:"},
