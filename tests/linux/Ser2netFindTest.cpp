@@ -9,6 +9,7 @@
 
 #include "ChildProcess.h"
 #include "Ser2netRun.h"
+#include "SimBehindSer2net.h"
 
 namespace vantrel::test {
 namespace {
@@ -56,11 +57,9 @@ TEST_P(Ser2netFindTest, TheMonitorFindsTheScaleAtTheAddress) {
     const FindCase& c = GetParam();
     std::vector<std::string> simArgs = {SCALE_SIM_BINARY, "--weight", "12.34"};
     simArgs.insert(simArgs.end(), c.simOptions.begin(), c.simOptions.end());
-    ChildProcess sim(simArgs);
-    const std::string device = sim.ReadLine(5s);
-    ASSERT_TRUE(device.starts_with("/dev/")) << device;
-    Ser2netRun server(device, c.rfc2217);
-    ASSERT_TRUE(server.Start());
+    SimBehindSer2net scale(simArgs);
+    ASSERT_TRUE(scale.Start(c.rfc2217)) << scale.failure();
+    Ser2netRun& server = scale.server();
     const std::string uri = server.Uri();
     std::vector<std::string> args = {VANTREL_MONITOR, "--find", "--connect", uri};
     args.insert(args.end(), c.monitorOptions.begin(), c.monitorOptions.end());
