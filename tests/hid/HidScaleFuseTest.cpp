@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -238,11 +239,16 @@ TEST_F(HidScaleFuseTest, MonitorFindNamesTheHidScaleAtOnce) {
 }
 
 TEST_F(HidScaleFuseTest, MonitorFindSaysWhenNoSuchScaleIsPluggedIn) {
-    ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", "hid:0eb8:f000"});
-    EXPECT_EQ(monitor.Wait(10s), 1);
-    EXPECT_EQ(monitor.RestOfOutput(), "found: nothing\n");
-    EXPECT_NE(monitor.ErrorOutput().find("no HID scale 0eb8:f000 is plugged in"),
-              std::string::npos);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"hid:0eb8:f000", "no HID scale 0eb8:f000 is plugged in"},
+        {"hid:/dev/null", "no HID scale is listed at /dev/null"},
+    };
+    for (const auto& [device, message] : cases) {
+        ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", device});
+        EXPECT_EQ(monitor.Wait(10s), 1) << device;
+        EXPECT_EQ(monitor.RestOfOutput(), "found: nothing\n") << device;
+        EXPECT_NE(monitor.ErrorOutput().find(message), std::string::npos) << monitor.ErrorOutput();
+    }
 }
 
 TEST(HidMonitorOptions, RefusesWhatDoesNotGoWithAHidScale) {

@@ -86,7 +86,7 @@ std::vector<int> DiscoveredPorts() {
     return ports;
 }
 
-// With --connect hid:, the scale's name; false with a message when it is not plugged in.
+// With --connect hid:, the scale's name; false with a message when no such scale is plugged in.
 bool AddHidScale(const MonitorOptions& options, SearchTargets& targets) {
     if (options.hidDevice.empty()) return true;
     HidTarget target;
@@ -95,7 +95,14 @@ bool AddHidScale(const MonitorOptions& options, SearchTargets& targets) {
         std::fprintf(stderr, "vantrel-monitor: %s\n", message.c_str());
         return false;
     }
-    targets.hidScale = target.name.empty() ? target.path : target.name;
+    // The search names only what discovery lists as a scale; a path it does not list may be
+    // any device.
+    if (target.name.empty()) {
+        std::fprintf(stderr, "vantrel-monitor: no HID scale is listed at %s\n",
+                     target.path.c_str());
+        return false;
+    }
+    targets.hidScale = target.name;
     return true;
 }
 
