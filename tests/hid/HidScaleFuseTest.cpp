@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -224,6 +225,30 @@ TEST_F(HidScaleFuseTest, MonitorSaysWhenNoSuchScaleIsPluggedIn) {
     EXPECT_EQ(monitor.Wait(10s), 1);
     EXPECT_NE(monitor.ErrorOutput().find("no HID scale 0eb8:f000 is plugged in"),
               std::string::npos);
+}
+
+// Its reports say what it weighs: the search names it without opening it or trying a setting.
+TEST_F(HidScaleFuseTest, MonitorFindNamesTheHidScaleAtOnce) {
+    ASSERT_TRUE(run.Serve(TwoParcels(), kIntervalMs));
+    ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", "hid:0922:8009"});
+    EXPECT_EQ(monitor.Wait(10s), 0) << monitor.ErrorOutput();
+    EXPECT_EQ(monitor.RestOfOutput(),
+              "DYMO M10 Scale (0922:8009): a USB scale. Its reports say what it weighs, so there "
+              "is nothing to try.\n"
+              "found: hid:0922:8009 HID\n");
+}
+
+TEST_F(HidScaleFuseTest, MonitorFindSaysWhenNoSuchScaleIsPluggedIn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"hid:0eb8:f000", "no HID scale 0eb8:f000 is plugged in"},
+        {"hid:/dev/null", "no HID scale is listed at /dev/null"},
+    };
+    for (const auto& [device, message] : cases) {
+        ChildProcess monitor({VANTREL_MONITOR, "--find", "--connect", device});
+        EXPECT_EQ(monitor.Wait(10s), 1) << device;
+        EXPECT_EQ(monitor.RestOfOutput(), "found: nothing\n") << device;
+        EXPECT_NE(monitor.ErrorOutput().find(message), std::string::npos) << monitor.ErrorOutput();
+    }
 }
 
 TEST(HidMonitorOptions, RefusesWhatDoesNotGoWithAHidScale) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "LinuxSerialPlatform.h"
 #include "Ser2netRun.h"
+#include "SimBehindSer2net.h"
 #include "search/ScaleSearch.h"
 
 namespace vantrel::test {
@@ -35,11 +35,9 @@ TEST_P(FindScaleNetworkTest, TheSearchAtTheAddressFindsTheScaleBehindTheDeviceSe
     const NetworkFindCase& c = GetParam();
     std::vector<std::string> argv = {SCALE_SIM_BINARY, "--weight", "12.34"};
     argv.insert(argv.end(), c.simOptions.begin(), c.simOptions.end());
-    ChildProcess sim(argv);
-    const std::string device = sim.ReadLine(5s);
-    ASSERT_TRUE(device.starts_with("/dev/")) << device;
-    Ser2netRun server(device, c.rfc2217);
-    ASSERT_TRUE(server.Start());
+    SimBehindSer2net scale(argv);
+    ASSERT_TRUE(scale.Start(c.rfc2217)) << scale.failure();
+    Ser2netRun& server = scale.server();
 
     LinuxSerialPlatform platform;
     SearchTargets targets;

@@ -13,6 +13,7 @@
 #include "ChildProcess.h"
 #include "PtyPort.h"
 #include "Ser2netRun.h"
+#include "SimBehindSer2net.h"
 
 namespace vantrel::test {
 namespace {
@@ -73,12 +74,10 @@ class Ser2netSimTest : public ::testing::TestWithParam<SimCase> {};
 
 TEST_P(Ser2netSimTest, TheMonitorReadsWhatTheLineWouldGive) {
     const SimCase& c = GetParam();
-    ChildProcess sim({SCALE_SIM_BINARY, "--format", "and", "--weight", "12.34", "--interval", "200",
-                      "--line", c.simLine});
-    const std::string device = sim.ReadLine(5s);
-    ASSERT_TRUE(device.starts_with("/dev/")) << device;
-    Ser2netRun server(device, c.rfc2217);
-    ASSERT_TRUE(server.Start());
+    SimBehindSer2net scale({SCALE_SIM_BINARY, "--format", "and", "--weight", "12.34", "--interval",
+                            "200", "--line", c.simLine});
+    ASSERT_TRUE(scale.Start(c.rfc2217)) << scale.failure();
+    Ser2netRun& server = scale.server();
     ChildProcess monitor(MonitorArgs(server, c.monitorLine));
     EXPECT_NE(monitor.ReadLine(10s, ChildProcess::Err).find("reading " + server.Uri()),
               std::string::npos);

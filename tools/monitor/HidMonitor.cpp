@@ -14,46 +14,16 @@
 #include <thread>
 
 #include "ChunkText.h"
-#include "HidrawDiscovery.h"
+#include "HidTarget.h"
 #include "HidrawScale.h"
 #include "KeyRecorder.h"
 #include "LineReadings.h"
-#include "hid/HidDeviceName.h"
 #include "hid/HidScaleReport.h"
 #include "hid/SettledWeightGate.h"
 #include "keys/Translator.h"
 
 namespace vantrel::monitor {
 namespace {
-
-struct Target {
-    std::string path;
-    std::string name;  // empty when discovery does not list the device
-};
-
-// `device` is a path, or a vendor:product that discovery finds. False with a message.
-bool ResolveTarget(const std::string& device, Target& target, std::string& message) {
-    std::uint16_t vendor = 0;
-    std::uint16_t product = 0;
-    const bool byIds =
-        device.find('/') == std::string::npos && ParseVendorProduct(device, vendor, product);
-    for (const HidScaleEntry& scale : ListHidScales(HidDeviceRoot())) {
-        const bool match =
-            byIds ? scale.identity.vendor == vendor && scale.identity.product == product
-                  : scale.devicePath == device;
-        if (match) {
-            target = {scale.devicePath, HidScaleName(scale.identity.name, scale.identity.vendor,
-                                                     scale.identity.product)};
-            return true;
-        }
-    }
-    if (!byIds) {
-        target = {device, ""};
-        return true;
-    }
-    message = "no HID scale " + VendorProductText(vendor, product) + " is plugged in";
-    return false;
-}
 
 std::string HexBytes(const std::uint8_t* bytes, std::size_t count) {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -122,9 +92,9 @@ int RunHidMonitor(const MonitorOptions& options) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    Target target;
+    HidTarget target;
     std::string message;
-    if (!ResolveTarget(options.hidDevice, target, message)) {
+    if (!ResolveHidTarget(options.hidDevice, target, message)) {
         std::fprintf(stderr, "vantrel-monitor: %s\n", message.c_str());
         return 1;
     }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         vantrel::UseOwnFormat(std::make_shared<const vantrel::OwnFormat>(
             *vantrel::OwnFormat::Parse(options.ownFormat, error)));
     }
-    if (options.find) return RunFindScale(options.findPorts);
+    if (options.find) return RunFindScale(options);
     if (!options.hidDevice.empty()) return RunHidMonitor(options);
     if (options.port || options.connect) return RunPortMonitor(options);
     return RunFileMonitor(options.mode, options.files);

@@ -67,7 +67,7 @@ const char* const kMonitorUsage =
     "       vantrel-monitor [--mode M] --connect URL [--baud B] [--line F] [--flow W]\n"
     "                       [--dtr-rts] [--type [--sink S] [--verbose]]\n"
     "                       [--own-format PATTERN]\n"
-    "       vantrel-monitor --find [--ports N,N,...]\n"
+    "       vantrel-monitor --find [--ports N,N,...] [--connect URL]\n"
     "       vantrel-monitor [--mode M] --connect hid:DEVICE\n"
     "\n"
     "Shows what Vantrel would type of a scale's output.\n"
@@ -108,6 +108,14 @@ const char* const kMonitorUsage =
     "              else is written. One line per try; the last line is \"found: COM5 2400 7E1\n"
     "              A&D\" (exit status 0) or \"found: nothing\" (exit status 1)\n"
     "  --ports L   with --find: only these port numbers, as 1,5,33\n"
+    "  --find --connect URL\n"
+    "              search the scale at that one address first, and no other address: over\n"
+    "              tcp:// a listen and the requests, at the line the device server sets;\n"
+    "              over rfc2217:// every rate and framing, sent to the device server. The\n"
+    "              last line is \"found: rfc2217://HOST:PORT 2400 7E1 A&D\" or\n"
+    "              \"found: tcp://HOST:PORT A&D\". With --ports the ports are searched too,\n"
+    "              without it none. With hid:DEVICE the HID scale is named at once:\n"
+    "              \"found: hid:DEVICE HID\"\n"
     "  --connect hid:DEVICE\n"
     "              read the USB HID scale DEVICE, a path as /dev/hidraw3 or a vendor:product\n"
     "              as 0922:8009, and print one line per report: its size, its bytes in hex,\n"
@@ -135,7 +143,8 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             const std::string target = value();
             if (target.starts_with("hid:")) {
                 if (target.size() == 4) {
-                    throw std::invalid_argument("--connect wants hid:DEVICE, not \"" + target + "\"");
+                    throw std::invalid_argument("--connect wants hid:DEVICE, not \"" + target +
+                                                "\"");
                 }
                 options.hidDevice = target.substr(4);
             } else {
@@ -167,10 +176,10 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
             options.ownFormat = value();
             OwnFormatError error;
             if (!OwnFormat::Parse(options.ownFormat, error)) {
-                throw std::invalid_argument(
-                    "--own-format: " + OwnFormatFaultText(error, [](TextId id) {
-                        return std::string(Text(UiLanguage::English, id));
-                    }));
+                throw std::invalid_argument("--own-format: " +
+                                            OwnFormatFaultText(error, [](TextId id) {
+                                                return std::string(Text(UiLanguage::English, id));
+                                            }));
             }
         } else if (arg == "--verbose") {
             options.verbose = true;
@@ -185,8 +194,8 @@ MonitorOptions ParseMonitorOptions(int argc, char** argv) {
         throw std::invalid_argument("--ports needs --find");
     }
     if (options.find) {
-        if (options.port || options.connect || !options.files.empty() || options.type) {
-            throw std::invalid_argument("--find goes without --port, --connect, --type and files");
+        if (options.port || !options.files.empty() || options.type) {
+            throw std::invalid_argument("--find goes without --port, --type and files");
         }
         return options;
     }
