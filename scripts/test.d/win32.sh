@@ -52,8 +52,9 @@ status=0
 # The core's tests run as one program: a Wine start per discovered test would take minutes.
 /usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 || status=1
 # The Wine tests share nothing (each script has its own prefix, display, pseudo-terminals and
-# ports), so they run side by side: two per core, up to eight, wait mostly for Wine and windows.
-wine_jobs=${VANTREL_WINE_JOBS:-$(( $(nproc) * 2 < 8 ? $(nproc) * 2 : 8 ))}
+# ports), so they run side by side: one per core, up to eight. Two per core ended sooner on two
+# cores but failed a Wine test now and then there, with the native tests beside them slowed too.
+wine_jobs=${VANTREL_WINE_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
 ctest --test-dir build-win64 -L wine --output-on-failure -j"$wine_jobs" || status=1
 echo "Wine tests done after $((SECONDS - started)) s ($wine_jobs at a time)"
 

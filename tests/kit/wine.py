@@ -332,7 +332,9 @@ class WineHarness:
             return
         self.out_path = os.path.join(self.wine.prefix, "typed.txt")
         self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
-        wait_for("the typing target", lambda: self.typed() == "", 30)
+        # A Wine start can stall for a minute on a loaded two-core machine (seen after the window
+        # probe's own 90 s wait ran out), and the target's start is no check of the program.
+        wait_for("the typing target", lambda: self.typed() == "", 60)
 
     def focus_target(self):
         """The typing target in the foreground; back at once when it is there, whatever the load.
