@@ -198,14 +198,18 @@ bool CVantrelDlg::OnInitDialog() {
 
     // Every start reopens the stored port, or waits for the HID scale that is not plugged in.
     if (awaitedHid) {
-        readingOutput.SetPortName(*awaitedHid);
-        ApplyHidAsking();
-        hidScales_.AwaitRemembered(*this);
-        ShowOpened();
+        AwaitHidScale(*awaitedHid);
     } else {
         OnOpenClose();
     }
     return true;
+}
+
+void CVantrelDlg::AwaitHidScale(const std::string& name) {
+    readingOutput.SetPortName(name);
+    ApplyHidAsking();
+    hidScales_.AwaitRemembered(*this);
+    ShowOpened();
 }
 
 void CVantrelDlg::OnOpenClose() {
@@ -275,6 +279,12 @@ void CVantrelDlg::OpenPort() {
     const std::int32_t selection = view_.PortListSelection();
     if (const std::int32_t scale = hidScales_.ScaleOfRow(selection); scale >= 0) {
         OpenHidScale(scale);
+        return;
+    }
+    // Nothing chosen in the list: the HID scale the user chose is still not plugged in.
+    if (const std::optional<std::string> awaited = hidScales_.AbsentRememberedName();
+        awaited && selection < 0) {
+        AwaitHidScale(*awaited);
         return;
     }
     hidScales_.Remember(-1);

@@ -195,6 +195,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void OpenPort();
     // Reads the HID scale `scale` of the list.
     void OpenHidScale(std::int32_t scale);
+    // Waits for the remembered HID scale `name`, not plugged in, and reads it once it is.
+    void AwaitHidScale(const std::string& name);
     // The settings' way of asking the scale, for HID scales.
     void ApplyHidAsking();
     // The serial port or the network scale, and the HID scale, whichever is open.
