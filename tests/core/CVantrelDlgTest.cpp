@@ -541,6 +541,43 @@ TEST_F(CVantrelDlgTest, ClosingWhileAnAbsentHidScaleIsAwaitedAndOpeningAgainAwai
               "The HID scale DYMO M10 Scale (0922:8009) is plugged in; it is read from now on.");
 }
 
+TEST_F(CVantrelDlgTest, AHidScalePluggedInLaterIsListedWhenTheListDropsDown) {
+    lines->present = {3};
+    profile.Set(kScaleComPortEntry, 2);
+    Started();
+    dlg->OnOpenClose();
+    ASSERT_EQ(view.rows.size(), 20u);
+    view.hidScales = {kDymo};
+    dlg->OnPortListDropDown();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.rows[20], "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(view.portSelection, 2);
+}
+
+TEST_F(CVantrelDlgTest, TheChosenHidScalePluggedInAfterAnOpenIsShownChosenOnTheDropDown) {
+    StartedAwaitingTheDymo();
+    dlg->OnOpenClose();
+    view.hidScales = {kDymo};
+    dlg->OnPortListDropDown();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.portSelection, 20);
+}
+
+TEST_F(CVantrelDlgTest, TheAwaitedHidScaleThatCameIsShownChosenOnClose) {
+    StartedAwaitingTheDymo();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {kDymo};
+    }
+    ASSERT_TRUE(view.WaitForNotices(2));
+    dlg->OnOpenClose();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.portSelection, 20);
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->readingOutput.PortName(), "DYMO M10 Scale (0922:8009)");
+}
+
 TEST_F(CVantrelDlgTest, AnAbsentHidScaleFromAnOlderProfileIsNamedByVendorAndProduct) {
     profile.SetText(kHidScaleEntry, "0922:8009:S1");
     Started();
