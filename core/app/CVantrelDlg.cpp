@@ -198,14 +198,18 @@ bool CVantrelDlg::OnInitDialog() {
 
     // Every start reopens the stored port, or waits for the HID scale that is not plugged in.
     if (awaitedHid) {
-        readingOutput.SetPortName(*awaitedHid);
-        ApplyHidAsking();
-        hidScales_.AwaitRemembered(*this);
-        ShowOpened();
+        AwaitHidScale(*awaitedHid);
     } else {
         OnOpenClose();
     }
     return true;
+}
+
+void CVantrelDlg::AwaitHidScale(const std::string& name) {
+    readingOutput.SetPortName(name);
+    ApplyHidAsking();
+    hidScales_.AwaitRemembered(*this);
+    ShowOpened();
 }
 
 void CVantrelDlg::OnOpenClose() {
@@ -213,6 +217,8 @@ void CVantrelDlg::OnOpenClose() {
         OpenPort();
     } else {
         portOpen = 0;
+        // The HID scale awaited may have come meanwhile: the list shows it, chosen.
+        if (view_.PortListSelection() < 0 && hidScales_.IsOpen()) RelistPorts();
         CloseConnection();
         ShowClosed();
     }
@@ -231,20 +237,34 @@ std::vector<std::string> CVantrelDlg::PortListRows(std::int32_t reaching) {
     return rows;
 }
 
-void CVantrelDlg::RefreshNetworkRow() {
-    if (LoadNetworkScale(profile_).Address() == network_) return;
-    const bool wasOnNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
-    const bool wasOnHidScale = hidScales_.ScaleOfRow(view_.PortListSelection()) >= 0;
+void CVantrelDlg::OnPortListDropDown() {
+    RelistPorts();
+}
+
+void CVantrelDlg::RelistPorts() {
+    const std::int32_t selection = view_.PortListSelection();
+    const bool wasOnNetwork = networkRow >= 0 && selection == networkRow;
+    // Chosen in the list, or chosen while not plugged in, with nothing chosen there.
+    const bool onHidScale = hidScales_.ScaleOfRow(selection) >= 0 ||
+                            (selection < 0 && hidScales_.AbsentRememberedName());
     view_.ReplacePortListRows(PortListRows());
     // The HID scale in use stays chosen, wherever the list now shows it.
-    if (wasOnHidScale) {
+    if (onHidScale) {
         view_.SelectPortListEntry(hidScales_.RememberedRow());
         return;
     }
-    const bool serialRow = portIndex >= 0 && portIndex != networkRow;
+    // Serial ports keep their rows: one chosen but not opened yet stays chosen.
+    const std::int32_t serial = selection >= 0 && !wasOnNetwork ? selection : portIndex;
+    const bool serialRow = serial >= 0 && serial != networkRow;
     view_.SelectPortListEntry(wasOnNetwork && networkRow >= 0 ? networkRow
-                              : serialRow                     ? portIndex
+                              : serialRow                     ? serial
                                                               : -1);
+}
+
+void CVantrelDlg::RefreshNetworkRow() {
+    if (LoadNetworkScale(profile_).Address() == network_) return;
+    const bool wasOnNetwork = networkRow >= 0 && view_.PortListSelection() == networkRow;
+    RelistPorts();
     if (!wasOnNetwork || portOpen == 0) return;
     // The open connection goes to an address that is no longer the one set up.
     if (networkRow >= 0) {
@@ -275,6 +295,12 @@ void CVantrelDlg::OpenPort() {
     const std::int32_t selection = view_.PortListSelection();
     if (const std::int32_t scale = hidScales_.ScaleOfRow(selection); scale >= 0) {
         OpenHidScale(scale);
+        return;
+    }
+    // Nothing chosen in the list: the HID scale the user chose is still not plugged in.
+    if (const std::optional<std::string> awaited = hidScales_.AbsentRememberedName();
+        awaited && selection < 0) {
+        AwaitHidScale(*awaited);
         return;
     }
     hidScales_.Remember(-1);

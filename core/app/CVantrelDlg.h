@@ -155,6 +155,8 @@ class CVantrelDlg : public KeystrokeOwner {
     // On the UI thread, with the text the reader reported through PostReaderError: tells the user
     // and returns to Closed.
     void OnReaderError(const std::string& message);
+    // The port list is about to drop down: it lists the HID scales plugged in since.
+    void OnPortListDropDown();
     // After the window is gone: removes the tray icon.
     void PostNcDestroy();
 
@@ -186,6 +188,8 @@ class CVantrelDlg : public KeystrokeOwner {
     std::vector<std::string> PortListRows(std::int32_t reaching = 0);
     // After the settings window: the list shows the network scale as it is now set up.
     void RefreshNetworkRow();
+    // Lists the ports anew, with the HID scales plugged in now, keeping the choice.
+    void RelistPorts();
     // Points the port at the network scale when its row is chosen, at the serial ports
     // otherwise; the name the log and the messages use for it.
     std::string UseChosenConnection(bool onNetwork);
@@ -195,6 +199,8 @@ class CVantrelDlg : public KeystrokeOwner {
     void OpenPort();
     // Reads the HID scale `scale` of the list.
     void OpenHidScale(std::int32_t scale);
+    // Waits for the remembered HID scale `name`, not plugged in, and reads it once it is.
+    void AwaitHidScale(const std::string& name);
     // The settings' way of asking the scale, for HID scales.
     void ApplyHidAsking();
     // The serial port or the network scale, and the HID scale, whichever is open.

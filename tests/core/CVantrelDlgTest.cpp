@@ -30,6 +30,14 @@ class CVantrelDlgTest : public ::testing::Test, public MainWindowWorld {
         Dlg().OnInitDialog();
         return *dlg;
     }
+    // Starts with the DYMO remembered but not plugged in, beside a serial port that would open.
+    void StartedAwaitingTheDymo() {
+        lines->present = {3};
+        profile.Set(kScaleComPortEntry, 2);
+        profile.SetText(kHidScaleEntry, "0922:8009:S1");
+        profile.SetText(kHidScaleNameEntry, "DYMO M10 Scale (0922:8009)");
+        Started();
+    }
     std::vector<std::int32_t> ModeChecks() {
         const auto& checks = dlg->trayIcon.menuCheckStates;
         return {checks[2], checks[3], checks[4]};
@@ -488,11 +496,7 @@ TEST_F(CVantrelDlgTest, AnUnpluggedHidScaleIsToldByNameAndSoIsItsReturn) {
 }
 
 TEST_F(CVantrelDlgTest, ARememberedHidScaleNotPluggedInIsSaidByNameAndReadOncePluggedIn) {
-    lines->present = {3};
-    profile.Set(kScaleComPortEntry, 2);  // a serial port that would open
-    profile.SetText(kHidScaleEntry, "0922:8009:S1");
-    profile.SetText(kHidScaleNameEntry, "DYMO M10 Scale (0922:8009)");
-    Started();
+    StartedAwaitingTheDymo();
     EXPECT_FALSE(dlg->comPort.IsOpen());
     EXPECT_EQ(dlg->portOpen, 1);
     EXPECT_EQ(view.buttonCaption, "Close");
@@ -514,6 +518,64 @@ TEST_F(CVantrelDlgTest, ARememberedHidScaleNotPluggedInIsSaidByNameAndReadOncePl
     EXPECT_EQ(view.hid.events,
               (std::vector<std::string>{"open /dev/hidraw5 DYMO M10 Scale (0922:8009)", "close"}));
     EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, ""), "0922:8009:S1");
+}
+
+TEST_F(CVantrelDlgTest, ClosingWhileAnAbsentHidScaleIsAwaitedAndOpeningAgainAwaitsItAgain) {
+    StartedAwaitingTheDymo();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->portOpen, 0);
+    dlg->OnOpenClose();
+    EXPECT_FALSE(dlg->comPort.IsOpen());
+    EXPECT_EQ(dlg->portOpen, 1);
+    EXPECT_EQ(dlg->readingOutput.PortName(), "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(profile.GetProfileText(kProfileSection, kHidScaleEntry, ""), "0922:8009:S1");
+    ASSERT_TRUE(view.WaitForNotices(2));
+    EXPECT_EQ(view.notices[1], view.notices[0]);
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {kDymo};
+    }
+    ASSERT_TRUE(view.WaitForNotices(3));
+    EXPECT_EQ(view.notices[2],
+              "The HID scale DYMO M10 Scale (0922:8009) is plugged in; it is read from now on.");
+}
+
+TEST_F(CVantrelDlgTest, AHidScalePluggedInLaterIsListedWhenTheListDropsDown) {
+    lines->present = {3};
+    profile.Set(kScaleComPortEntry, 2);
+    Started();
+    dlg->OnOpenClose();
+    ASSERT_EQ(view.rows.size(), 20u);
+    view.hidScales = {kDymo};
+    dlg->OnPortListDropDown();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.rows[20], "DYMO M10 Scale (0922:8009)");
+    EXPECT_EQ(view.portSelection, 2);
+}
+
+TEST_F(CVantrelDlgTest, TheChosenHidScalePluggedInAfterAnOpenIsShownChosenOnTheDropDown) {
+    StartedAwaitingTheDymo();
+    dlg->OnOpenClose();
+    view.hidScales = {kDymo};
+    dlg->OnPortListDropDown();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.portSelection, 20);
+}
+
+TEST_F(CVantrelDlgTest, TheAwaitedHidScaleThatCameIsShownChosenOnClose) {
+    StartedAwaitingTheDymo();
+    ASSERT_TRUE(view.WaitForNotices(1));
+    {
+        std::lock_guard lock(view.mutex);
+        view.hidScales = {kDymo};
+    }
+    ASSERT_TRUE(view.WaitForNotices(2));
+    dlg->OnOpenClose();
+    ASSERT_EQ(view.rows.size(), 21u);
+    EXPECT_EQ(view.portSelection, 20);
+    dlg->OnOpenClose();
+    EXPECT_EQ(dlg->readingOutput.PortName(), "DYMO M10 Scale (0922:8009)");
 }
 
 TEST_F(CVantrelDlgTest, AnAbsentHidScaleFromAnOlderProfileIsNamedByVendorAndProduct) {

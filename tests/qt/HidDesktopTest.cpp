@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,25 @@ class HidDesktop : public HidScaleDesktop {
             if (n == index) return std::chrono::nanoseconds(ns);
         }
         return {};
+    }
+    // A click at `dx` from the window's left, halfway down: the port list at 90, the button
+    // at its width less 30.
+    bool ClickAt(const Geometry& window, int dx) {
+        return session.Xdotool("mousemove " + std::to_string(window.x + dx) + " " +
+                               std::to_string(window.y + window.height / 2) +
+                               " mousedown 1 sleep 0.1 mouseup 1");
+    }
+    // Before its plug-in the scale is not in sysfs either: its folder waits beside the root's.
+    void SetListed(bool listed) {
+        const std::filesystem::path node = scale.root() + "/sys/class/hidraw/hidraw0";
+        const std::filesystem::path aside = scale.root() + "/hidraw0.unplugged";
+        std::filesystem::rename(listed ? aside : node, listed ? node : aside);
+    }
+    // The window restored from the tray and the awaited scale closed.
+    void RestoreAndClose(Geometry& window) {
+        ASSERT_TRUE(RestoreByDoubleClick(window));
+        ASSERT_TRUE(ClickAt(window, window.width - 30));
+        ASSERT_TRUE(WaitForUi({{"portOpen", "0"}})) << ReadFile(dumpFile());
     }
     static std::chrono::nanoseconds Now() {
         timespec t{};
@@ -141,6 +161,36 @@ TEST_F(HidDesktop, ZeroFromTheTrayMenuReachesTheScaleAndTheNextParcelWeighsFromT
     ASSERT_TRUE(session.Xdotool("search --name vantrel-text-window windowfocus --sync"));
     scale.WaitForUnplug();
     EXPECT_TRUE(TypedIs("2.5 oz\n4.0 oz\n")) << Typed();
+}
+
+TEST_F(HidDesktop, TheChosenScaleNotPluggedInStaysChosenAndIsListedOncePluggedIn) {
+    SetListed(false);
+    ASSERT_TRUE(session.StartTrayHost());
+    WriteProfile("HidScale=0922:8009:DYM0123456\nHidScaleName=DYMO M10 Scale (0922:8009)\n");
+    StartVantrel();
+    const std::string awaited =
+        "The HID scale DYMO M10 Scale (0922:8009) is not plugged in. It is read as soon as it is; "
+        "until then nothing is typed.";
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}, {"notice", awaited}}))
+        << ReadFile(dumpFile());
+    Geometry window;
+    RestoreAndClose(window);
+    // Open again: the scale is awaited again, no serial port is tried.
+    ASSERT_TRUE(ClickAt(window, window.width - 30));
+    ASSERT_TRUE(WaitForUi({{"portOpen", "1"}, {"inTray", "1"}})) << ReadFile(dumpFile());
+    EXPECT_EQ(Ui()["message"], "");
+    EXPECT_EQ(Ui()["notice"], awaited);
+    RestoreAndClose(window);
+
+    using test::kHidAtZero;
+    SetListed(true);
+    ASSERT_TRUE(scale.Serve({{400, HidOunceReport(kHidAtZero, 0)}}, kIntervalMs));
+    ASSERT_TRUE(ClickAt(window, 90));
+    ASSERT_TRUE(WaitForUi({{"portPopup", "1"}})) << "the port list did not open";
+    const std::string dump = ReadFile(dumpFile());
+    EXPECT_NE(dump.find("\nport=DYMO M10 Scale (0922:8009)\n"), std::string::npos) << dump;
+    EXPECT_EQ(std::stoi(Ui()["portSelected"]), std::stoi(Ui()["ports"]) - 1) << dump;
+    session.Xdotool("key Escape");
 }
 
 TEST_F(HidDesktop, AScaleThatCannotBeOpenedNamesTheDeviceAndTheFix) {

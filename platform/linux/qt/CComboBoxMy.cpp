@@ -131,6 +131,7 @@ void CXTipListBox::Notify(std::uintptr_t wParam, std::intptr_t lParam) {
 CComboBoxMy::CComboBoxMy(QWidget* parent) : QComboBox(parent) {}
 
 void CComboBoxMy::showPopup() {
+    emit aboutToShowPopup();
     // The first time the drop-down is about to appear plays the part of its first colour request.
     if (tips.logic.OnColorRequest(kColorTypeListBox)) tips.Attach(view());
     QComboBox::showPopup();

@@ -62,6 +62,10 @@ class CComboBoxMy : public QComboBox {
     void showPopup() override;
 
     CXTipListBox tips;
+
+  signals:
+    // Before the rows drop down, so that they can be listed anew first.
+    void aboutToShowPopup();
 };
 
 }  // namespace vantrel

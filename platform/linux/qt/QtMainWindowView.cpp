@@ -91,6 +91,8 @@ QtMainWindowView::QtMainWindowView(UiLanguage language, ProfileStore& profile,
         control->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
+    connect(portList_, &CComboBoxMy::aboutToShowPopup, this,
+            [this] { logic.OnPortListDropDown(); });
     connect(&portList_->tips, &CXTipListBox::tipChanged, this, &QtMainWindowView::DumpUi);
     connect(&portList_->tips, &CXTipListBox::hoverNotification, this, &QtMainWindowView::DumpUi,
             Qt::QueuedConnection);

@@ -76,11 +76,12 @@ BOOL CALLBACK CollectTaskbarChild(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[24] = {
+const MessageEntry<Win32MainWindowView> Win32MainWindowView::messageMap[25] = {
     {WM_SYSCOMMAND, nullptr, 0, 0, &Win32MainWindowView::OnSysCommand},
     {WM_PAINT, nullptr, 0, 0, &Win32MainWindowView::OnPaint},
     {WM_QUERYDRAGICON, nullptr, 0, 0, &Win32MainWindowView::OnQueryDragIcon},
     {WM_COMMAND, nullptr, IDC_OPEN_CLOSE, BN_CLICKED, &Win32MainWindowView::OnOpenClose},
+    {WM_COMMAND, nullptr, IDC_PORT_LIST, CBN_DROPDOWN, &Win32MainWindowView::OnPortListDropDown},
     {WM_COMMAND, nullptr, ID_TRAY_MINIMIZE, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_RECOVERY, kAnyId, &Win32MainWindowView::OnTrayCommand},
     {WM_COMMAND, nullptr, ID_TRAY_EXIT, kAnyId, &Win32MainWindowView::OnTrayCommand},
@@ -214,6 +215,12 @@ bool Win32MainWindowView::OnQueryDragIcon(WPARAM, LPARAM, LRESULT& result) {
 
 bool Win32MainWindowView::OnOpenClose(WPARAM, LPARAM, LRESULT& result) {
     logic.OnOpenClose();
+    result = 0;
+    return true;
+}
+
+bool Win32MainWindowView::OnPortListDropDown(WPARAM, LPARAM, LRESULT& result) {
+    logic.OnPortListDropDown();
     result = 0;
     return true;
 }

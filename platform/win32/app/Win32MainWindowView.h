@@ -90,6 +90,7 @@ class Win32MainWindowView : public CDialog,
     bool OnPaint(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnQueryDragIcon(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnOpenClose(WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool OnPortListDropDown(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnTrayCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnOk(WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnCancelCommand(WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -105,7 +106,7 @@ class Win32MainWindowView : public CDialog,
     std::vector<std::string> TakeQueued(std::vector<std::string>& queue);
     bool OnHotKey(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    static const MessageEntry<Win32MainWindowView> messageMap[24];
+    static const MessageEntry<Win32MainWindowView> messageMap[25];
 
     HICON appIcon;
     Win32NotificationArea notificationArea_;
