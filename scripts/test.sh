@@ -14,7 +14,12 @@ trap 'rm -rf "$logs"' EXIT
 declare -A pids
 # The Windows part takes longest; two native tests at a time end well before it without loading
 # a two-core machine so much that a test's window falls behind its keys.
-ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-2}" > "$logs/native.log" 2>&1 &
+# The input-method tests (im_*) wait for the rest: they type through a real input method into real
+# applications and read back every key, and on a two-core machine busy with the Wine tests the
+# desktop's own processes (KWin, Fcitx 5) fall so far behind that one line in a few hundred comes
+# out wrong. Their behaviour under load is tested on purpose by their crowded cases.
+ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-2}" -E '^im_' \
+  > "$logs/native.log" 2>&1 &
 pids[native]=$!
 # Further test suites (the Windows build under Wine, the fuzz runs, ...) hook in here.
 suites=()
@@ -37,4 +42,10 @@ for name in "${suites[@]}" native; do
     status=1
   fi
 done
+
+echo "== the input-method tests"
+if ! ctest --test-dir build --output-on-failure -j"${VANTREL_TEST_JOBS:-2}" -R '^im_'; then
+  echo "== the input-method tests failed"
+  status=1
+fi
 exit $status
