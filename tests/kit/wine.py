@@ -332,9 +332,10 @@ class WineHarness:
             return
         self.out_path = os.path.join(self.wine.prefix, "typed.txt")
         self.wine.start(self.args.target, "Z:" + self.out_path.replace("/", "\\"))
-        # A Wine start can stall for a minute on a loaded two-core machine (seen after the window
-        # probe's own 90 s wait ran out), and the target's start is no check of the program.
-        wait_for("the typing target", lambda: self.typed() == "", 60)
+        # Started: its file is there. It may hold keys already by the first look (the program's
+        # port can be open with a scale printing), so an empty file is not what to wait for. A Wine
+        # start can stall for a minute on a loaded two-core machine.
+        wait_for("the typing target", lambda: self.typed() is not None, 60)
 
     def focus_target(self):
         """The typing target in the foreground; back at once when it is there, whatever the load.
