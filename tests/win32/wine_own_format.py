@@ -102,6 +102,9 @@ class Harness(WineHarness):
                 self.typed()[len(before):] if self.typed()[len(before):].count(" ST") >= 4
                 else None), 40)
             lines = [line for line in typed.replace("\r", "\n").split("\n") if line]
+            # A line the program was typing as the look was taken ends here; only its end is new.
+            if before and not before.endswith("\n") and lines:
+                lines = lines[1:]
             check(lines and all(line.startswith("W: ") and line.endswith(" ST") for line in lines),
                   f"with the filter on only stable lines are typed: {typed!r}")
         except AssertionError as e:
