@@ -62,7 +62,7 @@ class ImDesktop:
     def _start_ibus(self):
         self.env.update(XMODIFIERS="@im=ibus", GTK_IM_MODULE="ibus", QT_IM_MODULE="ibus")
         with open(self.log_path, "w") as log:
-            self.display.start(["ibus-daemon", "--xim", "--verbose", "--panel=disable",
+            self.daemon = self.display.start(["ibus-daemon", "--xim", "--verbose", "--panel=disable",
                                 "--emoji-extension=disable"], env=self.env, stdout=log,
                                stderr=subprocess.STDOUT)
         # Before an engine is set `ibus engine` fails with "No engine is set", but it answers.
@@ -76,7 +76,7 @@ class ImDesktop:
         with open(os.path.join(profile, "profile"), "w") as f:
             f.write(FCITX_PROFILE)
         with open(self.log_path, "w") as log:
-            self.display.start(["fcitx5", "--verbose=*=5", "--disable=notificationitem"],
+            self.daemon = self.display.start(["fcitx5", "--verbose=*=5", "--disable=notificationitem"],
                                env=self.env, stdout=log, stderr=subprocess.STDOUT)
         wait_for("Fcitx 5 to answer",
                  lambda: self._run(["fcitx5-remote", "-n"]).returncode == 0, 30)

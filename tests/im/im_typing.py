@@ -11,6 +11,7 @@ import contextlib
 import os
 import queue
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -85,20 +86,36 @@ def start_program(desktop, program, settings="", at_line_end=True):
     return scale
 
 
-def type_readings(scale, app, readings, wait=5.0, end="\r\n"):
+def type_readings(scale, app, readings, wait=5.0, end="\r\n", stalled=None):
     """Writes each reading followed by `end` and takes the line the application got for it; a reading
     whose Enter never arrives gets None. Returns [(sent, got, keys, ms)], ms from the write to
-    the application's report of the line."""
+    the application's report of the line. `stalled`: (process, seconds), the process stopped from
+    before each write until that long after it."""
     results = []
     for line in readings:
         written = time.monotonic()
-        scale.write(line + end)
+        if stalled:
+            with stopped(*stalled):
+                scale.write(line + end)
+        else:
+            scale.write(line + end)
         try:
             got, keys = app.lines.get(timeout=wait)
         except queue.Empty:
             got, keys = None, []
         results.append((line, got, keys, (time.monotonic() - written) * 1000))
     return results
+
+
+@contextlib.contextmanager
+def stopped(process, seconds):
+    """`process` stopped (as by a machine too busy to run it) until `seconds` after the block."""
+    os.kill(process.pid, signal.SIGSTOP)
+    try:
+        yield
+        time.sleep(seconds)
+    finally:
+        os.kill(process.pid, signal.SIGCONT)
 
 
 def state_after(desktop, before, timeout=5.0):
@@ -147,11 +164,12 @@ def crowd(display, process, count=4):
 
 
 def run(program, kind, state, app_name, repeat, keep=False, settings="", key_after=False,
-        crowded=False):
+        crowded=False, stall=0.0):
     """One desktop, one application: returns (sent, exact, state_before, state_after, results).
     `key_after`: the readings come without a line end and the Enter is the key the program
     presses after a reading, on its own once the scale has gone silent. `crowded`: the application
-    shares its processor with programs that spin."""
+    shares its processor with programs that spin. `stall`: seconds the input method does not run
+    from each reading's arrival on."""
     with focused_app(kind, app_name, keep) as (desktop, app):
         if crowded:
             crowd(desktop.display, app.process)
@@ -162,7 +180,8 @@ def run(program, kind, state, app_name, repeat, keep=False, settings="", key_aft
         focus(desktop.display, app.title)
         desktop.set_state(state)
         before = desktop.state_name()
-        results = type_readings(scale, app, READINGS * repeat, end="" if key_after else "\r\n")
+        results = type_readings(scale, app, READINGS * repeat, end="" if key_after else "\r\n",
+                                stalled=(desktop.daemon, stall) if stall else None)
         after = state_after(desktop, before)
         exact = sum(1 for sent, got, *_ in results if got == sent)
         return len(results), exact, before, after, results
@@ -347,6 +366,8 @@ def main():
                         help="check the notice when the input method stays converting")
     parser.add_argument("--crowded", action="store_true",
                         help="the application shares its processor with programs that spin")
+    parser.add_argument("--stalled-im", type=float, default=0.0, metavar="SECONDS",
+                        help="the input method stopped that long from each reading's arrival on")
     args = parser.parse_args()
     began = time.monotonic()
     if args.refused_switch:
@@ -399,7 +420,8 @@ def main():
                                                  args.repeat, keep=args.keep,
                                                  settings="".join(f"{item}\n" for item in
                                                                   args.settings.split(";") if item),
-                                                 key_after=args.key_after_reading, crowded=args.crowded)
+                                                 key_after=args.key_after_reading, crowded=args.crowded,
+                                                 stall=args.stalled_im)
     for line, got, keys, _ in results:
         if got != line or args.verbose:
             print(f"sent {line!r} got {got!r} keys {' '.join(keys)}")

@@ -15,7 +15,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The bus itself answers at once.
 constexpr auto kAnswerBound = 200ms;
+// An input method that runs but is slow to answer (a busy machine, a process swapped out) is
+// still the one the keys pass through: typed before its state is known, a reading could go into
+// pinyin. It is waited for as long as a switch may take.
+constexpr auto kStateBound = 2000ms;
 // A switch of IBus's engine may wait for the engine's process to start.
 constexpr auto kSwitchBound = 2000ms;
 constexpr const char* kFcitxName = "org.fcitx.Fcitx5";
@@ -40,7 +45,7 @@ long long FileStamp(const std::string& path) {
 int FcitxState(DbusConnection& bus) {
     DBusMessage* method = dbus_message_new_method_call(kFcitxName, "/controller",
                                                        "org.fcitx.Fcitx.Controller1", "State");
-    DBusMessage* reply = bus.Call(method, kAnswerBound);
+    DBusMessage* reply = bus.Call(method, kStateBound);
     dbus_message_unref(method);
     dbus_int32_t state = -1;
     if (reply != nullptr) {
@@ -79,7 +84,7 @@ DBusMessage* IbusProperty(DbusConnection& bus, const char* property) {
     const char* interface = "org.freedesktop.IBus";
     dbus_message_append_args(method, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
                              DBUS_TYPE_INVALID);
-    DBusMessage* reply = bus.Call(method, kAnswerBound);
+    DBusMessage* reply = bus.Call(method, kStateBound);
     dbus_message_unref(method);
     return reply;
 }
