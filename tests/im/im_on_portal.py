@@ -160,12 +160,44 @@ def start_desktop(desktop_name, folder, im, user):
     return KdeDesktop(folder, im)
 
 
-def run(program, desktop_name, im, state, repeat=2, user=None):
-    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
+def starve(desktop, name, spinners=2):
+    """The desktop's process `name` at the lowest priority, on one processor with `spinners`
+    programs that only spin: it runs seldom and in bursts, as on a machine that is busy with
+    something else. The spinners end with the desktop."""
+    cpus = sorted(os.sched_getaffinity(0))
+    cpu = cpus[os.getpid() % len(cpus)]
+    for pid in desktop_processes(desktop, name):
+        os.sched_setaffinity(pid, {cpu})
+        os.setpriority(os.PRIO_PROCESS, pid, 19)
+    for _ in range(spinners):
+        desktop.start(["taskset", "-c", str(cpu), sys.executable, "-c", "while True: pass"])
+
+
+def desktop_processes(desktop, name):
+    """The processes of this desktop (its folder in their environment) whose command is `name`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environment = f.read()
+            with open(f"/proc/{entry}/comm") as f:
+                command = f.read().strip()
+        except OSError:
+            continue
+        if command == name[:15] and desktop.folder.encode() in environment:
+            found.append(int(entry))
+    return found
+
+
+def run(program, desktop_name, im, state, repeat=2, user=None, starved=None):
+    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line.
+    `starved`: the desktop's process that is given the processor seldom once the program types."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
     desktop = start_desktop(desktop_name, folder, im, user)
     try:
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
+        if starved:
+            starve(desktop, starved)
         # Started after the program's window, the entry has the focus.
         entry = WaylandEntry(desktop)
         wait_for("the entry to take the focus", lambda: entry.ready.wait(0.5), 20)
@@ -186,10 +218,12 @@ def main():
     parser.add_argument("--state", choices=("english", "chinese"), default="english")
     parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
     parser.add_argument("--gnome-user", help="vantrel-test-gnome-user, for --desktop gnome")
+    parser.add_argument("--starved", metavar="PROCESS",
+                        help="this process of the desktop (xdg-desktop-portal-kde) runs seldom")
     args = parser.parse_args()
     began = time.monotonic()
     before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
-                                 args.gnome_user)
+                                 args.gnome_user, args.starved)
     return report(f"{args.im} {args.state} {args.desktop} gtk4", before, after, results, began)
 
 

@@ -315,26 +315,39 @@ PortalKeySink::Sent PortalKeySink::SendLocked(const KeyEvent& event, bool paced)
     return Sent::Key;
 }
 
-// No one reports when Fcitx 5 has passed a key on, but each call is answered from the main loop of
-// the one called, after what had reached it before. KDE's portal (whose requests to KWin are out
-// once it answers again), KWin, then Fcitx 5 and KWin twice: exact in 128 of 128 lines here;
-// without the portal 127 of 128, with Fcitx 5 once 63 of 64, with a 2 ms pause instead not in the
-// lines after a switch of the input method, with nothing 5 of 8.
+// No one reports when Fcitx 5 has passed a key on. The key goes over Wayland: KDE's portal ->
+// KWin -> Fcitx 5 -> KWin -> the application; each of them also answers D-Bus calls from the loop
+// that reads its Wayland socket. One answer proves little: the call may be handled in the same turn
+// of the loop as the key, before it (seen: with the portal starved of the processor, 3 lines in
+// 192 lost a Shift, 2 had a key repeated). A second call, sent only once the first is answered,
+// is handled in a later turn, after what was waiting at the first, and each of these processes
+// writes out its Wayland messages between turns: two answers from each one in turn follow the key
+// from hop to hop (0 in 192 under the same starvation).
 void PortalKeySink::AwaitFcitxForwarding() {
-    const auto ask = [this](const char* service, const char* path, const char* interface,
-                            const char* method, const QList<QVariant>& arguments) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-        call.setArguments(arguments);
-        call.setAutoStartService(false);
-        bus_.call(call, QDBus::Block, 1000);
+    struct Hop {
+        const char* service;
+        const char* path;
+        const char* interface;
+        const char* method;
+        QList<QVariant> arguments;
     };
-    ask("org.freedesktop.impl.portal.desktop.kde", "/org/freedesktop/portal/desktop",
-        "org.freedesktop.DBus.Properties", "Get",
-        {QString("org.freedesktop.impl.portal.RemoteDesktop"), QString("AvailableDeviceTypes")});
-    ask("org.kde.KWin", "/KWin", "org.kde.KWin", "currentDesktop", {});
-    for (int i = 0; i < 2; ++i) {
-        ask("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State", {});
-        ask("org.kde.KWin", "/KWin", "org.kde.KWin", "currentDesktop", {});
+    static const Hop kPortal{"org.freedesktop.impl.portal.desktop.kde",
+                             "/org/freedesktop/portal/desktop",
+                             "org.freedesktop.DBus.Properties",
+                             "Get",
+                             {QString("org.freedesktop.impl.portal.RemoteDesktop"),
+                              QString("AvailableDeviceTypes")}};
+    static const Hop kKwin{"org.kde.KWin", "/KWin", "org.kde.KWin", "currentDesktop", {}};
+    static const Hop kFcitx{
+        "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State", {}};
+    for (const Hop* hop : {&kPortal, &kKwin, &kFcitx, &kKwin}) {
+        for (int turn = 0; turn < 2; ++turn) {
+            QDBusMessage call = QDBusMessage::createMethodCall(hop->service, hop->path,
+                                                               hop->interface, hop->method);
+            call.setArguments(hop->arguments);
+            call.setAutoStartService(false);
+            bus_.call(call, QDBus::Block, 1000);
+        }
     }
 }
 
