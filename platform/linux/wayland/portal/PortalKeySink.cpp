@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
+#include "CompositorKeymap.h"
 #include "ImKeyGate.h"
 #include "OwnWindowFocus.h"
 #include "PortalRequest.h"
@@ -26,6 +28,7 @@ const QString kPortalSession = "org.freedesktop.portal.Session";
 constexpr std::uint32_t kKeyboardDevice = 1;
 constexpr std::uint32_t kPersistUntilRevoked = 2;
 constexpr std::uint32_t kShiftLeftKeysym = 0xffe1;
+constexpr std::uint32_t kShiftLeftEvdev = 42;
 // The user may take a while to answer the desktop's question.
 constexpr auto kUserAnswers = 300s;
 constexpr auto kPortalAnswers = 30s;
@@ -282,10 +285,19 @@ std::uint8_t PortalKeySink::ScanCode(std::uint8_t virtualKey) {
 }
 
 void PortalKeySink::SendKeysym(const QString& session, std::uint32_t keysym, bool pressed) {
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        kPortalService, kPortalObject, kPortalRemoteDesktop, "NotifyKeyboardKeysym");
+    Notify("NotifyKeyboardKeysym", session, keysym, pressed);
+}
+
+void PortalKeySink::SendKeycode(const QString& session, std::uint32_t evdevCode, bool pressed) {
+    Notify("NotifyKeyboardKeycode", session, evdevCode, pressed);
+}
+
+void PortalKeySink::Notify(const char* method, const QString& session, std::uint32_t value,
+                           bool pressed) {
+    QDBusMessage notify = QDBusMessage::createMethodCall(kPortalService, kPortalObject,
+                                                         kPortalRemoteDesktop, method);
     notify.setArguments({QVariant::fromValue(QDBusObjectPath(session)), QVariantMap(),
-                         static_cast<int>(keysym), static_cast<uint>(pressed ? 1 : 0)});
+                         static_cast<int>(value), static_cast<uint>(pressed ? 1 : 0)});
     notify.setAutoStartService(false);
     // Each key waits for its answer: the portal hands calls on to the desktop concurrently, so
     // keys sent without waiting arrive out of order (seen on KDE: "-T,GS,+00012S.5kg").
@@ -363,6 +375,10 @@ void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     // Fcitx 5 on Wayland takes its keys from the compositor, not over a bus.
     const bool gated = watched && kind == InputMethodKind::IBus;
     const bool paced = kind == InputMethodKind::Fcitx5 && desktop_.find("KDE") != std::string::npos;
+    if (paced && TypeAsKeycodes(events, count)) {
+        imGate_->End();
+        return;
+    }
     std::uint64_t keyEvents = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
@@ -376,6 +392,52 @@ void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         if (events[i].character != 0 && !events[i].IsRelease()) imGate_->AfterCharacter();
     }
     imGate_->End();
+}
+
+// KWin tells the application the Shift state at once but hands it a key only once Fcitx 5 has
+// given the key back: Shift may change only when every key before has passed. With the keysym
+// route the portal presses and releases a Shift of its own with each shifted character, so each
+// press had to wait before its release (under load a key held that long repeats: "+0000000011");
+// here a character's press and release go out together and a wait stands only where Shift changes
+// and at the end, before the input method is switched back.
+bool PortalKeySink::TypeAsKeycodes(KeyEvent* events, std::size_t count) {
+    if (!keymap_) keymap_ = std::make_unique<CompositorKeymap>();
+    keymap_->Refresh();
+    struct Stroke {
+        std::size_t event;
+        CompositorKeymap::Key key;
+    };
+    std::vector<Stroke> strokes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const KeyEvent& event = events[i];
+        if (event.virtualKey == Vk::Shift) {
+            if (event.character == 0) return false;  // a Shift the reading holds itself
+            continue;                                 // a character's own: ours to press
+        }
+        const std::uint32_t keysym = keysyms_.Of(event);
+        const auto key = keysym != 0 ? keymap_->Find(keysym) : std::nullopt;
+        if (!key) return false;
+        strokes.push_back({i, *key});
+    }
+    const QString session = CurrentSession();
+    bool shiftHeld = false;
+    bool pressedSinceWait = false;
+    for (const Stroke& stroke : strokes) {
+        const bool pressed = !events[stroke.event].IsRelease();
+        if (pressed && StartsKey(events, stroke.event) && KeysRevokedOnThisThread()) break;
+        if (CurrentSession() != session) return true;  // ended: nothing more is typed
+        if (pressed && stroke.key.shift != shiftHeld) {
+            if (pressedSinceWait) AwaitFcitxForwarding();
+            shiftHeld = stroke.key.shift;
+            SendKeycode(session, kShiftLeftEvdev, shiftHeld);
+            pressedSinceWait = false;
+        }
+        SendKeycode(session, stroke.key.evdevCode, pressed);
+        pressedSinceWait |= pressed;
+    }
+    if (pressedSinceWait) AwaitFcitxForwarding();
+    if (shiftHeld) SendKeycode(session, kShiftLeftEvdev, false);
+    return true;
 }
 
 void PortalKeySink::OnNoDirectInput(std::function<void()> tell) {

@@ -16,6 +16,7 @@
 
 namespace vantrel {
 
+class CompositorKeymap;
 class ImKeyGate;
 
 class PortalKeySink : public QObject, public KeySink {
@@ -72,6 +73,9 @@ class PortalKeySink : public QObject, public KeySink {
     // Forgets `session` if it is still the running one and tells the owner; any thread.
     void EndSession(const QString& session, const std::string& why, bool closeIt);
     void SendKeysym(const QString& session, std::uint32_t keysym, bool pressed);
+    void SendKeycode(const QString& session, std::uint32_t evdevCode, bool pressed);
+    // One NotifyKeyboard* call; a refused key ends the session.
+    void Notify(const char* method, const QString& session, std::uint32_t value, bool pressed);
     enum class Sent { Nothing, Key, NoSession };
     // SendKey's work, under sendMutex_: the event's keysym, where it has one.
     Sent SendLocked(const KeyEvent& event, bool paced);
@@ -81,6 +85,9 @@ class PortalKeySink : public QObject, public KeySink {
     // release: where that release overtakes the character on its way through Fcitx 5, "S"
     // arrives as "s" and "," as "<". After each press: returns once both have passed it on.
     void AwaitFcitxForwarding();
+    // A reading through Fcitx 5 on KDE as key codes of the compositor's own map, with a Shift of
+    // our own: false, having sent nothing, where a key is not on the map.
+    bool TypeAsKeycodes(KeyEvent* events, std::size_t count);
     void WakeKeyboard();
 
     QDBusConnection bus_;
@@ -103,6 +110,8 @@ class PortalKeySink : public QObject, public KeySink {
     // An input method that converts letters is set to direct input for each reading; where the
     // application hands its keys to IBus over IBus's bus, each key waits for IBus's answer.
     std::unique_ptr<ImKeyGate> imGate_;
+    // Read on the typing thread at the first reading that needs it.
+    std::unique_ptr<CompositorKeymap> keymap_;
 };
 
 }  // namespace vantrel
