@@ -80,10 +80,9 @@ class PortalKeySink : public QObject, public KeySink {
     // SendKey's work, under sendMutex_: the event's keysym, where it has one.
     Sent SendLocked(const KeyEvent& event, bool paced);
     // With Fcitx 5 as KWin's input method, KWin hands each key to Fcitx 5, which hands it back
-    // for the application, while KWin tells the application the Shift state at once. KDE's
-    // portal presses Shift with a shifted character and releases it with the character's
-    // release: where that release overtakes the character on its way through Fcitx 5, "S"
-    // arrives as "s" and "," as "<". After each press: returns once both have passed it on.
+    // for the application, while KWin tells the application the Shift state at once: a Shift
+    // that changes while a key is on its way through Fcitx 5 turns "S" into "s" and "," into
+    // "<". Returns once Fcitx 5 has passed on the keys sent before.
     void AwaitFcitxForwarding();
     // A reading through Fcitx 5 on KDE as key codes of the compositor's own map, with a Shift of
     // our own: false, having sent nothing, where a key is not on the map.
