@@ -387,9 +387,14 @@ void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         const Sent sent = SendLocked(events[i], paced);
         if (sent == Sent::NoSession) break;
         if (sent == Sent::Nothing || !gated) continue;
-        imGate_->AfterSent(++keyEvents);
-        // Only a press makes the application take the character and call the input method again.
-        if (events[i].character != 0 && !events[i].IsRelease()) imGate_->AfterCharacter();
+        ++keyEvents;
+        // As on X11, a character's press and release go together into a window that shows when
+        // it has taken a character: held while IBus is slow to answer, the key would repeat
+        // ("SST,GS", "11005.50" with ibus-daemon starved of the processor).
+        const bool character = events[i].character != 0;
+        if (character && !events[i].IsRelease() && !imGate_->WaitsForEachKeyEvent()) continue;
+        imGate_->AfterSent(keyEvents);
+        if (character && events[i].IsRelease()) imGate_->AfterCharacter();
     }
     imGate_->End();
 }
