@@ -334,6 +334,23 @@ def refused_switch(program, app_name):
         return int(ui["imNoticesShown"]), ui.get("imNotice", ""), focus_kept, results, status
 
 
+def unanswered_notice(program, seconds):
+    """Fcitx 5 in Chinese stopped for `seconds`, longer than the program waits for its state, as
+    the first reading comes: the window tells the user once (that reading went into pinyin, and its
+    Enter only committed it); the next reading, with Fcitx 5 running again, arrives exactly at the
+    end of that line. Returns (notices shown, the results of the second reading)."""
+    with focused_app("fcitx5", "gtk4") as (desktop, app):
+        scale = start_program(desktop, os.path.abspath(program))
+        focus(desktop.display, app.title)
+        desktop.set_state("chinese")
+        dump = os.path.join(desktop.folder, "ui.dump")
+        type_readings(scale, app, READINGS[:1], stalled=(desktop.daemon, seconds))
+        wait_for("the notice in the window", lambda: ui_dump(dump).get("imNoticesShown") == "1",
+                 20)
+        results = type_readings(scale, app, READINGS[1:2], wait=10)
+        return int(ui_dump(dump)["imNoticesShown"]), results
+
+
 def count_exact(results):
     """The count of readings that arrived as sent; prints each that did not."""
     for line, got, *_ in results:
@@ -368,8 +385,17 @@ def main():
                         help="the application shares its processor with programs that spin")
     parser.add_argument("--stalled-im", type=float, default=0.0, metavar="SECONDS",
                         help="the input method stopped that long from each reading's arrival on")
+    parser.add_argument("--unanswered-notice", action="store_true",
+                        help="check the notice when Fcitx 5 does not say its state in time")
     args = parser.parse_args()
     began = time.monotonic()
+    if args.unanswered_notice:
+        shown, results = unanswered_notice(args.program, 3.0)
+        exact = sum(1 for sent, got, *_ in results if got is not None and got.endswith(sent))
+        print(f"fcitx5 chinese gtk4, stopped 3 s as a reading comes: notice shown {shown} "
+              f"time(s); the next reading {exact} of {len(results)} exact; "
+              f"{time.monotonic() - began:.1f} s")
+        return 0 if shown == 1 and exact == len(results) else 1
     if args.refused_switch:
         shown, text, focus_kept, results, status = refused_switch(args.program, args.app)
         exact = sum(1 for sent, got, *_ in results if got == sent)

@@ -36,6 +36,7 @@ DBusMessage* DbusConnection::Call(DBusMessage* method, std::chrono::milliseconds
     dbus_error_init(&error);
     DBusMessage* reply = dbus_connection_send_with_reply_and_block(
         connection_, method, static_cast<int>(timeout.count()), &error);
+    lastUnanswered_ = reply == nullptr && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY);
     dbus_error_free(&error);
     return reply;
 }

@@ -24,6 +24,8 @@ class DbusConnection {
     // Calls `method` and gives its reply (nullptr on an error or after `timeout`); the caller
     // unrefs the reply.
     DBusMessage* Call(DBusMessage* method, std::chrono::milliseconds timeout);
+    // Whether the last Call got no answer at all in its time (not an error answer).
+    bool LastCallUnanswered() const { return lastUnanswered_; }
     // Whether `name` has an owner on this bus.
     bool NameHasOwner(const std::string& name, std::chrono::milliseconds timeout);
     // Adds a match rule; `wait`: returns once the bus has it (and every rule sent before it).
@@ -33,6 +35,7 @@ class DbusConnection {
 
   private:
     DBusConnection* connection_ = nullptr;
+    bool lastUnanswered_ = false;
 };
 
 }  // namespace vantrel

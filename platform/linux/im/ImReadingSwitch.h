@@ -46,6 +46,8 @@ class ImReadingSwitch {
     void IdentifyWindowBy(std::function<std::string()> window);
 
   private:
+    void Tell(const std::string& what);
+
     InputMethodPresence presence_;
     ImDirectInput directInput_;
     InputMethodReading reading_;

@@ -163,6 +163,7 @@ InputMethodReading InputMethodPresence::ReadFcitx() {
     const int state = FcitxState(*session_);
     reading.state = std::to_string(state);
     reading.converting = state == 2;
+    reading.unanswered = state == -1 && session_->LastCallUnanswered();
     reading.keyBusAddress = sessionAddress_;
     return reading;
 }
@@ -187,6 +188,7 @@ InputMethodReading InputMethodPresence::ReadIbus() {
     if (bus == nullptr) return reading;
     reading.kind = InputMethodKind::IBus;
     reading.state = IbusGlobalEngine(*bus);
+    reading.unanswered = reading.state.empty() && bus->LastCallUnanswered();
     reading.converting = !reading.state.empty() && reading.state.rfind("xkb:", 0) != 0;
     reading.keyBusAddress = ibusAddress_;
     return reading;

@@ -19,6 +19,8 @@ struct InputMethodReading {
     std::string state;
     // Letters typed now may be turned into other text.
     bool converting = false;
+    // It runs but did not say its state in time (a machine too busy to run it): not known.
+    bool unanswered = false;
     // The bus on which the applications hand their keys to the input method.
     std::string keyBusAddress;
 };
