@@ -29,6 +29,8 @@ NOBODY = 65534
 PORT = 4
 READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
             "ST,GS,    12.5,kg"]
+# Digits, which every input method passes as they are.
+PROBE = "0"
 FCITX_STATES = {"english": ("-c", "1"), "chinese": ("-o", "2")}
 
 
@@ -152,6 +154,9 @@ class WaylandEntry:
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._read_state, daemon=True).start()
 
+    def await_keys(self, master):
+        """Focused, the entry takes every key."""
+
     def _read(self):
         for line in self.process.stdout:
             self.lines.put((line.rstrip("\n"), list(self.keys)))
@@ -175,6 +180,22 @@ class WaylandFirefox(FirefoxPage):
         trace = {"WAYLAND_DEBUG": "1"} if desktop.logs is not None else {}
         super().__init__(_Logging(desktop, "firefox"),
                          env={"MOZ_ENABLE_WAYLAND": "1", "GDK_BACKEND": "wayland", **trace})
+
+    def await_keys(self, master, timeout=30):
+        """Returns once the page has a probe line the program typed through the port. Firefox
+        drops the keys that reach it in about its first second, also after its page has loaded
+        with the field focused (its Wayland messages show the keys come): a reading typed then is
+        lost in part or whole (under load: 17 of 24 starts, none once a second had passed)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            os.write(master, PROBE.encode("ascii") + b"\r\n")
+            try:
+                while self.lines.get(timeout=1)[0] != PROBE:
+                    pass
+                return
+            except queue.Empty:
+                pass
+        raise AssertionError(f"the page did not get the probe line {PROBE!r}")
 
 
 class _Logging:
@@ -267,6 +288,7 @@ def run(program, im, state, repeat=2, app_name="gtk4", logs=None):
         # The seat has a keyboard, and so a focus to give, once a virtual keyboard exists.
         wait_for("the application to take the focus", lambda: desktop.command(
             f'[app_id="{app.app_id}"] focus') == 0 and app.ready.wait(0.5), 60)
+        app.await_keys(master)
         desktop.set_state(state)
         before = desktop.state()
         results = type_readings(master, app, READINGS * repeat)
