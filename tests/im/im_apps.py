@@ -84,9 +84,10 @@ class FirefoxPage:
                                 ("browser.sessionstore.resume_from_crash", "false")]:
                 prefs.write(f'user_pref("{pref}", {value});\n')
         url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.process = desktop.start(
+        self.start_browser = lambda: desktop.start(
             ["firefox-esr", "--no-remote", "--profile", profile, url],
             env=dict(desktop.env, MOZ_CRASHREPORTER_DISABLE="1", **(env or {})))
+        self.process = self.start_browser()
 
     def close(self):
         self.server.shutdown()

@@ -184,7 +184,7 @@ def run(program, desktop_name, im, state, repeat=2, user=None, app_name="gtk4", 
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         # Started after the program's window, the application has the focus.
         app = APPS[app_name](desktop)
-        wait_for("the application to take the focus", lambda: app.ready.wait(0.5), 60)
+        wait_for("the application to take the focus", lambda: app.wait_ready(0.5), 60)
         app.await_keys(master)
         desktop.set_state(state)
         before = desktop.state()

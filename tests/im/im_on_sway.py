@@ -154,6 +154,9 @@ class WaylandEntry:
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._read_state, daemon=True).start()
 
+    def wait_ready(self, timeout):
+        return self.ready.wait(timeout)
+
     def await_keys(self, master):
         """Focused, the entry takes every key."""
 
@@ -180,6 +183,22 @@ class WaylandFirefox(FirefoxPage):
         trace = {"WAYLAND_DEBUG": "1"} if desktop.logs is not None else {}
         super().__init__(_Logging(desktop, "firefox"),
                          env={"MOZ_ENABLE_WAYLAND": "1", "GDK_BACKEND": "wayland", **trace})
+        self.restarts = 0
+
+    def wait_ready(self, timeout, restarts=2):
+        """Whether the page is ready within `timeout`. Firefox on a headless compositor crashes
+        now and then in its start, before its window shows (SIGSEGV: 1 of 24 starts on sway, one
+        of 64 also with the program started first): then it is started again, `restarts` times
+        in a run at most."""
+        if self.process.poll() is not None and self.process.returncode < 0:
+            if self.restarts == restarts:
+                raise AssertionError(f"Firefox ended at its start {restarts + 1} times "
+                                     f"(signal {-self.process.returncode})")
+            print(f"Firefox ended at its start (signal {-self.process.returncode}); started "
+                  "again", file=sys.stderr)
+            self.restarts += 1
+            self.process = self.start_browser()
+        return self.ready.wait(timeout)
 
     def await_keys(self, master, timeout=30):
         """Returns once the page has a probe line the program typed through the port. Firefox
@@ -287,7 +306,7 @@ def run(program, im, state, repeat=2, app_name="gtk4", logs=None):
         master = start_program(desktop, os.path.abspath(program))
         # The seat has a keyboard, and so a focus to give, once a virtual keyboard exists.
         wait_for("the application to take the focus", lambda: desktop.command(
-            f'[app_id="{app.app_id}"] focus') == 0 and app.ready.wait(0.5), 60)
+            f'[app_id="{app.app_id}"] focus') == 0 and app.wait_ready(0.5), 60)
         app.await_keys(master)
         desktop.set_state(state)
         before = desktop.state()
