@@ -68,9 +68,13 @@ class KdeDesktop(PortalDesktop):
                     "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
         self.start_session_bus()
         subprocess.run(["kbuildsycoca5"], env=self.env, capture_output=True, timeout=60)
+        # With a logs folder KWin logs what it reads from each client and sends to it, in the
+        # order it does: the portal's keys, Fcitx 5's forwarded ones and the application's.
         self.start([kwin, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket",
                     self.SOCKET, *(["--inputmethod", self.fcitx_command()] if im == "fcitx5"
-                                   else [])], **self.log_to("kwin"))
+                                   else [])],
+                   env=dict(self.env, WAYLAND_DEBUG="server") if logs is not None else None,
+                   **self.log_to("kwin"))
         wait_for("kwin_wayland's socket",
                  lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 20, 0.05)
         if im == "fcitx5":
