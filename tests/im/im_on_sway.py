@@ -319,9 +319,14 @@ def run(program, im, state, repeat=2, app_name="gtk4", logs=None):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def logs_folder(path):
+    os.makedirs(path, exist_ok=True)
+    return os.path.abspath(path)
+
+
 def add_app_options(parser):
     parser.add_argument("--app", choices=sorted(APPS), default="gtk4")
-    parser.add_argument("--logs", help="a folder for the logs of the input method (its key "
+    parser.add_argument("--logs", type=logs_folder, help="a folder for the logs of the input method (its key "
                         "trace), the application (its Wayland messages) and the program")
 
 
