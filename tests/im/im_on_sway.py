@@ -187,9 +187,9 @@ class WaylandFirefox(FirefoxPage):
 
     def wait_ready(self, timeout, restarts=2):
         """Whether the page is ready within `timeout`. Firefox on a headless compositor crashes
-        now and then in its start, before its window shows (SIGSEGV: 1 of 24 starts on sway, one
-        of 64 also with the program started first): then it is started again, `restarts` times
-        in a run at most."""
+        now and then in its start, before its window shows (SIGSEGV, on sway in 1 of 24 and 1 of
+        64 starts side by side with others, once on GNOME too): then it is started again,
+        `restarts` times in a run at most."""
         if self.process.poll() is not None and self.process.returncode < 0:
             if self.restarts == restarts:
                 raise AssertionError(f"Firefox ended at its start {restarts + 1} times "
@@ -204,7 +204,8 @@ class WaylandFirefox(FirefoxPage):
         """Returns once the page has a probe line the program typed through the port. Firefox
         drops the keys that reach it in about its first second, also after its page has loaded
         with the field focused (its Wayland messages show the keys come): a reading typed then is
-        lost in part or whole (under load: 17 of 24 starts, none once a second had passed)."""
+        lost in part or whole (8 runs side by side: 4 of 16 lost the start of their first
+        reading; with a second's wait instead, none of 29)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             os.write(master, PROBE.encode("ascii") + b"\r\n")
