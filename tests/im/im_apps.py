@@ -1,5 +1,7 @@
 """Applications that read back what is typed into them, one line per Enter: a GTK 4 entry and a
-page in Firefox ESR served from the loopback interface. Each gives the lines it got, in order."""
+page in Firefox ESR served from the loopback interface. Each gives the lines it got, in order.
+A desktop is anything with `start(argv, env=..., **popen_options)`, `env` and `folder`: an X
+display's (im_desktop.ImDesktop) or a Wayland compositor's (im_on_sway, im_on_portal)."""
 import http.server
 import json
 import os
@@ -15,7 +17,7 @@ class Gtk4Entry:
     def __init__(self, desktop, title="GTK 4 entry"):
         self.title = title
         self.lines = queue.Queue()
-        self.process = desktop.display.start(
+        self.process = desktop.start(
             [sys.executable, os.path.join(HERE, "gtk4_entry.py"), title], env=desktop.env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.keys = []
@@ -47,6 +49,8 @@ class _PageHandler(http.server.BaseHTTPRequestHandler):
         data = json.loads(self.rfile.read(int(self.headers["Content-Length"])))
         if self.path == "/line":
             self.server.lines.put((data["text"], data["keys"]))
+        elif self.path == "/ready":
+            self.server.ready.set()
         self.send_response(204)
         self.end_headers()
 
@@ -55,12 +59,17 @@ class _PageHandler(http.server.BaseHTTPRequestHandler):
 
 
 class FirefoxPage:
+    """`ready` is set once the page has loaded with its field focused; `env`: what Firefox gets
+    beyond the desktop's environment."""
+
     title = "key log"
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, env=None):
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _PageHandler)
         self.server.lines = queue.Queue()
+        self.server.ready = threading.Event()
         self.lines = self.server.lines
+        self.ready = self.server.ready
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         profile = os.path.join(desktop.folder, "firefox-profile")
         os.makedirs(profile, exist_ok=True)
@@ -75,9 +84,10 @@ class FirefoxPage:
                                 ("browser.sessionstore.resume_from_crash", "false")]:
                 prefs.write(f'user_pref("{pref}", {value});\n')
         url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-        self.process = desktop.display.start(
+        self.start_browser = lambda: desktop.start(
             ["firefox-esr", "--no-remote", "--profile", profile, url],
-            env=dict(desktop.env, MOZ_CRASHREPORTER_DISABLE="1"))
+            env=dict(desktop.env, MOZ_CRASHREPORTER_DISABLE="1", **(env or {})))
+        self.process = self.start_browser()
 
     def close(self):
         self.server.shutdown()

@@ -51,6 +51,10 @@ class ImDesktop:
         elif kind == "fcitx5":
             self._start_fcitx5()
 
+    def start(self, argv, env=None, **options):
+        """A process on the display that ends with it."""
+        return self.display.start(argv, env=env or self.env, **options)
+
     def _start_session_bus(self):
         bus = self.display.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                  env=self.env, stdout=subprocess.PIPE, text=True)

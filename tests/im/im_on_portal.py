@@ -1,10 +1,10 @@
-"""The Linux program types scale readings through the desktop portal into a native Wayland GTK 4
-entry, on KDE Plasma (a headless kwin_wayland, Fcitx 5 as its input method) or on GNOME (a
+"""The Linux program types scale readings through the desktop portal into a native Wayland
+application (a GTK 4 entry, or a page in Firefox ESR), on KDE Plasma (a headless kwin_wayland, Fcitx 5 as its input method) or on GNOME (a
 headless mutter, IBus serving the entry), in English or in Chinese: every reading must arrive
-exactly, read back by the entry, and the input method must be left as it was.
+exactly, read back by the application, and the input method must be left as it was.
 
     python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop kde \
-        --im fcitx5 --state chinese
+        --im fcitx5 --state chinese [--app gtk4|firefox] [--logs FOLDER]
     python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop gnome \
         --im ibus --state chinese --gnome-user build/tests/wayland/vantrel-test-gnome-user
 """
@@ -18,8 +18,8 @@ import threading
 import time
 
 from tests.im.im_desktop import FCITX_PROFILE, IBUS_ENGINES
-from tests.im.im_on_sway import (READINGS, SwayDesktop, WaylandEntry, report, start_program,
-                                 state_after, type_readings)
+from tests.im.im_on_sway import (APPS, READINGS, SwayDesktop, add_app_options, report,
+                                 start_program, state_after, type_readings)
 from tests.kit.script import wait_for
 
 PORTAL_SINK = 3
@@ -28,9 +28,10 @@ PORTAL_SINK = 3
 class PortalDesktop(SwayDesktop):
     """What the desktops share: the session's folders in `folder` and its own session bus."""
 
-    def __init__(self, folder, im):
+    def __init__(self, folder, im, logs=None):
         self.folder = folder
         self.im = im
+        self.logs = logs
         self.processes = []
         self.run = os.path.join(folder, "run")
         os.mkdir(self.run, 0o700)
@@ -49,8 +50,8 @@ class KdeDesktop(PortalDesktop):
 
     SOCKET = "wayland-kde"
 
-    def __init__(self, folder, im):
-        super().__init__(folder, im)
+    def __init__(self, folder, im, logs=None):
+        super().__init__(folder, im, logs)
         os.makedirs(os.path.join(self.config, "fcitx5"))
         with open(os.path.join(self.config, "fcitx5", "profile"), "w") as f:
             f.write(FCITX_PROFILE)
@@ -67,14 +68,31 @@ class KdeDesktop(PortalDesktop):
                     "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
         self.start_session_bus()
         subprocess.run(["kbuildsycoca5"], env=self.env, capture_output=True, timeout=60)
+        # With a logs folder KWin logs what it reads from each client and sends to it, in the
+        # order it does: the portal's keys, Fcitx 5's forwarded ones and the application's.
         self.start([kwin, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket",
-                    self.SOCKET, *(["--inputmethod", "/usr/bin/fcitx5"] if im == "fcitx5" else [])])
+                    self.SOCKET, *(["--inputmethod", self.fcitx_command()] if im == "fcitx5"
+                                   else [])],
+                   env=dict(self.env, WAYLAND_DEBUG="server") if logs is not None else None,
+                   **self.log_to("kwin"))
         wait_for("kwin_wayland's socket",
                  lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 20, 0.05)
         if im == "fcitx5":
             # Asked through fcitx5-remote before KWin's Fcitx 5 has the name, the bus would start
             # a second one of its own.
             wait_for("Fcitx 5 on the session bus", lambda: self.owned("org.fcitx.Fcitx5"), 30)
+
+    def fcitx_command(self):
+        """What KWin is to start as its input method: Fcitx 5, or with a logs folder a script
+        that starts it with its key trace into fcitx5.log."""
+        if self.logs is None:
+            return "/usr/bin/fcitx5"
+        script = os.path.join(self.folder, "fcitx5-traced")
+        with open(script, "w") as f:
+            f.write(f"#!/bin/sh\nexec /usr/bin/fcitx5 {' '.join(self.fcitx_trace())} \"$@\" "
+                    f">{os.path.join(self.logs, 'fcitx5.log')} 2>&1\n")
+        os.chmod(script, 0o755)
+        return script
 
     def owned(self, name):
         reply = subprocess.run(
@@ -92,8 +110,8 @@ class GnomeDesktop(PortalDesktop):
 
     SOCKET = "wayland-gnome"
 
-    def __init__(self, folder, im, user):
-        super().__init__(folder, im)
+    def __init__(self, folder, im, user, logs=None):
+        super().__init__(folder, im, logs)
         self.user = user
         self.env = {"PATH": "/usr/bin:/bin", "HOME": folder, "XDG_CONFIG_HOME": self.config,
                     "XDG_RUNTIME_DIR": self.run, "XDG_CURRENT_DESKTOP": "GNOME",
@@ -152,12 +170,12 @@ class GnomeDesktop(PortalDesktop):
 DESKTOPS = {"kde": KdeDesktop, "gnome": GnomeDesktop}
 
 
-def start_desktop(desktop_name, folder, im, user):
+def start_desktop(desktop_name, folder, im, user, logs=None):
     if desktop_name == "gnome":
-        desktop = GnomeDesktop(folder, im, user)
+        desktop = GnomeDesktop(folder, im, user, logs)
         desktop.allow_when_asked()
         return desktop
-    return KdeDesktop(folder, im)
+    return KdeDesktop(folder, im, logs)
 
 
 def starve(desktop, name, spinners=2):
@@ -189,23 +207,29 @@ def desktop_processes(desktop, name):
     return found
 
 
-def run(program, desktop_name, im, state, repeat=2, user=None, starved=None):
-    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line.
-    `starved`: the desktop's process that is given the processor seldom once the program types."""
+def run(program, desktop_name, im, state, repeat=2, user=None, app_name="gtk4", logs=None,
+        starved=None):
+    """Types READINGS `repeat` times into `app_name` (APPS); the state before and after and
+    (sent, got, ms, keys) per line. `logs`: a folder for the logs (im_on_sway.run). `starved`:
+    the desktop's process that is given the processor seldom once the program types."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
-    desktop = start_desktop(desktop_name, folder, im, user)
+    desktop = start_desktop(desktop_name, folder, im, user, logs)
+    app = None
     try:
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         if starved:
             starve(desktop, starved)
-        # Started after the program's window, the entry has the focus.
-        entry = WaylandEntry(desktop)
-        wait_for("the entry to take the focus", lambda: entry.ready.wait(0.5), 20)
+        # Started after the program's window, the application has the focus.
+        app = APPS[app_name](desktop)
+        wait_for("the application to take the focus", lambda: app.wait_ready(0.5), 60)
+        app.await_keys(master)
         desktop.set_state(state)
         before = desktop.state()
-        results = type_readings(master, entry, READINGS * repeat)
+        results = type_readings(master, app, READINGS * repeat)
         return before, state_after(desktop, before), results
     finally:
+        if hasattr(app, "close"):
+            app.close()
         desktop.close()
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -220,11 +244,13 @@ def main():
     parser.add_argument("--gnome-user", help="vantrel-test-gnome-user, for --desktop gnome")
     parser.add_argument("--starved", metavar="PROCESS",
                         help="this process of the desktop (xdg-desktop-portal-kde) runs seldom")
+    add_app_options(parser)
     args = parser.parse_args()
     began = time.monotonic()
     before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
-                                 args.gnome_user, args.starved)
-    return report(f"{args.im} {args.state} {args.desktop} gtk4", before, after, results, began)
+                                 args.gnome_user, args.app, args.logs, args.starved)
+    return report(f"{args.im} {args.state} {args.desktop} {args.app}", before, after, results,
+                  began)
 
 
 if __name__ == "__main__":

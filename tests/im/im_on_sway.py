@@ -1,9 +1,10 @@
 """The Linux program types scale readings through sway's virtual keyboard into a native Wayland
-GTK 4 entry while Fcitx 5 serves it as the compositor's input method, in English or in Chinese:
-every reading must arrive exactly, read back by the entry, and Fcitx 5 must be left as it was.
+application (a GTK 4 entry, or a page in Firefox ESR) while Fcitx 5 serves it as the compositor's
+input method, in English or in Chinese: every reading must arrive exactly, read back by the
+application, and Fcitx 5 must be left as it was.
 
     python3 -m tests.im.im_on_sway --program build/platform/linux/qt/vantrel --im fcitx5 \
-        --state chinese
+        --state chinese [--app gtk4|firefox] [--logs FOLDER]
 """
 import argparse
 import os
@@ -19,6 +20,7 @@ import threading
 import time
 import tty
 
+from tests.im.im_apps import FirefoxPage
 from tests.im.im_desktop import FCITX_PROFILE
 from tests.kit.script import wait_for
 
@@ -27,6 +29,8 @@ NOBODY = 65534
 PORT = 4
 READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
             "ST,GS,    12.5,kg"]
+# Digits, which every input method passes as they are.
+PROBE = "0"
 FCITX_STATES = {"english": ("-c", "1"), "chinese": ("-o", "2")}
 
 
@@ -34,8 +38,9 @@ class SwayDesktop:
     """A headless sway run as nobody (it refuses root), a session bus, Fcitx 5 when asked for,
     all in `folder`; every process that carries the folder in its environment ends with it."""
 
-    def __init__(self, folder, im):
+    def __init__(self, folder, im, logs=None):
         self.folder = folder
+        self.logs = logs
         run = os.path.join(folder, "run")
         os.mkdir(run, 0o700)
         if os.geteuid() == 0:
@@ -71,8 +76,21 @@ class SwayDesktop:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         self.im = im
         if im == "fcitx5":
-            self.start(["fcitx5", "--disable=notificationitem"])
+            self.start(["fcitx5", "--disable=notificationitem", *self.fcitx_trace()],
+                       **self.log_to("fcitx5"))
             wait_for("Fcitx 5 to answer", lambda: self.fcitx(["-n"]).returncode == 0, 30)
+
+    def log_to(self, name):
+        """Popen's options that send a process's output to `name`.log in the logs folder, when
+        one was asked for."""
+        if self.logs is None:
+            return {}
+        log = open(os.path.join(self.logs, f"{name}.log"), "w")
+        return {"stdout": log, "stderr": subprocess.STDOUT}
+
+    def fcitx_trace(self):
+        """Fcitx 5's arguments for its own log of every key it takes and gives back."""
+        return ["--verbose=*=5,key_trace=5"] if self.logs is not None else []
 
     def start(self, argv, env=None, **options):
         options.setdefault("stdout", subprocess.DEVNULL)
@@ -120,11 +138,15 @@ class SwayDesktop:
 
 
 class WaylandEntry:
-    """tests/im/gtk4_entry.py as a native Wayland client: its lines, and whether it is focused."""
+    """tests/im/gtk4_entry.py as a native Wayland client: (line, keys pressed for it) per Enter,
+    and whether it is focused."""
+
+    app_id = "gtk4-entry"
 
     def __init__(self, desktop):
         self.lines = queue.Queue()
         self.ready = threading.Event()
+        self.keys = []
         self.process = desktop.start(
             [sys.executable, os.path.join(HERE, "gtk4_entry.py")],
             env=dict(desktop.env, GDK_BACKEND="wayland", GSK_RENDERER="cairo"),
@@ -132,14 +154,85 @@ class WaylandEntry:
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._read_state, daemon=True).start()
 
+    def wait_ready(self, timeout):
+        return self.ready.wait(timeout)
+
+    def await_keys(self, master):
+        """Focused, the entry takes every key."""
+
     def _read(self):
         for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
+            self.lines.put((line.rstrip("\n"), list(self.keys)))
+            self.keys.clear()
 
     def _read_state(self):
         for line in self.process.stderr:
             if line.strip() == "ready":
                 self.ready.set()
+            elif line.startswith("key "):
+                self.keys.append(line[4:].strip())
+
+
+class WaylandFirefox(FirefoxPage):
+    """The key log page in Firefox ESR as a native Wayland client; with a logs folder, its
+    Wayland messages go to firefox.log."""
+
+    app_id = "firefox-esr"
+
+    def __init__(self, desktop):
+        trace = {"WAYLAND_DEBUG": "1"} if desktop.logs is not None else {}
+        super().__init__(_Logging(desktop, "firefox"),
+                         env={"MOZ_ENABLE_WAYLAND": "1", "GDK_BACKEND": "wayland", **trace})
+        self.restarts = 0
+
+    def wait_ready(self, timeout, restarts=2):
+        """Whether the page is ready within `timeout`. Firefox on a headless compositor crashes
+        now and then in its start, before its window shows (SIGSEGV, on sway in 1 of 24 and 1 of
+        64 starts side by side with others, once on GNOME too): then it is started again,
+        `restarts` times in a run at most."""
+        if self.process.poll() is not None and self.process.returncode < 0:
+            if self.restarts == restarts:
+                raise AssertionError(f"Firefox ended at its start {restarts + 1} times "
+                                     f"(signal {-self.process.returncode})")
+            print(f"Firefox ended at its start (signal {-self.process.returncode}); started "
+                  "again", file=sys.stderr)
+            self.restarts += 1
+            self.process = self.start_browser()
+        return self.ready.wait(timeout)
+
+    def await_keys(self, master, timeout=30):
+        """Returns once the page has a probe line the program typed through the port. Firefox
+        drops the keys that reach it in about its first second, also after its page has loaded
+        with the field focused (its Wayland messages show the keys come): a reading typed then is
+        lost in part or whole (8 runs side by side: 4 of 16 lost the start of their first
+        reading; with a second's wait instead, none of 29)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            os.write(master, PROBE.encode("ascii") + b"\r\n")
+            try:
+                while self.lines.get(timeout=1)[0] != PROBE:
+                    pass
+                return
+            except queue.Empty:
+                pass
+        raise AssertionError(f"the page did not get the probe line {PROBE!r}")
+
+
+class _Logging:
+    """`desktop` whose start sends the output of what it starts to `name`.log."""
+
+    def __init__(self, desktop, name):
+        self.desktop = desktop
+        self.name = name
+
+    def __getattr__(self, attribute):
+        return getattr(self.desktop, attribute)
+
+    def start(self, argv, env=None, **options):
+        return self.desktop.start(argv, env=env, **{**self.desktop.log_to(self.name), **options})
+
+
+APPS = {"gtk4": WaylandEntry, "firefox": WaylandFirefox}
 
 
 def start_program(desktop, program, sink=2):
@@ -154,23 +247,28 @@ def start_program(desktop, program, sink=2):
     with open(os.path.join(home, "vantrel.ini"), "w") as f:
         f.write(f"[[SET]]\nScaleComPort={PORT - 1}\nRDataMode=0\nTypeAtLineEnd=1\nKeySink={sink}\n")
     dump = os.path.join(desktop.folder, "ui.dump")
-    desktop.start([program, "--dump-ui", dump], env=dict(desktop.env, QT_QPA_PLATFORM="wayland"))
+    trace = ({"VANTREL_IM_TRACE": os.path.join(desktop.logs, "vantrel-im.trace")}
+             if desktop.logs is not None else {})
+    desktop.start([program, "--dump-ui", dump],
+                  env=dict(desktop.env, QT_QPA_PLATFORM="wayland", **trace),
+                  **desktop.log_to("vantrel"))
     wait_for("the program to open its port",
              lambda: os.path.exists(dump) and "portOpen=1" in open(dump).read(), 30)
     return master
 
 
-def type_readings(master, entry, lines):
-    """Writes each line into the port and waits for the entry's; (sent, got, ms) per line."""
+def type_readings(master, app, lines):
+    """Writes each line into the port and waits for the application's; (sent, got, ms, keys the
+    application saw for it) per line."""
     results = []
     for line in lines:
         written = time.monotonic()
         os.write(master, (line + "\r\n").encode("ascii"))
         try:
-            got = entry.lines.get(timeout=5)
+            got, keys = app.lines.get(timeout=5)
         except queue.Empty:
-            got = None
-        results.append((line, got, (time.monotonic() - written) * 1000))
+            got, keys = None, []
+        results.append((line, got, (time.monotonic() - written) * 1000, keys))
     return results
 
 
@@ -187,33 +285,50 @@ def state_after(desktop, before):
 
 def report(label, before, after, results, began):
     """Prints the lines that were not exact and a summary; the exit status."""
-    exact = sum(1 for sent, got, _ in results if got == sent)
-    for sent, got, _ in results:
+    exact = sum(1 for sent, got, *_ in results if got == sent)
+    for sent, got, _, keys in results:
         if got != sent:
-            print(f"sent {sent!r} got {got!r}")
+            print(f"sent {sent!r} got {got!r}; keys {' '.join(keys)}")
     print(f"{label}: {exact} of {len(results)} exact; state {before!r} before, {after!r} after; "
           f"write to line read back median {statistics.median(r[2] for r in results):.1f} ms; "
           f"{time.monotonic() - began:.1f} s")
     return 0 if exact == len(results) and before == after else 1
 
 
-def run(program, im, state, repeat=2):
-    """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
+def run(program, im, state, repeat=2, app_name="gtk4", logs=None):
+    """Types READINGS `repeat` times into `app_name` (APPS); the state before and after and
+    (sent, got, ms, keys) per line. `logs`: a folder for the logs of the input method, the
+    application and the program."""
     folder = tempfile.mkdtemp(prefix="vantrel-im-sway-")
-    desktop = SwayDesktop(folder, im)
+    desktop = SwayDesktop(folder, im, logs)
+    app = None
     try:
-        entry = WaylandEntry(desktop)
+        app = APPS[app_name](desktop)
         master = start_program(desktop, os.path.abspath(program))
         # The seat has a keyboard, and so a focus to give, once a virtual keyboard exists.
-        wait_for("the entry to take the focus", lambda: desktop.command(
-            '[app_id="gtk4-entry"] focus') == 0 and entry.ready.wait(0.5), 20)
+        wait_for("the application to take the focus", lambda: desktop.command(
+            f'[app_id="{app.app_id}"] focus') == 0 and app.wait_ready(0.5), 60)
+        app.await_keys(master)
         desktop.set_state(state)
         before = desktop.state()
-        results = type_readings(master, entry, READINGS * repeat)
+        results = type_readings(master, app, READINGS * repeat)
         return before, state_after(desktop, before), results
     finally:
+        if hasattr(app, "close"):
+            app.close()
         desktop.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def logs_folder(path):
+    os.makedirs(path, exist_ok=True)
+    return os.path.abspath(path)
+
+
+def add_app_options(parser):
+    parser.add_argument("--app", choices=sorted(APPS), default="gtk4")
+    parser.add_argument("--logs", type=logs_folder, help="a folder for the logs of the input method (its key "
+                        "trace), the application (its Wayland messages) and the program")
 
 
 def main():
@@ -222,10 +337,12 @@ def main():
     parser.add_argument("--im", choices=("none", "fcitx5"), default="fcitx5")
     parser.add_argument("--state", choices=sorted(FCITX_STATES), default="english")
     parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
+    add_app_options(parser)
     args = parser.parse_args()
     began = time.monotonic()
-    before, after, results = run(args.program, args.im, args.state, args.repeat)
-    return report(f"{args.im} {args.state} sway gtk4", before, after, results, began)
+    before, after, results = run(args.program, args.im, args.state, args.repeat, args.app,
+                                 args.logs)
+    return report(f"{args.im} {args.state} sway {args.app}", before, after, results, began)
 
 
 if __name__ == "__main__":
