@@ -15,7 +15,7 @@ import sys
 import time
 
 from tests.kit.wine import (APP_NAME, MAIN_CAPTION, PROFILE, TARGET, WineHarness, check,
-                            parse_options, report, wait_for)
+                            parse_options, report, slowness, wait_for)
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 SETTINGS_CAPTION = "Settings"
@@ -401,6 +401,12 @@ class Harness(WineHarness):
                 got += os.read(master, 256)
         return got
 
+    def first_request(self, master, seconds):
+        """What the program writes first to the line, waited for up to `seconds` (a loaded
+        machine takes its time from a hot key to the request)."""
+        ready, _, _ = select.select([master], [], [], seconds)
+        return os.read(master, 256) if ready else b""
+
     def run_key(self):
         out = self.wine.run("reg", "query", RUN_KEY, "/v", APP_NAME).stdout.decode("utf-8", "replace")
         for line in out.splitlines():
@@ -495,7 +501,7 @@ class Harness(WineHarness):
         check(got == b"", f"with the hot key chosen the timer stops: {got!r}")
         self.focus_target()
         self.wine.xdotool("key", "ctrl+shift+F9")
-        got = self.read_requests(master, 1.5)
+        got = self.first_request(master, 10 * slowness()) + self.read_requests(master, 1.0)
         check(got == b"SI\r\n", f"Ctrl+Shift+F9 asks the scale once: {got!r}")
 
         # A restart keeps the settings; a hostile value reads as its default.
