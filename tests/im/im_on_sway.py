@@ -158,7 +158,11 @@ class WaylandEntry:
         return self.ready.wait(timeout)
 
     def await_keys(self, master):
-        """Focused, the entry takes every key."""
+        """Returns once the entry has a probe line the program typed through the port: a client
+        just started may bind the seat's keyboard after it has the focus, and keys that come
+        before are lost for any keyboard (sway, no input method, 8 runs side by side: one lost its
+        first reading; a loaded two-core run lost all 16)."""
+        await_probe(self, master)
 
     def _read(self):
         for line in self.process.stdout:
@@ -200,22 +204,27 @@ class WaylandFirefox(FirefoxPage):
             self.process = self.start_browser()
         return self.ready.wait(timeout)
 
-    def await_keys(self, master, timeout=30):
+    def await_keys(self, master):
         """Returns once the page has a probe line the program typed through the port. Firefox
         drops the keys that reach it in about its first second, also after its page has loaded
         with the field focused (its Wayland messages show the keys come): a reading typed then is
         lost in part or whole (8 runs side by side: 4 of 16 lost the start of their first
         reading; with a second's wait instead, none of 29)."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            os.write(master, PROBE.encode("ascii") + b"\r\n")
-            try:
-                while self.lines.get(timeout=1)[0] != PROBE:
-                    pass
-                return
-            except queue.Empty:
+        await_probe(self, master)
+
+
+def await_probe(app, master, timeout=30):
+    """Types PROBE through the port until `app` reports it as a line of its own."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        os.write(master, PROBE.encode("ascii") + b"\r\n")
+        try:
+            while app.lines.get(timeout=1)[0] != PROBE:
                 pass
-        raise AssertionError(f"the page did not get the probe line {PROBE!r}")
+            return
+        except queue.Empty:
+            pass
+    raise AssertionError(f"the application did not get the probe line {PROBE!r}")
 
 
 class _Logging:
