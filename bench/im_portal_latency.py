@@ -1,13 +1,15 @@
 """Line-end latency through the desktop portal with and without an input method: the time from a
 scale line written into the pseudo-terminal to the GTK 4 entry's report of the line it got, on
-KDE Plasma (headless kwin_wayland; none, Fcitx 5 in English and in Chinese) and on GNOME
-(headless mutter; none, IBus in English and in Chinese); and how many lines arrived exactly. One
-case after the other, so that the figures do not disturb each other.
+KDE Plasma (headless kwin_wayland; none, Fcitx 5 in English and in Chinese), on GNOME (headless
+mutter; none, IBus in English and in Chinese) and on GNOME Shell (headless; none, IBus in English
+and in Chinese, started and served by GNOME Shell); and how many lines arrived exactly. One case
+after the other, so that the figures do not disturb each other.
 
     /usr/bin/python3 -m bench.im_portal_latency --program build/platform/linux/qt/vantrel \\
         --gnome-user build/tests/wayland/vantrel-test-gnome-user [--repeat N]
 """
 import argparse
+import shutil
 import sys
 
 from bench.im_line_latency import figures, median_of
@@ -16,7 +18,8 @@ from tests.im.im_on_sway import READINGS
 
 CASES = [("kde", "none", "english"), ("kde", "fcitx5", "english"), ("kde", "fcitx5", "chinese"),
          ("gnome", "none", "english"), ("gnome", "ibus", "english"),
-         ("gnome", "ibus", "chinese")]
+         ("gnome", "ibus", "chinese"), ("gnome-shell", "none", "english"),
+         ("gnome-shell", "ibus", "english"), ("gnome-shell", "ibus", "chinese")]
 
 
 def main():
@@ -29,12 +32,14 @@ def main():
           f"times each per case: {', '.join(repr(r) for r in READINGS)}")
     plain = {}
     for desktop, kind, state in CASES:
+        if desktop == "gnome-shell" and not shutil.which("gnome-shell"):
+            continue
         before, after, results = run(args.program, desktop, kind, state, args.repeat,
                                      args.gnome_user)
         exact = sum(1 for sent, got, _ in results if got == sent)
         ms = [r[2] for r in results if r[1] is not None]
         plain.setdefault(desktop, median_of(ms))
-        print(f"  {desktop:6} " + figures(kind, state, exact, len(results), ms, plain[desktop],
+        print(f"  {desktop:11} " + figures(kind, state, exact, len(results), ms, plain[desktop],
                                           before, after), flush=True)
     return 0
 

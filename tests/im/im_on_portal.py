@@ -1,12 +1,16 @@
 """The Linux program types scale readings through the desktop portal into a native Wayland GTK 4
-entry, on KDE Plasma (a headless kwin_wayland, Fcitx 5 as its input method) or on GNOME (a
-headless mutter, IBus serving the entry), in English or in Chinese: every reading must arrive
-exactly, read back by the entry, and the input method must be left as it was.
+entry, on KDE Plasma (a headless kwin_wayland, Fcitx 5 as its input method), on GNOME (a
+headless mutter, IBus serving the entry) or on GNOME Shell (headless, handing the entry's keys to
+the IBus it started), in English or in Chinese: every reading must arrive exactly, read back by
+the entry, and the input method must be left as it was.
 
     python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop kde \
         --im fcitx5 --state chinese
     python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel --desktop gnome \
         --im ibus --state chinese --gnome-user build/tests/wayland/vantrel-test-gnome-user
+    python3 -m tests.im.im_on_portal --program build/platform/linux/qt/vantrel \
+        --desktop gnome-shell --im ibus --state chinese \
+        --gnome-user build/tests/wayland/vantrel-test-gnome-user
 """
 import argparse
 import os
@@ -95,13 +99,7 @@ class GnomeDesktop(PortalDesktop):
     def __init__(self, folder, im, user):
         super().__init__(folder, im)
         self.user = user
-        self.env = {"PATH": "/usr/bin:/bin", "HOME": folder, "XDG_CONFIG_HOME": self.config,
-                    "XDG_RUNTIME_DIR": self.run, "XDG_CURRENT_DESKTOP": "GNOME",
-                    "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.SOCKET,
-                    "XDG_DATA_HOME": os.path.join(folder, "data"),
-                    "XDG_CACHE_HOME": os.path.join(folder, "cache"),
-                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "GTK_A11Y": "none",
-                    "GIO_USE_VFS": "local", "LANG": "C.UTF-8", "VANTREL_TEST_FOLDER": folder}
+        self.env = dict(self.gnome_env(), GSETTINGS_BACKEND="memory")
         self.start_session_bus()
         # Without WAYLAND_DISPLAY mutter makes its own display instead of nesting in one.
         self.start(["env", "-u", "WAYLAND_DISPLAY", "mutter", "--headless", "--wayland",
@@ -116,6 +114,16 @@ class GnomeDesktop(PortalDesktop):
             wait_for("IBus's address file",
                      lambda: os.path.isdir(folder) and os.listdir(folder), 30)
             self.env["GTK_IM_MODULE"] = "ibus"
+
+    def gnome_env(self):
+        """The environment of a GNOME session in the folder, its settings aside."""
+        return {"PATH": "/usr/bin:/bin", "HOME": self.folder, "XDG_CONFIG_HOME": self.config,
+                "XDG_RUNTIME_DIR": self.run, "XDG_CURRENT_DESKTOP": "GNOME",
+                "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": self.SOCKET,
+                "XDG_DATA_HOME": os.path.join(self.folder, "data"),
+                "XDG_CACHE_HOME": os.path.join(self.folder, "cache"), "NO_AT_BRIDGE": "1",
+                "GTK_A11Y": "none", "GIO_USE_VFS": "local", "LANG": "C.UTF-8",
+                "VANTREL_TEST_FOLDER": self.folder}
 
     def ibus(self, args):
         return subprocess.run(["ibus", *args], env=self.env, capture_output=True, text=True,
@@ -149,21 +157,126 @@ class GnomeDesktop(PortalDesktop):
         threading.Thread(target=answer, daemon=True).start()
 
 
-DESKTOPS = {"kde": KdeDesktop, "gnome": GnomeDesktop}
+SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_type="method_call"/>
+    <allow send_type="signal"/>
+    <allow send_requested_reply="true" send_type="method_return"/>
+    <allow send_requested_reply="true" send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="error"/>
+    <allow receive_type="signal"/>
+  </policy>
+</busconfig>
+"""
+
+# The input sources a user of each case has, the first one active as GNOME Shell starts.
+GNOME_SHELL_SOURCES = {
+    ("none", "english"): "[('xkb', 'us')]",
+    ("ibus", "english"): "[('xkb', 'us'), ('ibus', 'libpinyin')]",
+    ("ibus", "chinese"): "[('ibus', 'libpinyin'), ('xkb', 'us')]",
+}
 
 
-def start_desktop(desktop_name, folder, im, user):
-    if desktop_name == "gnome":
+class GnomeShellDesktop(GnomeDesktop):
+    """A headless GNOME Shell, as a user has it: it starts ibus-daemon itself and hands the keys
+    of its Wayland clients to IBus (the entry is a plain Wayland client); the input sources
+    come from the settings, the first active. Its own session bus and a private system bus,
+    on which no system service runs, all in `folder`."""
+
+    SOCKET = "wayland-gnome-shell"
+
+    def __init__(self, folder, im, user, state="english"):
+        PortalDesktop.__init__(self, folder, im)
+        self.user = user
+        self.env = self.gnome_env()
+        self.start_system_bus()
+        self.start_session_bus()
+        self.gsettings("org.gnome.desktop.input-sources", "sources",
+                       GNOME_SHELL_SOURCES[(im, state)])
+        # The welcome tour would take the focus from the entry.
+        self.gsettings("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'")
+        self.log = open(os.path.join(folder, "gnome-shell.log"), "w")
+        # It starts ibus-daemon whatever the sources: without one, only where it finds none.
+        path = [] if im == "ibus" else ["PATH=/usr/sbin:/sbin"]
+        self.start(["env", "-u", "WAYLAND_DISPLAY", *path, "/usr/bin/gnome-shell", "--headless",
+                    "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+                    "--wayland-display", self.SOCKET], stdout=self.log, stderr=subprocess.STDOUT)
+        wait_for("GNOME Shell's socket",
+                 lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 30, 0.05)
+        if im == "ibus":
+            folder = os.path.join(self.config, "ibus", "bus")
+            wait_for("IBus's address file",
+                     lambda: os.path.isdir(folder) and os.listdir(folder), 30)
+        # It opens the overview as its start ends (it then logs that it started), and there the
+        # keys would go to the search field.
+        wait_for("GNOME Shell to start", lambda: "GNOME Shell started" in self.shell_log(), 30)
+        wait_for("GNOME Shell to leave the overview", self.leave_overview, 20)
+
+    def close(self):
+        super().close()
+        self.log.close()
+
+    def shell_log(self):
+        with open(self.log.name, errors="replace") as f:
+            return f.read()
+
+    def leave_overview(self):
+        shell = ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                 "/org/gnome/Shell", "--method"]
+        properties = ("org.freedesktop.DBus.Properties", "org.gnome.Shell", "OverviewActive")
+        subprocess.run([*shell, properties[0] + ".Set", *properties[1:], "<false>"],
+                       env=self.env, capture_output=True, timeout=20)
+        reply = subprocess.run([*shell, properties[0] + ".Get", *properties[1:]], env=self.env,
+                               capture_output=True, text=True, timeout=20)
+        return reply.stdout.strip() == "(<false>,)"
+
+    def start_system_bus(self):
+        socket = os.path.join(self.run, "system_bus")
+        config = os.path.join(self.folder, "system-bus.conf")
+        with open(config, "w") as f:
+            f.write(SYSTEM_BUS_CONFIG.format(socket=socket))
+        self.start(["dbus-daemon", f"--config-file={config}", "--nofork"])
+        wait_for("the system bus", lambda: os.path.exists(socket), 10, 0.05)
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={socket}"
+
+    def gsettings(self, schema, key, value):
+        subprocess.run(["gsettings", "set", schema, key, value], env=self.env, check=True,
+                       capture_output=True, timeout=20)
+
+    def set_state(self, state):
+        if self.im != "ibus":
+            return
+        engine = IBUS_ENGINES[state]
+        wait_for(f"IBus engine {engine}", lambda: self.state() == engine, 20)
+
+
+DESKTOPS = {"kde": KdeDesktop, "gnome": GnomeDesktop, "gnome-shell": GnomeShellDesktop}
+
+
+def start_desktop(desktop_name, folder, im, state, user):
+    if desktop_name == "kde":
+        return KdeDesktop(folder, im)
+    if desktop_name == "gnome-shell":
+        desktop = GnomeShellDesktop(folder, im, user, state)
+    else:
         desktop = GnomeDesktop(folder, im, user)
-        desktop.allow_when_asked()
-        return desktop
-    return KdeDesktop(folder, im)
+    desktop.allow_when_asked()
+    return desktop
 
 
 def run(program, desktop_name, im, state, repeat=2, user=None):
     """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
-    desktop = start_desktop(desktop_name, folder, im, user)
+    desktop = start_desktop(desktop_name, folder, im, state, user)
     try:
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         # Started after the program's window, the entry has the focus.
@@ -185,7 +298,8 @@ def main():
     parser.add_argument("--im", choices=("none", "fcitx5", "ibus"), default="fcitx5")
     parser.add_argument("--state", choices=("english", "chinese"), default="english")
     parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
-    parser.add_argument("--gnome-user", help="vantrel-test-gnome-user, for --desktop gnome")
+    parser.add_argument("--gnome-user",
+                        help="vantrel-test-gnome-user, for --desktop gnome and gnome-shell")
     args = parser.parse_args()
     began = time.monotonic()
     before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
