@@ -194,14 +194,14 @@ class GnomeShellDesktop(GnomeDesktop):
 
     SOCKET = "wayland-gnome-shell"
 
-    def __init__(self, folder, im, user, state="english"):
+    def __init__(self, folder, im, user, state="english", sources=None):
         PortalDesktop.__init__(self, folder, im)
         self.user = user
         self.env = self.gnome_env()
         self.start_system_bus()
         self.start_session_bus()
         self.gsettings("org.gnome.desktop.input-sources", "sources",
-                       GNOME_SHELL_SOURCES[(im, state)])
+                       sources or GNOME_SHELL_SOURCES[(im, state)])
         # The welcome tour would take the focus from the entry.
         self.gsettings("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'")
         self.log = open(os.path.join(folder, "gnome-shell.log"), "w")
@@ -262,21 +262,21 @@ class GnomeShellDesktop(GnomeDesktop):
 DESKTOPS = {"kde": KdeDesktop, "gnome": GnomeDesktop, "gnome-shell": GnomeShellDesktop}
 
 
-def start_desktop(desktop_name, folder, im, state, user):
+def start_desktop(desktop_name, folder, im, state, user, sources=None):
     if desktop_name == "kde":
         return KdeDesktop(folder, im)
     if desktop_name == "gnome-shell":
-        desktop = GnomeShellDesktop(folder, im, user, state)
+        desktop = GnomeShellDesktop(folder, im, user, state, sources)
     else:
         desktop = GnomeDesktop(folder, im, user)
     desktop.allow_when_asked()
     return desktop
 
 
-def run(program, desktop_name, im, state, repeat=2, user=None):
+def run(program, desktop_name, im, state, repeat=2, user=None, sources=None):
     """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
-    desktop = start_desktop(desktop_name, folder, im, state, user)
+    desktop = start_desktop(desktop_name, folder, im, state, user, sources)
     try:
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         # Started after the program's window, the entry has the focus.
@@ -300,10 +300,12 @@ def main():
     parser.add_argument("--repeat", type=int, default=2, help="times the readings are sent")
     parser.add_argument("--gnome-user",
                         help="vantrel-test-gnome-user, for --desktop gnome and gnome-shell")
+    parser.add_argument("--sources", help="GNOME Shell's input sources, in gsettings' form "
+                        "(else a plain US layout and pinyin, the one of --state first)")
     args = parser.parse_args()
     began = time.monotonic()
     before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
-                                 args.gnome_user)
+                                 args.gnome_user, args.sources)
     return report(f"{args.im} {args.state} {args.desktop} gtk4", before, after, results, began)
 
 
