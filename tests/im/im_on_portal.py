@@ -157,9 +157,9 @@ class GnomeDesktop(PortalDesktop):
         threading.Thread(target=answer, daemon=True).start()
 
 
-SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
+# GNOME Shell does not start without a system bus (it asks it for the login manager, which may
+# be missing); on this one of the test's own no system service runs.
+SYSTEM_BUS_CONFIG = """<busconfig>
   <type>system</type>
   <listen>unix:path={socket}</listen>
   <auth>EXTERNAL</auth>
@@ -205,7 +205,8 @@ class GnomeShellDesktop(GnomeDesktop):
         # The welcome tour would take the focus from the entry.
         self.gsettings("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'")
         self.log = open(os.path.join(folder, "gnome-shell.log"), "w")
-        # It starts ibus-daemon whatever the sources: without one, only where it finds none.
+        # It starts ibus-daemon whatever the sources: a desktop without IBus is one where it
+        # finds none to start.
         path = [] if im == "ibus" else ["PATH=/usr/sbin:/sbin"]
         self.start(["env", "-u", "WAYLAND_DISPLAY", *path, "/usr/bin/gnome-shell", "--headless",
                     "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
