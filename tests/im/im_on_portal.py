@@ -205,6 +205,15 @@ class GnomeShellDesktop(GnomeDesktop):
         # The welcome tour would take the focus from the entry.
         self.gsettings("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'")
         self.log = open(os.path.join(folder, "gnome-shell.log"), "w")
+        try:
+            self.start_shell(im)
+        except BaseException:
+            self.close()
+            raise
+
+    def start_shell(self, im):
+        """GNOME Shell, up and out of its overview. On a machine loaded by other work it once
+        logged nothing for more than 30 s, IBus not started yet."""
         # It starts ibus-daemon whatever the sources: a desktop without IBus is one where it
         # finds none to start.
         path = [] if im == "ibus" else ["PATH=/usr/sbin:/sbin"]
@@ -212,14 +221,14 @@ class GnomeShellDesktop(GnomeDesktop):
                     "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
                     "--wayland-display", self.SOCKET], stdout=self.log, stderr=subprocess.STDOUT)
         wait_for("GNOME Shell's socket",
-                 lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 30, 0.05)
+                 lambda: os.path.exists(os.path.join(self.run, self.SOCKET)), 60, 0.05)
         if im == "ibus":
             folder = os.path.join(self.config, "ibus", "bus")
             wait_for("IBus's address file",
-                     lambda: os.path.isdir(folder) and os.listdir(folder), 30)
+                     lambda: os.path.isdir(folder) and os.listdir(folder), 60)
         # It opens the overview as its start ends (it then logs that it started), and there the
         # keys would go to the search field.
-        wait_for("GNOME Shell to start", lambda: "GNOME Shell started" in self.shell_log(), 30)
+        wait_for("GNOME Shell to start", lambda: "GNOME Shell started" in self.shell_log(), 60)
         wait_for("GNOME Shell to leave the overview", self.leave_overview, 20)
 
     def close(self):
@@ -277,7 +286,11 @@ def start_desktop(desktop_name, folder, im, state, user, sources=None):
 def run(program, desktop_name, im, state, repeat=2, user=None, sources=None):
     """Types READINGS `repeat` times; the state before and after and (sent, got, ms) per line."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
-    desktop = start_desktop(desktop_name, folder, im, state, user, sources)
+    try:
+        desktop = start_desktop(desktop_name, folder, im, state, user, sources)
+    except BaseException:
+        shutil.rmtree(folder, ignore_errors=True)
+        raise
     try:
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         # Started after the program's window, the entry has the focus.
