@@ -41,8 +41,10 @@ class PortalDesktop(SwayDesktop):
         self.config = os.path.join(folder, "config")
         os.makedirs(self.config)
 
-    def start_session_bus(self):
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+    def start_session_bus(self, config=None):
+        """The session bus, the system's standard one or by the file `config`."""
+        kind = f"--config-file={config}" if config else "--session"
+        bus = self.start(["dbus-daemon", kind, "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, text=True)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
 
@@ -178,6 +180,26 @@ SYSTEM_BUS_CONFIG = """<busconfig>
 </busconfig>
 """
 
+# The session bus starts only the services the test needs: the full set's calendar, online
+# accounts, volume monitors and the like start with GNOME Shell, and fill a small machine.
+SESSION_BUS_CONFIG = """<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+SESSION_SERVICES = ("ca.desrt.dconf", "org.freedesktop.portal.Desktop",
+                    "org.freedesktop.impl.portal.desktop.gnome",
+                    "org.freedesktop.impl.portal.desktop.gtk",
+                    "org.freedesktop.impl.portal.PermissionStore",
+                    "org.freedesktop.portal.Documents", "org.gnome.Shell.Notifications")
+
 # The input sources a user of each case has, the first one active as GNOME Shell starts.
 GNOME_SHELL_SOURCES = {
     ("none", "english"): "[('xkb', 'us')]",
@@ -199,7 +221,7 @@ class GnomeShellDesktop(GnomeDesktop):
         self.user = user
         self.env = self.gnome_env()
         self.start_system_bus()
-        self.start_session_bus()
+        self.start_session_bus(self.session_bus_config())
         self.gsettings("org.gnome.desktop.input-sources", "sources",
                        sources or GNOME_SHELL_SOURCES[(im, state)])
         # The welcome tour would take the focus from the entry.
@@ -248,6 +270,17 @@ class GnomeShellDesktop(GnomeDesktop):
         reply = subprocess.run([*shell, properties[0] + ".Get", *properties[1:]], env=self.env,
                                capture_output=True, text=True, timeout=20)
         return reply.stdout.strip() == "(<false>,)"
+
+    def session_bus_config(self):
+        services = os.path.join(self.folder, "services")
+        os.mkdir(services)
+        for name in SESSION_SERVICES:
+            os.symlink(f"/usr/share/dbus-1/services/{name}.service",
+                       os.path.join(services, f"{name}.service"))
+        config = os.path.join(self.folder, "session-bus.conf")
+        with open(config, "w") as f:
+            f.write(SESSION_BUS_CONFIG.format(folder=self.run, services=services))
+        return config
 
     def start_system_bus(self):
         socket = os.path.join(self.run, "system_bus")
