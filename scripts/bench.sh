@@ -32,7 +32,8 @@ if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command 
   /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
     --repeat "$((lines / 5))"
 fi
-# Through the portal with an input method: KDE (Fcitx 5) and GNOME (IBus), headless.
+# Through the portal with an input method: KDE (Fcitx 5) and GNOME (IBus; mutter, and GNOME Shell
+# where installed), headless.
 if command -v kwin_wayland >/dev/null && command -v mutter >/dev/null &&
    command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null; then
   cmake --build "$build" -j2 --target vantrel vantrel-test-gnome-user >/dev/null

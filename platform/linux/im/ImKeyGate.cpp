@@ -59,6 +59,7 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
     watching_ = true;
     focus_ = focus;
     base_ = watch_->Answered();
+    baseKeys_ = watch_->Answered(ImKeyWatch::Counted::ModifiersApart);
     missed_ = 0;
     seenAnswer_ = false;
     active_ = true;
@@ -75,18 +76,32 @@ void ImKeyGate::End() {
 }
 
 void ImKeyGate::AfterSent(std::uint64_t sent) {
+    AwaitAnswers(sent, ImKeyWatch::Counted::AllKeys);
+}
+
+// The portal's desktop presses a Shift or AltGr of its own where its layout needs one for the
+// symbol, which the sink cannot foresee: a French layout's digits need Shift where a US layout's
+// do not. Counted with them as on a US layout, GNOME Shell's answers ran ahead of the count, keys
+// went out unwaited, and a digit reached the entry after its Shift had been let go (`1` as `&`).
+void ImKeyGate::AfterKeysymsSent(std::uint64_t sent) {
+    AwaitAnswers(sent, ImKeyWatch::Counted::ModifiersApart);
+}
+
+void ImKeyGate::AwaitAnswers(std::uint64_t sent, ImKeyWatch::Counted counted) {
     if (!active_) return;
-    const std::uint64_t wanted = base_ + sent - missed_;
+    counted_ = counted;
+    const std::uint64_t base = counted == ImKeyWatch::Counted::AllKeys ? base_ : baseKeys_;
+    const std::uint64_t wanted = base + sent - missed_;
     const auto start = std::chrono::steady_clock::now();
     const auto bound = seenAnswer_ ? kAnswerBound : kFirstAnswerBound;
-    bool answered = watch_->WaitForAnswered(wanted, start + bound);
+    bool answered = watch_->WaitForAnswered(wanted, start + bound, counted);
     if (!answered) answered = WaitForLateAnswers(wanted, start);
-    const std::uint64_t now = watch_->Answered();
+    const std::uint64_t now = watch_->Answered(counted);
     ImTrace::Line("gate: after %llu sent, %llu of %llu answered%s",
                   static_cast<unsigned long long>(sent),
-                  static_cast<unsigned long long>(now - base_),
-                  static_cast<unsigned long long>(wanted - base_), answered ? "" : ": timed out");
-    seenAnswer_ |= now > base_;
+                  static_cast<unsigned long long>(now - base),
+                  static_cast<unsigned long long>(wanted - base), answered ? "" : ": timed out");
+    seenAnswer_ |= now > base;
     if (answered) return;
     if (!seenAnswer_) {
         // Not one key of this batch reached the input method: the window takes its keys
@@ -95,7 +110,7 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
         active_ = false;
         return;
     }
-    missed_ = base_ + sent - now;  // keys the window kept from the input method
+    missed_ = base + sent - now;  // keys the window kept from the input method
 }
 
 // On a busy machine a window reads its keys and the input method answers them long after the
@@ -106,9 +121,11 @@ void ImKeyGate::AfterSent(std::uint64_t sent) {
 bool ImKeyGate::WaitForLateAnswers(std::uint64_t wanted,
                                    std::chrono::steady_clock::time_point start) {
     const auto deadline = start + kStalledBound;
-    if (withFollowUps_.count(focus_) != 0) return watch_->WaitForAnswered(wanted, deadline);
-    const std::uint64_t handed = watch_->Answered() + watch_->Unanswered();
-    return watch_->WaitForAnswered(handed, deadline) && watch_->Answered() >= wanted;
+    if (withFollowUps_.count(focus_) != 0)
+        return watch_->WaitForAnswered(wanted, deadline, counted_);
+    const std::uint64_t handed = watch_->Answered(counted_) + watch_->Unanswered(counted_);
+    return watch_->WaitForAnswered(handed, deadline, counted_) &&
+           watch_->Answered(counted_) >= wanted;
 }
 
 void ImKeyGate::AfterCharacter() {

@@ -10,12 +10,11 @@
 #include <string>
 #include <utility>
 
+#include "ImKeyWatch.h"
 #include "ImReadingSwitch.h"
 #include "InputMethodPresence.h"
 
 namespace vantrel {
-
-class ImKeyWatch;
 
 // Where no input method runs, Begin() costs next to nothing and nothing waits.
 class ImKeyGate {
@@ -37,6 +36,10 @@ class ImKeyGate {
     // input method has answered them all, or for a bound when it does not; a window that hands
     // it none of two batches' keys is typed into without waiting from then on.
     void AfterSent(std::uint64_t sent);
+    // The same for a sink that hands the desktop key symbols and leaves to it the modifiers a
+    // symbol needs on its layout: after the batch's first `sent` symbol presses and releases,
+    // the desktop's own modifier key events not counted.
+    void AfterKeysymsSent(std::uint64_t sent);
     // After a character's keys were answered: waits for the window's next call to the input
     // method, the sign that it has taken the character, where the window makes such calls (in
     // one known to make them, however long the machine's load makes it take).
@@ -70,12 +73,15 @@ class ImKeyGate {
     }
 
   private:
+    void AwaitAnswers(std::uint64_t sent, ImKeyWatch::Counted counted);
     bool WaitForLateAnswers(std::uint64_t wanted, std::chrono::steady_clock::time_point start);
 
     ImReadingSwitch switch_;
     InputMethodReading reading_;
     std::unique_ptr<ImKeyWatch> watch_;
     std::uint64_t base_ = 0;
+    std::uint64_t baseKeys_ = 0;
+    ImKeyWatch::Counted counted_ = ImKeyWatch::Counted::AllKeys;
     std::uint64_t missed_ = 0;
     bool active_ = false;
     bool watching_ = false;

@@ -3,6 +3,7 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "DbusConnection.h"
@@ -26,9 +27,16 @@ bool IsKeyCall(DBusMessage* message) {
     return member != nullptr && std::strncmp(member, "ProcessKeyEvent", 15) == 0;
 }
 
+// A modifier's own key event: a desktop that is handed key symbols presses the ones a symbol needs
+// on its layout itself.
+bool IsModifier(dbus_uint32_t keysym) {
+    return (keysym >= 0xffe1 && keysym <= 0xffee) || (keysym >= 0xfe01 && keysym <= 0xfe13) ||
+           keysym == 0xff7e;
+}
+
 // Both take the key symbol, the key code and the modifier state first; IBus marks a release in
 // the state (bit 30), Fcitx 5 in a fourth argument.
-bool IsPress(DBusMessage* message, const char* sender) {
+ImKeyWatch::Call ReadKeyCall(DBusMessage* message, const char* sender) {
     dbus_uint32_t keysym = 0, keycode = 0, state = 0;
     dbus_bool_t release = FALSE;
     DBusMessageIter args;
@@ -47,7 +55,7 @@ bool IsPress(DBusMessage* message, const char* sender) {
     ImTrace::Line("watch: key call %s #%u keysym 0x%x code %u state 0x%x%s", sender,
                   dbus_message_get_serial(message), keysym, keycode, state,
                   press ? "" : " (release)");
-    return press;
+    return {press, IsModifier(keysym)};
 }
 
 // The key calls of both input methods and every answer; only while a reading is typed.
@@ -91,7 +99,7 @@ void ImKeyWatch::Take(int timeoutMs) {
         if (IsContextCall(message) && sender != nullptr) {
             if (IsKeyCall(message)) {
                 pending_.emplace(std::make_pair(sender, dbus_message_get_serial(message)),
-                                 IsPress(message, sender));
+                                 ReadKeyCall(message, sender));
                 keySenders_.insert(sender);
             } else if (keySenders_.count(sender) != 0) {
                 ImTrace::Line("watch: follow-up %s from %s", dbus_message_get_member(message),
@@ -115,19 +123,22 @@ void ImKeyWatch::TakeAnswer(const char* destination, std::uint32_t serial) {
     const auto call = pending_.find({destination, serial});
     if (call == pending_.end()) return;
     ImTrace::Line("watch: answer to %s #%u", destination, serial);
-    if (call->second) followUps_ = 0;
+    if (call->second.press) followUps_ = 0;
+    if (!call->second.modifier) ++answeredKeys_;
     pending_.erase(call);
     ++answered_;
 }
 
-std::uint64_t ImKeyWatch::Answered() {
+std::uint64_t ImKeyWatch::Answered(Counted counted) {
     Take(0);
-    return answered_;
+    return counted == Counted::AllKeys ? answered_ : answeredKeys_;
 }
 
-std::uint64_t ImKeyWatch::Unanswered() {
+std::uint64_t ImKeyWatch::Unanswered(Counted counted) {
     Take(0);
-    return pending_.size();
+    if (counted == Counted::AllKeys) return pending_.size();
+    return std::count_if(pending_.begin(), pending_.end(),
+                         [](const auto& call) { return !call.second.modifier; });
 }
 
 std::uint64_t ImKeyWatch::FollowUps() {
@@ -136,8 +147,8 @@ std::uint64_t ImKeyWatch::FollowUps() {
 }
 
 bool ImKeyWatch::WaitForAnswered(std::uint64_t count,
-                                 std::chrono::steady_clock::time_point deadline) {
-    return WaitFor(answered_, count, deadline);
+                                 std::chrono::steady_clock::time_point deadline, Counted counted) {
+    return WaitFor(counted == Counted::AllKeys ? answered_ : answeredKeys_, count, deadline);
 }
 
 bool ImKeyWatch::WaitForFollowUps(std::uint64_t count,

@@ -31,12 +31,21 @@ class ImKeyWatch {
     void Stop();
     const std::string& address() const { return address_; }
 
+    // Which key events a count takes in: all, or all but the modifiers' own (Shift, AltGr...).
+    enum class Counted { AllKeys, ModifiersApart };
+    // A key call seen: a press or a release, and whether of a modifier.
+    struct Call {
+        bool press;
+        bool modifier;
+    };
+
     // Takes what has come so far; returns the count of answered key events since the start.
-    std::uint64_t Answered();
+    std::uint64_t Answered(Counted counted = Counted::AllKeys);
     // Takes what has come so far; returns the count of key events handed over and not answered.
-    std::uint64_t Unanswered();
+    std::uint64_t Unanswered(Counted counted = Counted::AllKeys);
     // Waits until `count` key events have been answered, or until `deadline`; false then.
-    bool WaitForAnswered(std::uint64_t count, std::chrono::steady_clock::time_point deadline);
+    bool WaitForAnswered(std::uint64_t count, std::chrono::steady_clock::time_point deadline,
+                         Counted counted = Counted::AllKeys);
     // The count of other calls the applications made to the input method since the answer to the
     // last press they handed it (IBus: SetCursorLocation once the entry has taken a character): a
     // sign that an application has acted on an answer, not just received it.
@@ -52,10 +61,11 @@ class ImKeyWatch {
     std::unique_ptr<DbusConnection> bus_;
     void TakeAnswer(const char* destination, std::uint32_t serial);
 
-    // The calls not answered yet: (sender, serial) and whether the call is a key's press.
-    std::map<std::pair<std::string, std::uint32_t>, bool> pending_;
+    // The calls not answered yet, by (sender, serial).
+    std::map<std::pair<std::string, std::uint32_t>, Call> pending_;
     std::set<std::string> keySenders_;
     std::uint64_t answered_ = 0;
+    std::uint64_t answeredKeys_ = 0;  // of them, those not of a modifier
     std::uint64_t followUps_ = 0;
 };
 

@@ -363,10 +363,9 @@ void PortalKeySink::AwaitFcitxForwarding() {
     }
 }
 
-// Wayland names no window: the gate keeps what it learns of "the" focused window. The gate counts
-// the key events the application gets: a character's own Shift sends nothing, but the desktop
-// presses a Shift of its own with the character where the layout needs one (counted as on a US
-// layout, where the translator's Shift stands).
+// Wayland names no window: the gate keeps what it learns of "the" focused window. A character's
+// own Shift sends nothing: the desktop presses the Shift or AltGr its layout needs for a symbol by
+// itself, and the gate counts the symbols' key events without them.
 void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     std::lock_guard sending(sendMutex_);
     if (CurrentSession().isEmpty()) return;
@@ -379,22 +378,19 @@ void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
         imGate_->End();
         return;
     }
-    std::uint64_t keyEvents = 0;
+    std::uint64_t keysyms = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (StartsKey(events, i) && KeysRevokedOnThisThread()) break;
         events[i].scanCode = ScanCode(events[i].virtualKey);
-        if (events[i].character != 0 && events[i].virtualKey == Vk::Shift) ++keyEvents;
         const Sent sent = SendLocked(events[i], paced);
         if (sent == Sent::NoSession) break;
         if (sent == Sent::Nothing || !gated) continue;
-        ++keyEvents;
-        // As on X11, a character's press and release go together into a window that shows when
-        // it has taken a character: held while IBus is slow to answer, the key would repeat
-        // ("SST,GS", "11005.50" with ibus-daemon starved of the processor).
-        const bool character = events[i].character != 0;
-        if (character && !events[i].IsRelease() && !imGate_->WaitsForEachKeyEvent()) continue;
-        imGate_->AfterSent(keyEvents);
-        if (character && events[i].IsRelease()) imGate_->AfterCharacter();
+        // Each press waits for IBus before its release: where the desktop hands the keys to IBus
+        // (GNOME Shell) it tells the application the Shift state at once, and a release sent
+        // with the press let go of Shift before the character had passed ("st,gs", 0 of 16).
+        imGate_->AfterKeysymsSent(++keysyms);
+        // Only a press makes the application take the character and call the input method again.
+        if (events[i].character != 0 && !events[i].IsRelease()) imGate_->AfterCharacter();
     }
     imGate_->End();
 }
