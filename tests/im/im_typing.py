@@ -390,9 +390,9 @@ def main():
     args = parser.parse_args()
     began = time.monotonic()
     if args.unanswered_notice:
-        shown, results = unanswered_notice(args.program, 3.0)
+        shown, results = unanswered_notice(args.program, 5.0)
         exact = sum(1 for sent, got, *_ in results if got is not None and got.endswith(sent))
-        print(f"fcitx5 chinese gtk4, stopped 3 s as a reading comes: notice shown {shown} "
+        print(f"fcitx5 chinese gtk4, stopped 5 s as a reading comes: notice shown {shown} "
               f"time(s); the next reading {exact} of {len(results)} exact; "
               f"{time.monotonic() - began:.1f} s")
         return 0 if shown == 1 and exact == len(results) else 1
