@@ -5,7 +5,7 @@ with Fcitx 5, in English and in Chinese; and how many of the lines arrived exact
 after the other, so that the figures do not disturb each other.
 
     /usr/bin/python3 -m bench.im_line_latency --program build/platform/linux/qt/vantrel \
-        [--repeat N] [--app gtk4|firefox]
+        [--repeat N] [--app gtk4|firefox|qt5]
 """
 import argparse
 import statistics
@@ -39,11 +39,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--repeat", type=int, default=10, help="times the readings are sent")
-    parser.add_argument("--app", action="append", choices=["gtk4", "firefox"])
+    parser.add_argument("--app", action="append", choices=["gtk4", "firefox", "qt5"])
     args = parser.parse_args()
     print(f"Line-end latency through an input method, {len(READINGS)} readings sent "
           f"{args.repeat} times each per case: {', '.join(repr(r) for r in READINGS)}")
-    for app in args.app or ["gtk4", "firefox"]:
+    for app in args.app or ["gtk4", "firefox", "qt5"]:
         plain = None
         for kind, state in CASES:
             sent, exact, before, after, results = run(args.program, kind, state, app, args.repeat)

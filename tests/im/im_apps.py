@@ -14,11 +14,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Gtk4Entry:
+    SCRIPT = "gtk4_entry.py"
+
     def __init__(self, desktop, title="GTK 4 entry"):
         self.title = title
         self.lines = queue.Queue()
         self.process = desktop.start(
-            [sys.executable, os.path.join(HERE, "gtk4_entry.py"), title], env=desktop.env,
+            [sys.executable, os.path.join(HERE, self.SCRIPT), title], env=desktop.env,
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.keys = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -33,6 +35,16 @@ class Gtk4Entry:
         for line in self.process.stderr:
             if line.startswith("key "):
                 self.keys.append(line[4:].strip())
+
+
+class Qt5Entry(Gtk4Entry):
+    """tests/im/qt5_entry.py: a Qt 5 line edit, its keys handed to the input method by Qt's own
+    input context plugin (QT_IM_MODULE)."""
+
+    SCRIPT = "qt5_entry.py"
+
+    def __init__(self, desktop, title="Qt 5 entry"):
+        super().__init__(desktop, title)
 
 
 class _PageHandler(http.server.BaseHTTPRequestHandler):

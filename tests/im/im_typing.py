@@ -21,7 +21,7 @@ import threading
 import time
 import tty
 
-from tests.im.im_apps import FirefoxPage, Gtk4Entry
+from tests.im.im_apps import FirefoxPage, Gtk4Entry, Qt5Entry
 from tests.im.im_desktop import KINDS, STATES, ImDesktop, focus
 from tests.kit.script import wait_for
 from tests.kit.xdisplay import VirtualDisplay
@@ -31,7 +31,7 @@ NORMAL_MODE = 0
 # What the scale prints; Normal Mode types each line as it came, its CR LF as one Enter.
 READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
             "ST,GS,    12.5,kg"]
-APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage}
+APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage, "qt5": Qt5Entry}
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
