@@ -214,17 +214,21 @@ class WaylandFirefox(FirefoxPage):
 
 
 def await_probe(app, master, timeout=30):
-    """Types PROBE through the port until `app` reports it as a line of its own."""
+    """Types a probe line through the port until `app` reports it as a line of its own. Each
+    attempt's probe is one digit longer, and only the last one written counts: lines arrive in
+    order, so once it is there no earlier probe can still come and be taken for a reading."""
     deadline = time.monotonic() + timeout
+    probe = ""
     while time.monotonic() < deadline:
-        os.write(master, PROBE.encode("ascii") + b"\r\n")
+        probe += PROBE
+        os.write(master, probe.encode("ascii") + b"\r\n")
         try:
-            while app.lines.get(timeout=1)[0] != PROBE:
+            while app.lines.get(timeout=1)[0] != probe:
                 pass
             return
         except queue.Empty:
             pass
-    raise AssertionError(f"the application did not get the probe line {PROBE!r}")
+    raise AssertionError(f"the application did not get a probe line ({PROBE!r}, ...)")
 
 
 class _Logging:
