@@ -23,8 +23,8 @@ import threading
 import time
 
 from tests.im.im_desktop import FCITX_PROFILE, IBUS_ENGINES
-from tests.im.im_on_sway import (APPS, READINGS, SwayDesktop, add_app_options, report,
-                                 start_program, state_after, type_readings)
+from tests.im.im_on_sway import (APPS, READINGS, SwayDesktop, WaylandEntry, add_app_options,
+                                 report, start_program, state_after, type_readings)
 from tests.kit.script import wait_for
 
 PORTAL_SINK = 3
@@ -364,12 +364,39 @@ def desktop_processes(desktop, name):
     return found
 
 
+def type_into_plain_entry(desktop, master):
+    """Types readings into a GTK 4 entry that takes its keys without an input method (GTK's own
+    simple one, as an application without input method support): none of its keys reaches
+    IBus, and a window typed into afterwards that hands its keys to IBus must still be gated."""
+    entry = WaylandEntry(DesktopWithEnv(desktop, GTK_IM_MODULE="gtk-im-context-simple"))
+    wait_for("the plain entry to take the focus", lambda: entry.wait_ready(0.5), 60)
+    entry.await_keys(master)
+    results = type_readings(master, entry, READINGS[:2])
+    if any(got != sent for sent, got, *_ in results):
+        raise AssertionError(f"the plain entry got {results}")
+
+
+class DesktopWithEnv:
+    """`desktop` with more in the environment of what it starts."""
+
+    def __init__(self, desktop, **more):
+        self.desktop = desktop
+        self.env = dict(desktop.env, **more)
+
+    def __getattr__(self, attribute):
+        return getattr(self.desktop, attribute)
+
+    def start(self, argv, env=None, **options):
+        return self.desktop.start(argv, env=env or self.env, **options)
+
+
 def run(program, desktop_name, im, state, repeat=2, user=None, app_name="gtk4", logs=None,
-        starved=None, sources=None):
+        starved=None, sources=None, plain_first=False):
     """Types READINGS `repeat` times into `app_name` (APPS); the state before and after and
     (sent, got, ms, keys) per line. `logs`: a folder for the logs (im_on_sway.run). `starved`:
     the desktop's process that is given the processor seldom once the program types. `sources`:
-    GNOME Shell's input sources."""
+    GNOME Shell's input sources. `plain_first`: readings go into an application without input
+    method support first."""
     folder = tempfile.mkdtemp(prefix=f"vantrel-im-{desktop_name}-")
     try:
         desktop = start_desktop(desktop_name, folder, im, state, user, logs, sources)
@@ -381,6 +408,8 @@ def run(program, desktop_name, im, state, repeat=2, user=None, app_name="gtk4", 
         master = start_program(desktop, os.path.abspath(program), PORTAL_SINK)
         if starved:
             starve(desktop, starved)
+        if plain_first:
+            type_into_plain_entry(desktop, master)
         # Started after the program's window, the application has the focus.
         app = APPS[app_name](desktop)
         wait_for("the application to take the focus", lambda: app.wait_ready(0.5), 60)
@@ -407,6 +436,8 @@ def main():
                         help="vantrel-test-gnome-user, for --desktop gnome and gnome-shell")
     parser.add_argument("--sources", help="GNOME Shell's input sources, in gsettings' form "
                         "(else a plain US layout and pinyin, the one of --state first)")
+    parser.add_argument("--plain-entry-first", action="store_true",
+                        help="type into an entry without input method support first")
     parser.add_argument("--starved", metavar="PROCESS",
                         help="this process of the desktop (xdg-desktop-portal-kde) runs seldom")
     add_app_options(parser)
@@ -414,7 +445,7 @@ def main():
     began = time.monotonic()
     before, after, results = run(args.program, args.desktop, args.im, args.state, args.repeat,
                                  args.gnome_user, args.app, args.logs, args.starved,
-                                 args.sources)
+                                 args.sources, args.plain_entry_first)
     return report(f"{args.im} {args.state} {args.desktop} {args.app}", before, after, results,
                   began)
 

@@ -2,6 +2,8 @@
 #include "ImKeyGate.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "ImKeyWatch.h"
@@ -140,6 +142,16 @@ void ImKeyGate::AfterCharacter() {
     } else if (!known && ++followUpsMissed_[focus_] >= kFollowUpsMissedForGood) {
         withoutFollowUps_.insert(focus_);
     }
+}
+
+// GNOME Shell hands the keys of every application with an input field to IBus through one input
+// context per application; an application without one (an X client without input method
+// support) leaves IBus with its own stand-in context. Learnt under one number for all, "keys go
+// to the application unanswered" after two readings into the latter left every later reading
+// ungated: capitals lost in a GTK application typed into afterwards (0 of 8 exact).
+unsigned long ImKeyGate::FocusedContextId() {
+    if (reading_.kind != InputMethodKind::IBus) return 0;
+    return static_cast<unsigned long>(std::hash<std::string>{}(switch_.IbusFocusedContext()));
 }
 
 bool ImKeyGate::WaitsForEachKeyEvent() const {

@@ -58,6 +58,10 @@ class ImKeyGate {
 
     const InputMethodReading& LastReading() const { return reading_; }
 
+    // For a desktop that names no window (Wayland): where IBus serves, its focused input context
+    // stands for the window, as a number for Begin; else 0.
+    unsigned long FocusedContextId();
+
     // Called once in a run, on the typing thread, the first time a converting input method does
     // not switch to direct input: the user is to be told in the window. May be empty.
     void OnNoDirectInput(std::function<void()> tell) { switch_.OnNoDirectInput(std::move(tell)); }

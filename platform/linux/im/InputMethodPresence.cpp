@@ -201,6 +201,26 @@ DbusConnection* InputMethodPresence::IbusBus() {
     return ibus_->Connected() ? ibus_.get() : nullptr;
 }
 
+std::string InputMethodPresence::IbusFocusedContext() {
+    DbusConnection* bus = IbusBus();
+    DBusMessage* reply = bus != nullptr ? IbusProperty(*bus, "CurrentInputContext") : nullptr;
+    if (reply == nullptr) return {};
+    std::string path;
+    DBusMessageIter value;
+    if (dbus_message_iter_init(reply, &value) &&
+        dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
+        DBusMessageIter inner;
+        dbus_message_iter_recurse(&value, &inner);
+        if (dbus_message_iter_get_arg_type(&inner) == DBUS_TYPE_OBJECT_PATH) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&inner, &text);
+            if (text != nullptr) path = text;
+        }
+    }
+    dbus_message_unref(reply);
+    return path;
+}
+
 std::vector<std::string> InputMethodPresence::IbusEngineNames() {
     DbusConnection* bus = IbusBus();
     return bus != nullptr ? IbusEngines(*bus) : std::vector<std::string>{};

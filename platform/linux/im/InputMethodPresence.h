@@ -41,6 +41,9 @@ class InputMethodPresence {
 
     // The names of the engines the running IBus has (empty without one): "xkb:de::deu", ...
     std::vector<std::string> IbusEngineNames();
+    // The object path of the input context IBus serves now (its own stand-in where no
+    // application's has the focus); empty without an answer.
+    std::string IbusFocusedContext();
 
     // Puts the focused input context of the running `kind` into `state` as Read() gives it
     // (Fcitx 5: "1" deactivates, "2" activates; IBus: the engine of that name). False when the

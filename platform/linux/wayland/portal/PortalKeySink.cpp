@@ -363,13 +363,14 @@ void PortalKeySink::AwaitFcitxForwarding() {
     }
 }
 
-// Wayland names no window: the gate keeps what it learns of "the" focused window. A character's
+// Wayland names no window to the program: the gate keeps what it learns per IBus input context
+// instead (FocusedContextId). A character's
 // own Shift sends nothing: the desktop presses the Shift or AltGr its layout needs for a symbol by
 // itself, and the gate counts the symbols' key events without them.
 void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     std::lock_guard sending(sendMutex_);
     if (CurrentSession().isEmpty()) return;
-    const bool watched = imGate_->Begin([] { return 0ul; });
+    const bool watched = imGate_->Begin([this] { return imGate_->FocusedContextId(); });
     const InputMethodKind kind = imGate_->LastReading().kind;
     // Fcitx 5 on Wayland takes its keys from the compositor, not over a bus.
     const bool gated = watched && kind == InputMethodKind::IBus;
