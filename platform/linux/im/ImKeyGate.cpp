@@ -55,6 +55,10 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
         watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);
     }
     if (!watch_->Listening()) return false;
+    // IBus's XIM bridge hands the keys on over the bus, which counts them already.
+    XimAnswers xim;
+    if (reading_.kind == InputMethodKind::Fcitx5 && findXimAnswers_) xim = findXimAnswers_();
+    watch_->AlsoCount(xim.descriptor, xim.descriptor >= 0 ? std::move(xim.take) : nullptr);
     watch_->Start();
     watching_ = true;
     focus_ = focus;

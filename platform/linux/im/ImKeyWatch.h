@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,9 @@ class ImKeyWatch {
     void Start();
     void Stop();
     const std::string& address() const { return address_; }
+    // Answers that come another way than the bus (an input method serving XIM in its own
+    // process): `descriptor` becomes readable when there may be some, `take` counts the new ones.
+    void AlsoCount(int descriptor, std::function<std::uint64_t()> take);
 
     // Takes what has come so far; returns the count of answered key events since the start.
     std::uint64_t Answered();
@@ -45,6 +49,7 @@ class ImKeyWatch {
 
   private:
     void Take(int timeoutMs);
+    void WaitForEither(int timeoutMs);
     bool WaitFor(const std::uint64_t& counter, std::uint64_t count,
                  std::chrono::steady_clock::time_point deadline);
 
@@ -57,6 +62,8 @@ class ImKeyWatch {
     std::set<std::string> keySenders_;
     std::uint64_t answered_ = 0;
     std::uint64_t followUps_ = 0;
+    int otherDescriptor_ = -1;
+    std::function<std::uint64_t()> takeOther_;
 };
 
 }  // namespace vantrel

@@ -1,0 +1,124 @@
+// X11XimAnswers: a RECORD context on the input method server's requests, read asynchronously.
+#include "X11XimAnswers.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ImTrace.h"
+
+namespace vantrel {
+namespace {
+// XIM's packets start with their major opcode: the server handing a key event back to the client
+// (not used by the input method), and the text it commits for keys it used.
+constexpr unsigned char kXimForwardEvent = 60;
+constexpr unsigned char kXimCommit = 63;
+
+bool HandsKeyBack(unsigned char opcode) {
+    return opcode == kXimForwardEvent || opcode == kXimCommit;
+}
+
+// "@im=fcitx" gives "fcitx"; empty where $XMODIFIERS names no input method.
+std::string ServerName() {
+    const char* modifiers = std::getenv("XMODIFIERS");
+    if (modifiers == nullptr) return "";
+    const char* name = std::strstr(modifiers, "@im=");
+    if (name == nullptr) return "";
+    name += 4;
+    return std::string(name, std::strcspn(name, "@"));
+}
+
+void Intercepted(XPointer self, XRecordInterceptData* data) {
+    if (data->category == XRecordFromClient && data->data != nullptr) {
+        reinterpret_cast<X11XimAnswers*>(self)->Count(data->data);
+    }
+    XRecordFreeData(data);
+}
+}  // namespace
+
+X11XimAnswers::X11XimAnswers(const std::string& displayName) {
+    Open(displayName);
+}
+
+// The connection the records come on answers no other request while they run, and Xlib's close
+// of it waited for ever, also after the context was disabled: its socket is closed instead, which
+// ends the recording in the server (Xlib's few bytes for it stay until the process ends).
+X11XimAnswers::~X11XimAnswers() {
+    if (data_ != nullptr) close(ConnectionNumber(data_));
+    if (context_ != 0) XRecordFreeContext(control_, context_);
+    if (control_ != nullptr) XCloseDisplay(control_);
+}
+
+void X11XimAnswers::Open(const std::string& displayName) {
+    const std::string server = ServerName();
+    if (server.empty()) return;
+    const char* name = displayName.empty() ? nullptr : displayName.c_str();
+    control_ = XOpenDisplay(name);
+    if (control_ == nullptr) return;
+    int major = 0, minor = 0;
+    const Atom selection = XInternAtom(control_, ("@server=" + server).c_str(), True);
+    const Window owner = selection == None ? None : XGetSelectionOwner(control_, selection);
+    if (owner == None || !XRecordQueryVersion(control_, &major, &minor)) return;
+    ximProtocol_ = XInternAtom(control_, "_XIM_PROTOCOL", False);
+    XRecordRange* range = XRecordAllocRange();
+    if (range == nullptr) return;
+    range->core_requests.first = X_ChangeProperty;
+    range->core_requests.last = X_SendEvent;
+    // Any resource of a client names that client: the server's selection window names it.
+    XRecordClientSpec client = owner;
+    context_ = XRecordCreateContext(control_, 0, &client, 1, &range, 1);
+    XFree(range);
+    XSync(control_, False);
+    if (context_ == 0) return;
+    data_ = XOpenDisplay(name);
+    if (data_ != nullptr && !XRecordEnableContextAsync(data_, context_, Intercepted,
+                                                       reinterpret_cast<XPointer>(this))) {
+        XCloseDisplay(data_);
+        data_ = nullptr;
+    }
+    ImTrace::Line("xim: %srecording the server @server=%s, window 0x%lx",
+                  data_ != nullptr ? "" : "not ", server.c_str(), owner);
+}
+
+int X11XimAnswers::Descriptor() const {
+    return data_ != nullptr ? ConnectionNumber(data_) : -1;
+}
+
+std::uint64_t X11XimAnswers::Take() {
+    if (data_ == nullptr) return 0;
+    XRecordProcessReplies(data_);
+    const std::uint64_t taken = fresh_;
+    fresh_ = 0;
+    return taken;
+}
+
+// A packet longer than a client message's twenty bytes goes as a property of the client's window
+// (announced by a client message with its name); a shorter one in the client message itself.
+void X11XimAnswers::Count(const unsigned char* request) {
+    if (request[0] == X_ChangeProperty) {
+        const auto* change = reinterpret_cast<const xChangePropertyReq*>(request);
+        const auto* packet = reinterpret_cast<const unsigned char*>(change + 1);
+        if (change->format == 8 && change->type == XA_STRING && change->nUnits > 0 &&
+            HandsKeyBack(packet[0])) {
+            ImTrace::Line("xim: key handed back (opcode %u)", packet[0]);
+            ++fresh_;
+        }
+    } else if (request[0] == X_SendEvent) {
+        const auto* send = reinterpret_cast<const xSendEventReq*>(request);
+        const xEvent& event = send->event;
+        if ((event.u.u.type & 0x7f) == ClientMessage && event.u.u.detail == 8 &&
+            event.u.clientMessage.u.b.type == ximProtocol_ &&
+            HandsKeyBack(static_cast<unsigned char>(event.u.clientMessage.u.b.bytes[0]))) {
+            ImTrace::Line("xim: key handed back in a client message");
+            ++fresh_;
+        }
+    }
+}
+
+}  // namespace vantrel
