@@ -66,14 +66,16 @@ void X11XimAnswers::Open(const std::string& displayName) {
     const Window owner = selection == None ? None : XGetSelectionOwner(control_, selection);
     if (owner == None || !XRecordQueryVersion(control_, &major, &minor)) return;
     ximProtocol_ = XInternAtom(control_, "_XIM_PROTOCOL", False);
-    XRecordRange* range = XRecordAllocRange();
-    if (range == nullptr) return;
-    range->core_requests.first = X_ChangeProperty;
-    range->core_requests.last = X_SendEvent;
-    // Any resource of a client names that client: the server's selection window names it.
-    XRecordClientSpec client = owner;
-    context_ = XRecordCreateContext(control_, 0, &client, 1, &range, 1);
-    XFree(range);
+    // Only the two requests XIM's packets go in, not the property reads between them.
+    XRecordRange* ranges[] = {XRecordAllocRange(), XRecordAllocRange()};
+    if (ranges[0] != nullptr && ranges[1] != nullptr) {
+        ranges[0]->core_requests.first = ranges[0]->core_requests.last = X_ChangeProperty;
+        ranges[1]->core_requests.first = ranges[1]->core_requests.last = X_SendEvent;
+        // Any resource of a client names that client: the server's selection window names it.
+        XRecordClientSpec client = owner;
+        context_ = XRecordCreateContext(control_, 0, &client, 1, ranges, 2);
+    }
+    for (XRecordRange* range : ranges) XFree(range);
     XSync(control_, False);
     if (context_ == 0) return;
     data_ = XOpenDisplay(name);
