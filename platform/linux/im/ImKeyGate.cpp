@@ -59,6 +59,7 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
     XimAnswers xim;
     if (reading_.kind == InputMethodKind::Fcitx5 && findXimAnswers_) xim = findXimAnswers_();
     watch_->AlsoCount(xim.descriptor, xim.descriptor >= 0 ? std::move(xim.take) : nullptr);
+    stopXimAnswers_ = std::move(xim.stop);
     watch_->Start();
     watching_ = true;
     focus_ = focus;
@@ -74,6 +75,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
 void ImKeyGate::End() {
     switch_.End();
     if (watching_) watch_->Stop();
+    if (stopXimAnswers_) stopXimAnswers_();
+    stopXimAnswers_ = nullptr;
     watching_ = false;
     active_ = false;
 }

@@ -70,10 +70,11 @@ class ImKeyGate {
     }
 
     // Where Fcitx 5 runs, asked at each batch: what counts its answers to windows it serves over
-    // XIM, which make no bus calls (descriptor -1: nothing does).
+    // XIM, which make no bus calls (descriptor -1: nothing does), from then until `stop`.
     struct XimAnswers {
         int descriptor = -1;
         std::function<std::uint64_t()> take;
+        std::function<void()> stop;
     };
     void FindXimAnswersBy(std::function<XimAnswers()> find) { findXimAnswers_ = std::move(find); }
 
@@ -95,6 +96,7 @@ class ImKeyGate {
     std::set<unsigned long> withFollowUps_;
     std::set<unsigned long> withoutFollowUps_;
     std::function<XimAnswers()> findXimAnswers_;
+    std::function<void()> stopXimAnswers_;
 };
 
 }  // namespace vantrel

@@ -91,7 +91,10 @@ ImKeyGate::XimAnswers XimAnswersOf(std::unique_ptr<X11XimAnswers>& answers,
         answers = std::make_unique<X11XimAnswers>(displayName);
     }
     if (!answers->Recording()) return {};
-    return {answers->Descriptor(), [recorder = answers.get()] { return recorder->Take(); }};
+    X11XimAnswers* recorder = answers.get();
+    recorder->Start();
+    return {recorder->Descriptor(), [recorder] { return recorder->Take(); },
+            [recorder] { recorder->Stop(); }};
 }
 
 std::string DisplayLabel(const std::string& name) {

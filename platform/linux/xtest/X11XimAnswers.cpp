@@ -6,8 +6,10 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +21,8 @@ namespace {
 // (not used by the input method), and the text it commits for keys it used.
 constexpr unsigned char kXimForwardEvent = 60;
 constexpr unsigned char kXimCommit = 63;
+// The recording's last reply comes at once; a server that does not send it is not waited for.
+constexpr auto kLastReplyBound = std::chrono::seconds(1);
 
 bool HandsKeyBack(unsigned char opcode) {
     return opcode == kXimForwardEvent || opcode == kXimCommit;
@@ -35,8 +39,11 @@ std::string ServerName() {
 }
 
 void Intercepted(XPointer self, XRecordInterceptData* data) {
+    auto* answers = reinterpret_cast<X11XimAnswers*>(self);
     if (data->category == XRecordFromClient && data->data != nullptr) {
-        reinterpret_cast<X11XimAnswers*>(self)->Count(data->data);
+        answers->Count(data->data);
+    } else if (data->category == XRecordEndOfData) {
+        answers->Ended();
     }
     XRecordFreeData(data);
 }
@@ -46,11 +53,17 @@ X11XimAnswers::X11XimAnswers(const std::string& displayName) {
     Open(displayName);
 }
 
-// The connection the records come on answers no other request while they run, and Xlib's close
-// of it waited for ever, also after the context was disabled: its socket is closed instead, which
-// ends the recording in the server (Xlib's few bytes for it stay until the process ends).
 X11XimAnswers::~X11XimAnswers() {
-    if (data_ != nullptr) close(ConnectionNumber(data_));
+    Stop();
+    if (data_ != nullptr) {
+        // Still waiting for the recording's last reply, Xlib's close would wait for ever: the
+        // socket closed ends the recording in the server (Xlib's few bytes stay).
+        if (enabled_) {
+            close(ConnectionNumber(data_));
+        } else {
+            XCloseDisplay(data_);
+        }
+    }
     if (context_ != 0) XRecordFreeContext(control_, context_);
     if (control_ != nullptr) XCloseDisplay(control_);
 }
@@ -79,12 +92,7 @@ void X11XimAnswers::Open(const std::string& displayName) {
     XSync(control_, False);
     if (context_ == 0) return;
     data_ = XOpenDisplay(name);
-    if (data_ != nullptr && !XRecordEnableContextAsync(data_, context_, Intercepted,
-                                                       reinterpret_cast<XPointer>(this))) {
-        XCloseDisplay(data_);
-        data_ = nullptr;
-    }
-    ImTrace::Line("xim: %srecording the server @server=%s, window 0x%lx",
+    ImTrace::Line("xim: %sready to record the server @server=%s, window 0x%lx",
                   data_ != nullptr ? "" : "not ", server.c_str(), owner);
 }
 
@@ -92,8 +100,32 @@ int X11XimAnswers::Descriptor() const {
     return data_ != nullptr ? ConnectionNumber(data_) : -1;
 }
 
+void X11XimAnswers::Start() {
+    if (data_ == nullptr || enabled_) return;
+    enabled_ = XRecordEnableContextAsync(data_, context_, Intercepted,
+                                         reinterpret_cast<XPointer>(this)) != 0;
+    ended_ = false;
+    fresh_ = 0;
+}
+
+// The recording's last reply comes on its connection once the server has the request to disable
+// it; until then that connection answers nothing else.
+void X11XimAnswers::Stop() {
+    if (!enabled_) return;
+    XRecordDisableContext(control_, context_);
+    XSync(control_, False);
+    const auto deadline = std::chrono::steady_clock::now() + kLastReplyBound;
+    pollfd records{ConnectionNumber(data_), POLLIN, 0};
+    while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+        XRecordProcessReplies(data_);
+        if (!ended_) poll(&records, 1, 50);
+    }
+    enabled_ = !ended_;
+    fresh_ = 0;
+}
+
 std::uint64_t X11XimAnswers::Take() {
-    if (data_ == nullptr) return 0;
+    if (!enabled_) return 0;
     XRecordProcessReplies(data_);
     const std::uint64_t taken = fresh_;
     fresh_ = 0;

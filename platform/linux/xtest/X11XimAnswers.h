@@ -20,7 +20,12 @@ class X11XimAnswers {
     X11XimAnswers(const X11XimAnswers&) = delete;
     X11XimAnswers& operator=(const X11XimAnswers&) = delete;
 
+    // Whether the server was found and can be recorded.
     bool Recording() const { return data_ != nullptr; }
+    // Records from now until Stop(): only while a reading is typed, so that what the user types
+    // between readings goes through nothing of this program's.
+    void Start();
+    void Stop();
     // The connection to wait on (poll) for more of the server's messages.
     int Descriptor() const;
     // Reads what has come; returns the count of key events the server has handed back or
@@ -28,6 +33,8 @@ class X11XimAnswers {
     std::uint64_t Take();
     // One request of the server's, as RECORD reports it.
     void Count(const unsigned char* request);
+    // The server's last reply to the recording has come.
+    void Ended() { ended_ = true; }
 
   private:
     void Open(const std::string& displayName);
@@ -37,6 +44,8 @@ class X11XimAnswers {
     unsigned long context_ = 0;
     unsigned long ximProtocol_ = 0;
     std::uint64_t fresh_ = 0;
+    bool enabled_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace vantrel
