@@ -1,17 +1,18 @@
 """Line-end latency through an input method: the time from a scale line's last byte written into
 the pseudo-terminal to the application's report of the line it got (GTK 4 entry: its activate
-signal; Firefox: the page's request at the Enter keydown), with no input method, with IBus and
+signal; Firefox: the page's request at the Enter keydown; Calc: the cell read back over UNO,
+polled every 2 ms), with no input method, with IBus and
 with Fcitx 5, in English and in Chinese; and how many of the lines arrived exactly. One case
 after the other, so that the figures do not disturb each other.
 
     /usr/bin/python3 -m bench.im_line_latency --program build/platform/linux/qt/vantrel \
-        [--repeat N] [--app gtk4|firefox|qt5]
+        [--repeat N] [--app gtk4|firefox|qt5|calc-gen|calc-gtk3]
 """
 import argparse
 import statistics
 import sys
 
-from tests.im.im_typing import READINGS, run
+from tests.im.im_typing import APPS, READINGS, run
 
 CASES = [("none", "english"), ("ibus", "english"), ("ibus", "chinese"), ("fcitx5", "english"),
          ("fcitx5", "chinese")]
@@ -39,7 +40,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--repeat", type=int, default=10, help="times the readings are sent")
-    parser.add_argument("--app", action="append", choices=["gtk4", "firefox", "qt5"])
+    parser.add_argument("--app", action="append", choices=sorted(APPS))
     args = parser.parse_args()
     print(f"Line-end latency through an input method, {len(READINGS)} readings sent "
           f"{args.repeat} times each per case: {', '.join(repr(r) for r in READINGS)}")

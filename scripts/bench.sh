@@ -31,6 +31,11 @@ if command -v ibus-daemon >/dev/null && command -v fcitx5 >/dev/null && command 
   echo "== line-end latency through an input method"
   /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
     --repeat "$((lines / 5))"
+  # LibreOffice Calc with both of its toolkits (scripts/packages/calc.txt).
+  if command -v soffice >/dev/null; then
+    /usr/bin/python3 -m bench.im_line_latency --program "$build"/platform/linux/qt/vantrel \
+      --repeat "$((lines / 5))" --app calc-gen --app calc-gtk3
+  fi
 fi
 # Through the portal with an input method: KDE (Fcitx 5) and GNOME (IBus; mutter, and GNOME Shell
 # where installed), headless.

@@ -1,5 +1,6 @@
-"""Applications that read back what is typed into them, one line per Enter: a GTK 4 entry and a
-page in Firefox ESR served from the loopback interface. Each gives the lines it got, in order.
+"""Applications that read back what is typed into them, one line per Enter: a GTK 4 entry, a
+Qt 5 line edit, a page in Firefox ESR served from the loopback interface, and a column of
+LibreOffice Calc. Each gives the lines it got, in order.
 A desktop is anything with `start(argv, env=..., **popen_options)`, `env` and `folder`: an X
 display's (im_desktop.ImDesktop) or a Wayland compositor's (im_on_sway, im_on_portal)."""
 import http.server
@@ -9,6 +10,7 @@ import queue
 import subprocess
 import sys
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -103,3 +105,43 @@ class FirefoxPage:
 
     def close(self):
         self.server.shutdown()
+
+
+class CalcColumn:
+    """A new spreadsheet in LibreOffice Calc drawn by `toolkit` (tests.kit.calc.TOOLKITS), A1
+    focused: each line typed with its Enter fills a cell and moves down, and the text the cell
+    shows is the line. Needs /usr/bin/python3 (UNO)."""
+    title = "LibreOffice Calc"
+    # Calc's model has a cell's text only once its Enter has ended the editing, so asking the
+    # next cell this often times the line's end to a few milliseconds.
+    POLL_SECONDS = 0.002
+
+    def __init__(self, desktop, toolkit):
+        from tests.kit.calc import Calc
+        self.lines = queue.Queue()
+        self.calc = Calc(desktop.env).start(toolkit=toolkit, session_bus=True)
+        self.process = self.calc.process
+        self.calc.focus_cell("A1")
+        self.stopping = threading.Event()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        row = 1
+        while not self.stopping.is_set():
+            kind, _, shown = self.calc.read_cell(f"A{row}")
+            if kind != "EMPTY":
+                self.lines.put((shown, []))
+                row += 1
+            else:
+                time.sleep(self.POLL_SECONDS)
+
+    def close(self):
+        self.stopping.set()
+        self.reader.join(5)
+        self.calc.stop()
+
+
+def calc_with(toolkit):
+    """The application maker of Calc drawn by `toolkit`."""
+    return lambda desktop: CalcColumn(desktop, toolkit)

@@ -1,10 +1,13 @@
 """The Linux program types scale readings into real applications (a GTK 4 entry, a page in
-Firefox ESR) while an input method (IBus or Fcitx 5) runs in English or in Chinese: every reading
-must arrive exactly as the scale sent it, read back by the application, and the input method must
-be in the same state afterwards as before.
+Firefox ESR, a column of LibreOffice Calc drawn by its own X11 toolkit or by GTK 3) while an input
+method (IBus or Fcitx 5) runs in English or in Chinese: every reading must arrive exactly as the
+scale sent it, read back by the application, and the input method must be in the same state
+afterwards as before.
 
     python3 -m tests.im.im_typing --program build/platform/linux/qt/vantrel \
         --im ibus --state chinese --app gtk4 [--repeat N]
+
+Calc's cells are read over UNO, which only /usr/bin/python3 loads.
 """
 import argparse
 import contextlib
@@ -21,7 +24,7 @@ import threading
 import time
 import tty
 
-from tests.im.im_apps import FirefoxPage, Gtk4Entry, Qt5Entry
+from tests.im.im_apps import FirefoxPage, Gtk4Entry, Qt5Entry, calc_with
 from tests.im.im_desktop import KINDS, STATES, ImDesktop, focus
 from tests.kit.script import wait_for
 from tests.kit.xdisplay import VirtualDisplay
@@ -31,7 +34,8 @@ NORMAL_MODE = 0
 # What the scale prints; Normal Mode types each line as it came, its CR LF as one Enter.
 READINGS = ["ST,GS,+00011.00,kg", "N     +   1005.50 g", "S S     1005.50 g",
             "ST,GS,    12.5,kg"]
-APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage, "qt5": Qt5Entry}
+APPS = {"gtk4": Gtk4Entry, "firefox": FirefoxPage, "qt5": Qt5Entry, "calc-gen": calc_with("gen"),
+        "calc-gtk3": calc_with("gtk3")}
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 

@@ -7,6 +7,7 @@ import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 from tests.kit.script import wait_for
@@ -62,10 +63,12 @@ class Calc:
         self.toolkit = None
         self.start_seconds = None
 
-    def start(self, locale="en-US", toolkit="gen", timeout=120):
+    def start(self, locale="en-US", toolkit="gen", timeout=120, session_bus=False):
         """Starts soffice with a new spreadsheet, its numbers read in `locale` (a BCP 47 tag such
-        as en-US or de-DE; None: the one LANG/LC_ALL of the environment name), drawn by `toolkit` (one of TOOLKITS). Returns once the sheet is there
-        and answers through UNO; the seconds that took are kept in start_seconds."""
+        as en-US or de-DE; None: the one LANG/LC_ALL of the environment name), drawn by `toolkit`
+        (one of TOOLKITS). `session_bus`: soffice keeps the session bus of its environment, as
+        an input method's toolkit module needs (a bus of the test's own). Returns once the sheet
+        is there and answers through UNO; the seconds that took are kept in start_seconds."""
         if toolkit not in TOOLKITS:
             raise ValueError(f"unknown LibreOffice toolkit {toolkit!r}, not one of {TOOLKITS}")
         self.toolkit = toolkit
@@ -78,7 +81,8 @@ class Calc:
         env = dict(self.env, SAL_USE_VCLPLUGIN=toolkit)
         # A session bus of the caller's would let a second test's soffice hand its document to
         # the first one's; each instance has its own profile and keeps to itself.
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        if not session_bus:
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         began = time.monotonic()
         self.process = subprocess.Popen(
             [SOFFICE, f"--accept=socket,host=127.0.0.1,port={port};urp;",
@@ -159,14 +163,21 @@ class Calc:
             pass
         return self.read_cell(name)
 
+    @staticmethod
+    def _terminate(document, desktop):
+        try:
+            document.setModified(False)
+            desktop.terminate()
+        except Exception:  # the bridge goes down with the process; nothing left to close
+            pass
+
     def stop(self):
         """Ends soffice without asking to save, and removes its profile."""
         if self.document is not None:
-            try:
-                self.document.setModified(False)
-                self.desktop.terminate()
-            except Exception:  # the bridge goes down with the process; nothing left to close
-                pass
+            # A Calc busy with a cell still being edited (an input method's pending letters) may
+            # not answer at all: the process is killed after the wait below.
+            threading.Thread(target=self._terminate, args=(self.document, self.desktop),
+                             daemon=True).start()
             self.document = None
         if self.process is not None:
             try:

@@ -57,6 +57,11 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
         watch_ = std::make_unique<ImKeyWatch>(reading_.keyBusAddress);
     }
     if (!watch_->Listening()) return false;
+    // IBus's XIM bridge hands the keys on over the bus, which counts them already.
+    XimAnswers xim;
+    if (reading_.kind == InputMethodKind::Fcitx5 && findXimAnswers_) xim = findXimAnswers_();
+    watch_->AlsoCount(xim.descriptor, xim.descriptor >= 0 ? std::move(xim.take) : nullptr);
+    stopXimAnswers_ = std::move(xim.stop);
     watch_->Start();
     watching_ = true;
     focus_ = focus;
@@ -73,6 +78,8 @@ bool ImKeyGate::Begin(const std::function<unsigned long()>& focusWindow) {
 void ImKeyGate::End() {
     switch_.End();
     if (watching_) watch_->Stop();
+    if (stopXimAnswers_) stopXimAnswers_();
+    stopXimAnswers_ = nullptr;
     watching_ = false;
     active_ = false;
 }

@@ -76,6 +76,15 @@ class ImKeyGate {
         switch_.IdentifyWindowBy(std::move(window));
     }
 
+    // Where Fcitx 5 runs, asked at each batch: what counts its answers to windows it serves over
+    // XIM, which make no bus calls (descriptor -1: nothing does), from then until `stop`.
+    struct XimAnswers {
+        int descriptor = -1;
+        std::function<std::uint64_t()> take;
+        std::function<void()> stop;
+    };
+    void FindXimAnswersBy(std::function<XimAnswers()> find) { findXimAnswers_ = std::move(find); }
+
   private:
     void AwaitAnswers(std::uint64_t sent, ImKeyWatch::Counted counted);
     bool WaitForLateAnswers(std::uint64_t wanted, std::chrono::steady_clock::time_point start);
@@ -96,6 +105,8 @@ class ImKeyGate {
     std::map<unsigned long, int> followUpsMissed_;
     std::set<unsigned long> withFollowUps_;
     std::set<unsigned long> withoutFollowUps_;
+    std::function<XimAnswers()> findXimAnswers_;
+    std::function<void()> stopXimAnswers_;
 };
 
 }  // namespace vantrel

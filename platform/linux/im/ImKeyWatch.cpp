@@ -3,6 +3,8 @@
 
 #include <dbus/dbus.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -90,9 +92,30 @@ bool ImKeyWatch::Listening() const {
     return bus_->Connected();
 }
 
+void ImKeyWatch::AlsoCount(int descriptor, std::function<std::uint64_t()> take) {
+    otherDescriptor_ = descriptor;
+    takeOther_ = std::move(take);
+}
+
+// Both ways at once: an answer on either ends the wait.
+void ImKeyWatch::WaitForEither(int timeoutMs) {
+    int busDescriptor = -1;
+    dbus_connection_get_unix_fd(bus_->get(), &busDescriptor);
+    pollfd both[] = {{busDescriptor, POLLIN, 0}, {otherDescriptor_, POLLIN, 0}};
+    poll(both, 2, timeoutMs);
+    dbus_connection_read_write(bus_->get(), 0);
+}
+
 void ImKeyWatch::Take(int timeoutMs) {
     if (!bus_->Connected()) return;
-    dbus_connection_read_write(bus_->get(), timeoutMs);
+    if (takeOther_) {
+        const std::uint64_t other = takeOther_();
+        answered_ += other;
+        WaitForEither(other == 0 ? timeoutMs : 0);
+        answered_ += takeOther_();
+    } else {
+        dbus_connection_read_write(bus_->get(), timeoutMs);
+    }
     while (DBusMessage* message = dbus_connection_pop_message(bus_->get())) {
         const char* sender = dbus_message_get_sender(message);
         const char* destination = dbus_message_get_destination(message);

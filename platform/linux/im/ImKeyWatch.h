@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,9 @@ class ImKeyWatch {
     void Start();
     void Stop();
     const std::string& address() const { return address_; }
+    // Answers that come another way than the bus (an input method serving XIM in its own
+    // process): `descriptor` becomes readable when there may be some, `take` counts the new ones.
+    void AlsoCount(int descriptor, std::function<std::uint64_t()> take);
 
     // Which key events a count takes in: all, or all but the modifiers' own (Shift, AltGr...).
     enum class Counted { AllKeys, ModifiersApart };
@@ -54,6 +58,7 @@ class ImKeyWatch {
 
   private:
     void Take(int timeoutMs);
+    void WaitForEither(int timeoutMs);
     bool WaitFor(const std::uint64_t& counter, std::uint64_t count,
                  std::chrono::steady_clock::time_point deadline);
 
@@ -67,6 +72,8 @@ class ImKeyWatch {
     std::uint64_t answered_ = 0;
     std::uint64_t answeredKeys_ = 0;  // of them, those not of a modifier
     std::uint64_t followUps_ = 0;
+    int otherDescriptor_ = -1;
+    std::function<std::uint64_t()> takeOther_;
 };
 
 }  // namespace vantrel

@@ -25,6 +25,7 @@
 #include "X11LayoutName.h"
 #include "X11OwnWindows.h"
 #include "X11ServerTimeStep.h"
+#include "X11XimAnswers.h"
 
 namespace vantrel {
 namespace {
@@ -83,6 +84,19 @@ void ReturnOnConnectionOfItsOwn(const std::string& name, int slot) {
     UnregisterSinkDisplay(display);
 }
 
+// Opened again until it records: the input method may start after the program.
+ImKeyGate::XimAnswers XimAnswersOf(std::unique_ptr<X11XimAnswers>& answers,
+                                   const std::string& displayName) {
+    if (answers == nullptr || !answers->Recording()) {
+        answers = std::make_unique<X11XimAnswers>(displayName);
+    }
+    if (!answers->Recording()) return {};
+    X11XimAnswers* recorder = answers.get();
+    recorder->Start();
+    return {recorder->Descriptor(), [recorder] { return recorder->Take(); },
+            [recorder] { recorder->Stop(); }};
+}
+
 std::string DisplayLabel(const std::string& name) {
     const char* env = std::getenv("DISPLAY");
     const std::string shown = !name.empty() ? name : env != nullptr ? env : "";
@@ -126,9 +140,12 @@ X11KeySink::X11KeySink(const std::string& displayName) : displayName_(displayNam
     // Asked on the typing thread, which holds the lock on the connection then.
     imGate_->FindLayoutBy([this] { return X11LayoutName(display_); });
     imGate_->IdentifyWindowBy([this] { return "x11:" + std::to_string(FocusWindow()); });
+    imGate_->FindXimAnswersBy([this] { return XimAnswersOf(ximAnswers_, displayName_); });
 }
 
 X11KeySink::~X11KeySink() {
+    imGate_.reset();
+    ximAnswers_.reset();
     typer_.reset();  // gives back lent keycodes while the connection is still open
     XCloseDisplay(display_);
     UnregisterSinkDisplay(display_);

@@ -17,6 +17,7 @@ namespace vantrel {
 class ImKeyGate;
 class X11CharacterTyper;
 class X11ServerTimeStep;
+class X11XimAnswers;
 
 class X11KeySink : public KeySink {
   public:
@@ -84,6 +85,8 @@ class X11KeySink : public KeySink {
     std::unique_ptr<X11ServerTimeStep> timeStep_;
     // Where an input method runs, each key waits for it to have answered the one before.
     std::unique_ptr<ImKeyGate> imGate_;
+    // What the gate counts Fcitx 5's answers over XIM with; the destructor ends it after the gate.
+    std::unique_ptr<X11XimAnswers> ximAnswers_;
     std::uint64_t ownKeyEventsSent_ = 0;
     PressedKey lastPress_;
 };
