@@ -18,11 +18,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Return in the search window, once it has the focus: on a loaded machine it may be shown before
+// it is given the focus, and the key went elsewhere (the search never started).
+bool PressReturnInTheSearch(DesktopSession& session) {
+    const std::string caption = Text(UiLanguage::English, TextId::FindCaption);
+    return session.Xdotool("search --sync --name '^" + caption + "$' windowfocus --sync") &&
+           session.Xdotool("key Return");
+}
+
 class FindScaleDesktop : public VantrelDesktop {
   protected:
     bool WaitForFind(const char* stage) {
         return WaitFor([&] { return Ui()["findWindow"] == stage; }, 60s);
     }
+
 };
 
 TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
@@ -42,7 +51,7 @@ TEST_F(FindScaleDesktop, FindsTheScaleUsesItAndItsReadingsAreTyped) {
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
     EXPECT_TRUE(WaitForUi({{"portOpen", "0"}}));  // closed before the search
     MaybeScreenshot("linux-find-note.png");
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"],
               "A&D on COM" + std::to_string(kPort) + ", 2400 baud, 7E1: ST,+00012.34  g");
@@ -90,7 +99,7 @@ TEST_F(FindScaleDesktop, FindsTheScaleAtTheNetworkAddressAndUseItChoosesTheNetwo
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
     EXPECT_NE(Ui()["findText"].find("at " + address + ", and no other address"), std::string::npos)
         << Ui()["findText"];
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"], "A&D on " + address + ", 2400 baud, 7E1: ST,+00012.34  g");
     MaybeScreenshot("linux-find-network.png");
@@ -121,7 +130,7 @@ TEST_F(FindHidScaleDesktop, TheHidScaleIsNamedAtOnceAndUseItChoosesIt) {
     ChooseTrayMenuItem(6);  // "Find the scale..."
     ASSERT_TRUE(WaitForUi({{"findWindow", "0"}})) << ReadFile(dumpFile());
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForUi({{"findWindow", "2"}})) << ReadFile(dumpFile());
     std::printf("the HID scale named %lld ms after Start, as the test sees it\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -156,7 +165,7 @@ TEST_F(FindScaleDesktop, AScaleOnAPortPluggedInAfterTheStartIsOpenedAndStored) {
         WaitFor([&] { return ReadFile(session.output("sim")).find("COM") != std::string::npos; }));
     ChooseTrayMenuItem(6);  // "Find the scale..."
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"].rfind("A&D on COM33, 9600 baud, 8N1", 0), 0u) << Ui()["findText"];
     ASSERT_TRUE(session.Xdotool("key Return"));  // Use it
@@ -188,7 +197,7 @@ TEST_F(FindScaleDesktop, EndingWhileSearchingOpensNoPortOnTheWayOut) {
 
     ChooseTrayMenuItem(6);  // "Find the scale..."
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForFind("1")) << ReadFile(dumpFile());
     ASSERT_TRUE(WaitFor([&] { return lineRate() == 9600u; }));  // the search's first listen
     ASSERT_EQ(kill(vantrel, SIGTERM), 0);
@@ -232,7 +241,7 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguage) {
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"], std::string(Text(c.language, TextId::FindNote)));
     MaybeScreenshot("linux-find-note-" + shot);
-    ASSERT_TRUE(session.Xdotool("key Return"));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     SearchResult found;
     found.port = kPort;
