@@ -19,11 +19,17 @@ namespace {
 using namespace std::chrono_literals;
 
 // Return in the search window, once it has the focus: on a loaded machine it may be shown before
-// it is given the focus, and the key went elsewhere (the search never started).
-bool PressReturnInTheSearch(DesktopSession& session) {
-    const std::string caption = Text(UiLanguage::English, TextId::FindCaption);
-    return session.Xdotool("search --sync --name '^" + caption + "$' windowfocus --sync") &&
-           session.Xdotool("key Return");
+// it is given the focus, and the key went elsewhere (the search never started). xdotool finds a
+// window by an ASCII caption only; in another language the key goes to the focused window.
+bool PressReturnInTheSearch(DesktopSession& session,
+                            UiLanguage language = UiLanguage::English) {
+    if (language == UiLanguage::English) {
+        const std::string caption = Text(language, TextId::FindCaption);
+        if (!session.Xdotool("search --sync --name '^" + caption + "$' windowfocus --sync")) {
+            return false;
+        }
+    }
+    return session.Xdotool("key Return");
 }
 
 class FindScaleDesktop : public VantrelDesktop {
@@ -241,7 +247,7 @@ TEST_P(FindScaleLanguages, TheSearchWindowSpeaksTheLanguage) {
     ASSERT_TRUE(WaitForFind("0")) << ReadFile(dumpFile());
     EXPECT_EQ(Ui()["findText"], std::string(Text(c.language, TextId::FindNote)));
     MaybeScreenshot("linux-find-note-" + shot);
-    ASSERT_TRUE(PressReturnInTheSearch(session));  // Start
+    ASSERT_TRUE(PressReturnInTheSearch(session, c.language));  // Start
     ASSERT_TRUE(WaitForFind("2")) << ReadFile(dumpFile());
     SearchResult found;
     found.port = kPort;
