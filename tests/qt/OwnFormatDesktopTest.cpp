@@ -59,6 +59,9 @@ TEST_F(OwnFormatDesktop, ThePatternTypedReadsTheLastLinesAndTheFilterUsesItOnceS
     ASSERT_TRUE(WaitForUi({{"inTray", "1"}}));
     ChooseTrayMenuItem(5);  // "Settings..."
     ASSERT_TRUE(WaitForUi({{"settingsWindow", "1"}})) << ReadFile(dumpFile());
+    // Shown is not yet focused on a loaded machine: the keys below went elsewhere once.
+    const std::string caption = Text(UiLanguage::English, TextId::SettingsCaption);
+    ASSERT_TRUE(session.Xdotool("search --sync --name '^" + caption + "$' windowfocus --sync"));
     // "Type stable readings only" by keyboard: the focus starts on the pause between
     // characters; then how characters are typed, after each reading, the checked "Off".
     ASSERT_TRUE(session.Xdotool("key --delay 80 Tab Tab Tab Tab space"));
