@@ -50,7 +50,26 @@ unset DISPLAY
 /usr/lib/wine/wineserver -p
 status=0
 # The core's tests run as one program: a Wine start per discovered test would take minutes.
-/usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 || status=1
+# The search's tests play scales on the wall clock against the search's own listening times; on
+# a loaded two-core machine Wine can hold the program long enough to shift one against the other
+# (SlowScaleTest heard_asking, about one run in three there). Those alone, where they fail, run
+# once more on their own, and the run fails if they fail again.
+core_log="$logs/core_tests.log"
+core_status=0
+/usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 | tee "$core_log" ||
+    core_status=$?
+if [ "$core_status" -ne 0 ]; then
+    failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\.[^ ,]*\).*/\1/p' "$core_log" | sort -u)
+    timed=$(printf '%s\n' "$failed" |
+            grep -E '^([A-Za-z]+/)?(ScaleSearchTest|SlowScaleTest|PrintingScaleTest|AnsweringScaleTest)\.' || true)
+    if [ -n "$failed" ] && [ "$failed" = "$timed" ]; then
+        echo "core tests under Wine: again, alone: $(echo $timed)"
+        /usr/lib/wine/wine64 build-win64/tests/core/core_tests.exe --gtest_brief=1 \
+            --gtest_filter="$(echo $timed | tr ' ' ':')" || status=1
+    else
+        status=1
+    fi
+fi
 # The Wine tests share nothing (each script has its own prefix, display, pseudo-terminals and
 # ports), so they run side by side: one per core, up to eight. Two per core ended sooner on two
 # cores but failed a Wine test now and then there, with the native tests beside them slowed too.
