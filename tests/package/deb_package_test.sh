@@ -58,8 +58,12 @@ done
 ok "program, tools, menu entry, icons, manual pages and autostart sample are in place"
 desktop-file-validate /usr/share/applications/vantrel.desktop ||
   fail "the installed menu entry is valid"
-zcat /usr/share/man/man1/vantrel.1.gz | grep -q dialout || fail "the manual names the group dialout"
-/usr/bin/vantrel-monitor --help | grep -q "Usage: vantrel-monitor" || fail "vantrel-monitor runs"
+# Read whole before grep looks: grep -q ends at its match, and a writer still writing then dies of
+# SIGPIPE, which pipefail counts as a failure ("vantrel-monitor runs" failed so now and then).
+manual=$(zcat /usr/share/man/man1/vantrel.1.gz)
+grep -q dialout <<<"$manual" || fail "the manual names the group dialout"
+monitor_help=$(/usr/bin/vantrel-monitor --help) || fail "vantrel-monitor runs"
+grep -q "Usage: vantrel-monitor" <<<"$monitor_help" || fail "vantrel-monitor runs"
 
 # The installed program on a display of its own, with a profile folder of its own.
 Xvfb -displayfd 1 -screen 0 1024x600x24 -nolisten tcp >"$work/display" 2>/dev/null &
