@@ -368,26 +368,12 @@ def type_into_plain_entry(desktop, master):
     """Types readings into a GTK 4 entry that takes its keys without an input method (GTK's own
     simple one, as an application without input method support): none of its keys reaches
     IBus, and a window typed into afterwards that hands its keys to IBus must still be gated."""
-    entry = WaylandEntry(DesktopWithEnv(desktop, GTK_IM_MODULE="gtk-im-context-simple"))
+    entry = WaylandEntry(desktop, env={"GTK_IM_MODULE": "gtk-im-context-simple"})
     wait_for("the plain entry to take the focus", lambda: entry.wait_ready(0.5), 60)
     entry.await_keys(master)
     results = type_readings(master, entry, READINGS[:2])
     if any(got != sent for sent, got, *_ in results):
         raise AssertionError(f"the plain entry got {results}")
-
-
-class DesktopWithEnv:
-    """`desktop` with more in the environment of what it starts."""
-
-    def __init__(self, desktop, **more):
-        self.desktop = desktop
-        self.env = dict(desktop.env, **more)
-
-    def __getattr__(self, attribute):
-        return getattr(self.desktop, attribute)
-
-    def start(self, argv, env=None, **options):
-        return self.desktop.start(argv, env=env or self.env, **options)
 
 
 def run(program, desktop_name, im, state, repeat=2, user=None, app_name="gtk4", logs=None,

@@ -139,17 +139,17 @@ class SwayDesktop:
 
 class WaylandEntry:
     """tests/im/gtk4_entry.py as a native Wayland client: (line, keys pressed for it) per Enter,
-    and whether it is focused."""
+    and whether it is focused. `env`: what it gets beyond the desktop's environment."""
 
     app_id = "gtk4-entry"
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, env=None):
         self.lines = queue.Queue()
         self.ready = threading.Event()
         self.keys = []
         self.process = desktop.start(
             [sys.executable, os.path.join(HERE, "gtk4_entry.py")],
-            env=dict(desktop.env, GDK_BACKEND="wayland", GSK_RENDERER="cairo"),
+            env=dict(desktop.env, GDK_BACKEND="wayland", GSK_RENDERER="cairo", **(env or {})),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         threading.Thread(target=self._read, daemon=True).start()
         threading.Thread(target=self._read_state, daemon=True).start()

@@ -28,6 +28,7 @@ class ImReadingSwitch {
     // One call the input method answers from its main loop: after the keys it had already read
     // from any of its connections (a Wayland compositor's included) when the call came.
     void AskInputMethod() { presence_.Read(); }
+    // IBus's input context of the focused window (InputMethodPresence::IbusFocusedContext).
     std::string IbusFocusedContext() { return presence_.IbusFocusedContext(); }
 
     // Called once in a run, on the typing thread, the first time a converting input method does

@@ -57,14 +57,20 @@ int FcitxState(DbusConnection& bus) {
     return state;
 }
 
+// What however many variants hold.
+DBusMessageIter Unwrapped(DBusMessageIter value) {
+    while (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
+        DBusMessageIter inner;
+        dbus_message_iter_recurse(&value, &inner);
+        value = inner;
+    }
+    return value;
+}
+
 // The name in an IBus engine description: (type name, attachments, name, ...), inside however
 // many variants hold it.
 std::string EngineNameAt(DBusMessageIter description) {
-    while (dbus_message_iter_get_arg_type(&description) == DBUS_TYPE_VARIANT) {
-        DBusMessageIter inner;
-        dbus_message_iter_recurse(&description, &inner);
-        description = inner;
-    }
+    description = Unwrapped(description);
     if (dbus_message_iter_get_arg_type(&description) != DBUS_TYPE_STRUCT) return {};
     DBusMessageIter field;
     dbus_message_iter_recurse(&description, &field);
@@ -207,15 +213,13 @@ std::string InputMethodPresence::IbusFocusedContext() {
     if (reply == nullptr) return {};
     std::string path;
     DBusMessageIter value;
-    if (dbus_message_iter_init(reply, &value) &&
-        dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
-        DBusMessageIter inner;
-        dbus_message_iter_recurse(&value, &inner);
-        if (dbus_message_iter_get_arg_type(&inner) == DBUS_TYPE_OBJECT_PATH) {
-            const char* text = nullptr;
-            dbus_message_iter_get_basic(&inner, &text);
-            if (text != nullptr) path = text;
+    if (dbus_message_iter_init(reply, &value)) {
+        value = Unwrapped(value);
+        const char* text = nullptr;
+        if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_OBJECT_PATH) {
+            dbus_message_iter_get_basic(&value, &text);
         }
+        if (text != nullptr) path = text;
     }
     dbus_message_unref(reply);
     return path;

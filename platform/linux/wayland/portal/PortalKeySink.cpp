@@ -364,9 +364,9 @@ void PortalKeySink::AwaitFcitxForwarding() {
 }
 
 // Wayland names no window to the program: the gate keeps what it learns per IBus input context
-// instead (FocusedContextId). A character's
-// own Shift sends nothing: the desktop presses the Shift or AltGr its layout needs for a symbol by
-// itself, and the gate counts the symbols' key events without them.
+// instead (FocusedContextId). A character's own Shift sends nothing: the desktop presses the Shift
+// or AltGr its layout needs for a symbol by itself, and the gate counts the symbols' key events
+// without them.
 void PortalKeySink::SendKeySequence(KeyEvent* events, std::size_t count) {
     std::lock_guard sending(sendMutex_);
     if (CurrentSession().isEmpty()) return;
